@@ -1,0 +1,300 @@
+// Entry point: command line, logging, SDL start-up, the window and the frame loop.
+
+#include "Client.hpp"
+#include "EventPump.hpp"
+#include "Map.hpp"
+#include "Screenshot.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using zalvek::Client;
+
+constexpr const char* usageText =
+    "Quessel: Kardenfall - Basiskampf\n"
+    "zalvek.bin [--map DATEI.json] [--city NAME] [--country CODE] [--unit ID] [--smoke-test] "
+    "[--screenshot DATEI.bmp]\n"
+    "           [--log DATEI] [--testmode [--demo-speed F]]\n"
+    "--log DATEI: Meldungen mit Zeitstempel zusaetzlich in DATEI schreiben.\n"
+    "--testmode: Pruefungen des Smoke-Tests, dann eine feste Tour ueber die Karte\n"
+    "            (Welt, Europa, Oesterreich, Wien, Detailzoom, Einheit) und Ende;\n"
+    "            speichert nichts. --demo-speed F verkuerzt die Tour um den Faktor F.\n"
+    "            Exit-Code 0 = bestanden (\"Test mode: passed\" im Log),\n"
+    "            1 = nicht bestanden, 2 = ungueltiger Aufruf.\n"
+    "--country CODE: Land waehlen und einpassen (z. B. AUT).\n"
+    "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
+    "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
+    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
+    "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
+
+// A command-line error; the only failure that ends the run with exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::ofstream logFile;
+
+void logOutput(void*, int, SDL_LogPriority priority, const char* message) {
+    static constexpr const char* names[] = {"", "VERBOSE", "DEBUG", "INFO", "WARN", "ERROR", "CRITICAL"};
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    const int index = static_cast<int>(priority);
+    const char* name = index >= 1 && index <= 6 ? names[index] : "";
+    char millis[8];
+    std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(milliseconds));
+    const std::string line = std::string(stamp) + "." + millis + " " + name + ": " + message + "\n";
+    std::cerr << line << std::flush;
+    if (logFile.is_open()) {
+        logFile << line << std::flush;
+    }
+}
+
+struct Options {
+    std::string mapPath;
+    std::string screenshotPath;
+    std::string city;
+    std::string unitText;
+    std::string country;
+    std::string logPath;
+    bool benchmarkPan = false;
+    bool benchmarkZoom = false;
+    bool smoke = false;
+    bool testMode = false;
+    double demoSpeed = 1.0;
+    bool help = false;
+};
+
+double parseDemoSpeed(const std::string& value) {
+    try {
+        std::size_t consumed = 0;
+        const double speed = std::stod(value, &consumed);
+        if (consumed == value.size() && speed > 0) {
+            return speed;
+        }
+    } catch (const std::exception&) {
+    }
+    throw UsageError("Ungueltiger Wert fuer --demo-speed: " + value);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            options.help = true;
+            return options;
+        }
+        if (option == "--benchmark-zoom") {
+            options.benchmarkZoom = true;
+            continue;
+        }
+        if (option == "--benchmark-pan") {
+            options.benchmarkPan = true;
+            continue;
+        }
+        if (option == "--smoke-test" || option == "--testmode") {
+            options.smoke = true;
+            options.testMode = options.testMode || option == "--testmode";
+            continue;
+        }
+        std::string* target = option == "--log"          ? &options.logPath
+                              : option == "--country"    ? &options.country
+                              : option == "--map"        ? &options.mapPath
+                              : option == "--screenshot" ? &options.screenshotPath
+                              : option == "--city"       ? &options.city
+                              : option == "--unit"       ? &options.unitText
+                                                         : nullptr;
+        const bool valued = target != nullptr || option == "--demo-speed";
+        if (!valued || i + 1 >= argc) {
+            throw UsageError("Unbekannte oder unvollstaendige Option: " + option);
+        }
+        const std::string value = argv[++i];
+        if (target != nullptr) {
+            *target = value;
+        } else {
+            options.demoSpeed = parseDemoSpeed(value);
+        }
+    }
+    return options;
+}
+
+std::filesystem::path utf8Path(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+int parseUnitId(const std::string& text) {
+    if (text.empty()) {
+        return 0;
+    }
+    std::size_t consumed = 0;
+    const int id = std::stoi(text, &consumed, 10);
+    if (consumed != text.size() || id < 1) {
+        throw std::runtime_error("Ungueltige Einheiten-ID");
+    }
+    return id;
+}
+
+// Drives one frame after another and catches every failure inside a frame.
+class RunLoop {
+public:
+    RunLoop(Client& client, SDL_Renderer* renderer, bool smoke, std::string imagePath,
+            std::string cityFocus, int unitFocus, std::string countryFocus)
+        : client(client), renderer(renderer), smoke(smoke), imagePath(std::move(imagePath)),
+          cityFocus(std::move(cityFocus)), countryFocus(std::move(countryFocus)), unitFocus(unitFocus) {}
+
+    void tick() {
+        try {
+            SDL_Event event;
+            while (zalvek::pollMergedEvent(event)) {
+                client.event(event);
+            }
+            client.render(renderer);
+            if (!smoke && !imagePath.empty() && frame == 3) {
+                zalvek::screenshot(renderer, client.width, client.height, imagePath);
+                client.running = false;
+            }
+            SDL_RenderPresent(renderer);
+            ++frame;
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            exitCode = 1;
+            client.running = false;
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
+        }
+    }
+
+    Client& client;
+    SDL_Renderer* renderer;
+    bool smoke;
+    std::string imagePath;
+    std::string cityFocus;
+    std::string countryFocus;
+    std::string error;
+    int unitFocus;
+    int frame = 0;
+    int exitCode = 0;
+    double initialScale = 0;
+    bool tour = false;
+    double tourSpeed = 1.0;
+    int tourStop = -1;
+    Uint32 tourStart = 0;
+    static constexpr int tourStops = 6;
+    static constexpr int tourHoldMs = 2500;
+};
+
+struct SdlLifetime {};
+struct SdlQuit {
+    void operator()(SdlLifetime* lifetime) const {
+        delete lifetime;
+        SDL_Quit();
+    }
+};
+
+int run(const Options& options) {
+    if (!options.logPath.empty()) {
+        logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::trunc);
+        if (!logFile.is_open()) {
+            throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);
+        }
+    }
+    SDL_Log("Zalvek %s", ZALVEK_VERSION);
+    if (options.testMode) {
+        SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
+    }
+    const int unitId = parseUnitId(options.unitText);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    const std::unique_ptr<SdlLifetime, SdlQuit> sdl(new SdlLifetime);
+    const std::unique_ptr<char, decltype(&SDL_free)> basePath(SDL_GetBasePath(), SDL_free);
+    if (!basePath) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
+    const std::filesystem::path mapPath =
+        options.mapPath.empty() ? dataDirectory / "world.json" : utf8Path(options.mapPath);
+    zalvek::Map map = zalvek::Map::load(mapPath);
+
+    const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
+        SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         1280, 850, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE),
+        SDL_DestroyWindow);
+    if (!window) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    SDL_SetWindowMinimumSize(window.get(), 1000, 800);
+    SDL_Renderer* created =
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (created == nullptr) {
+        created = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(created,
+                                                                                SDL_DestroyRenderer);
+    if (!renderer) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
+    }
+
+    Client client(std::move(map));
+    RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,
+                 options.country);
+    loop.tour = options.testMode;
+    loop.tourSpeed = options.demoSpeed;
+    while (client.running) {
+        loop.tick();
+        SDL_Delay(8);
+    }
+    if (options.testMode && loop.exitCode != 0) {
+        SDL_Log("Test mode: failed");
+    }
+    return loop.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_LogSetOutputFunction(logOutput, nullptr);
+    bool testMode = false;
+    try {
+        const Options options = parseOptions(argc, argv);
+        if (options.help) {
+            std::cout << usageText << std::flush;
+            return 0;
+        }
+        testMode = options.testMode;
+        return run(options);
+    } catch (const UsageError& error) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.what());
+        if (testMode) {
+            SDL_Log("Test mode: failed");
+        }
+        return 1;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+// Axial hex coordinates and the layout of pointy-topped hexagons of circumradius 1.
+// The centre of field (q, r) lies at (sqrt3 * (q + r / 2), 1.5 * r); y grows downwards.
+namespace zalvek {
+
+inline constexpr double sqrt3 = 1.7320508075688772;
+inline constexpr double pi = 3.141592653589793;
+
+struct Hex {
+    std::int32_t q = 0;
+    std::int32_t r = 0;
+
+    friend bool operator==(Hex, Hex) = default;
+};
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// Neighbours in a fixed order: east, north-east, north-west, west, south-west, south-east.
+inline std::array<Hex, 6> neighbors(Hex h) {
+    return {{{h.q + 1, h.r}, {h.q + 1, h.r - 1}, {h.q, h.r - 1},
+             {h.q - 1, h.r}, {h.q - 1, h.r + 1}, {h.q, h.r + 1}}};
+}
+
+// Steps between two fields on an unbounded plane (no wrap-around).
+inline int distance(Hex a, Hex b) {
+    const int dq = a.q - b.q;
+    const int dr = a.r - b.r;
+    return (std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) / 2;
+}
+
+inline Point hexToWorld(Hex h) {
+    return {sqrt3 * (h.q + h.r * 0.5), h.r * 1.5};
+}
+
+// Cube rounding: the coordinate with the largest rounding error is recomputed from the other two.
+// The comparisons are strict, so on ties the later coordinate is the recomputed one.
+inline Hex worldToHex(Point p) {
+    const double fq = 0.5773502691896257 * p.x - p.y / 3.0;
+    const double fr = 0.6666666666666666 * p.y;
+    const double fs = -fq - fr;
+    double rq = std::round(fq);
+    double rr = std::round(fr);
+    const double rs = std::round(fs);
+    const double dq = std::abs(rq - fq);
+    const double dr = std::abs(rr - fr);
+    const double ds = std::abs(rs - fs);
+    if (dq > dr && dq > ds) {
+        rq = -rr - rs;
+    } else if (dr > ds) {
+        rr = -rq - rs;
+    }
+    return {static_cast<std::int32_t>(rq), static_cast<std::int32_t>(rr)};
+}
+
+// Corner i lies at (60 * i - 90) degrees: 0 top, 1 upper right, ..., 5 upper left.
+inline std::array<Point, 6> corners(Hex h) {
+    const Point centre = hexToWorld(h);
+    std::array<Point, 6> result;
+    for (int i = 0; i < 6; ++i) {
+        const double angle = (60.0 * i - 90.0) * pi / 180.0;
+        result[i] = {centre.x + std::cos(angle), centre.y + std::sin(angle)};
+    }
+    return result;
+}
+
+}  // namespace zalvek

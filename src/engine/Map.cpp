@@ -1,0 +1,160 @@
+#include "Map.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace zalvek {
+
+namespace {
+
+constexpr std::array<std::string_view, terrainCount> terrainIds = {
+    "plain", "forest", "hills", "mountain", "city", "water",
+    "farmland", "wetland", "desert", "ice", "scrub",
+};
+
+}  // namespace
+
+std::string_view terrainId(Terrain terrain) {
+    const int value = static_cast<int>(terrain);
+    if (value < 0 || value >= terrainCount) {
+        throw std::invalid_argument("Unbekannte Gelaendeart");
+    }
+    return terrainIds[value];
+}
+
+std::optional<Hex> Map::canonical(Hex h) const {
+    if (h.r < 0 || h.r >= height_) {
+        return std::nullopt;
+    }
+    if (wrapHorizontal_) {
+        const int shift = offsetRows_ ? h.r / 2 : 0;
+        const int c = h.q + shift;
+        const int wrapped = (width_ + c % width_) % width_;
+        return Hex{wrapped - shift, h.r};
+    }
+    if (contains(h)) {
+        return h;
+    }
+    return std::nullopt;
+}
+
+std::vector<Hex> Map::adjacent(Hex h) const {
+    if (!contains(h)) {
+        throw std::out_of_range("Hexfeld ausserhalb der Karte");
+    }
+    std::vector<Hex> result;
+    result.reserve(6);
+    for (const Hex n : neighbors(h)) {
+        const std::optional<Hex> c = canonical(n);
+        if (!c || *c == h || std::find(result.begin(), result.end(), *c) != result.end()) {
+            continue;
+        }
+        result.push_back(*c);
+    }
+    return result;
+}
+
+Point Map::worldExtent() const {
+    const double x = offsetRows_ ? (width_ - 1 + (height_ > 1 ? 0.5 : 0.0)) * sqrt3 + sqrt3
+                                 : (width_ - 1 + (height_ - 1) * 0.5) * sqrt3 + sqrt3;
+    return {x, (height_ - 1) * 1.5 + 2.0};
+}
+
+Point Map::geography(Hex h) const {
+    if (!world_ || !contains(h)) {
+        throw std::invalid_argument("Geokoordinaten nur fuer Weltkartenfelder");
+    }
+    if (sourceWidth_ == 0) {
+        const double longitude = (column(h) + (h.r % 2) * 0.5) * 360.0 / width_ - 180.0;
+        const double latitude = 90.0 - (h.r + 0.5) * 180.0 / height_;
+        return {longitude, latitude};
+    }
+    const Point s = sourcePoint(hexToWorld(h));
+    return {s.x / sqrt3 * 360.0 / sourceWidth_ - 180.0,
+            90.0 - (s.y / 1.5 + 0.5) * 180.0 / sourceHeight_};
+}
+
+Hex Map::hexAtGeography(Point p) const {
+    if (!world_ || !std::isfinite(p.x) || !std::isfinite(p.y) || p.y < -90.0 || p.y > 90.0) {
+        throw std::invalid_argument("Ungueltige Geokoordinaten");
+    }
+    double longitude = std::fmod(p.x + 180.0, 360.0);
+    if (longitude < 0) {
+        longitude += 360.0;
+    }
+    if (sourceWidth_ != 0) {
+        const Point source{sourceWidth_ * (longitude * sqrt3) / 360.0,
+                           (sourceHeight_ * (90.0 - p.y) / 180.0 - 0.5) * 1.5};
+        Hex h = worldToHex(gridPoint(source));
+        h.r = std::clamp(h.r, 0, height_ - 1);
+        return *canonical(h);
+    }
+    const int row = std::clamp(static_cast<int>(height_ * (90.0 - p.y) / 180.0), 0, height_ - 1);
+    const int col = static_cast<int>(std::round(width_ * longitude / 360.0 - (row % 2) * 0.5));
+    return *canonical(hexAt(col, row));
+}
+
+Tile Map::at(Hex h) const {
+    if (!contains(h)) {
+        throw std::out_of_range("Hexfeld ausserhalb der Karte");
+    }
+    const std::uint8_t byte = tiles_[index(h)];
+    return {static_cast<Terrain>(byte & 0x0F), (byte & 0x10) != 0, (byte & 0x20) != 0};
+}
+
+std::uint64_t Map::edgeKey(Hex a, Hex b) const {
+    const std::uint64_t ia = index(a);
+    const std::uint64_t ib = index(b);
+    return (std::min(ia, ib) << 32) | std::max(ia, ib);
+}
+
+const RiverEdge* Map::riverEdge(Hex a, Hex b) const {
+    if (!contains(a) || !contains(b)) {
+        return nullptr;
+    }
+    const auto found = riverIndex_.find(edgeKey(a, b));
+    return found == riverIndex_.end() ? nullptr : &rivers_[found->second];
+}
+
+RiverEdge* Map::findRiver(Hex a, Hex b) {
+    return const_cast<RiverEdge*>(std::as_const(*this).riverEdge(a, b));
+}
+
+bool Map::bridgeBetween(Hex a, Hex b) const {
+    const RiverEdge* edge = riverEdge(a, b);
+    return edge != nullptr && edge->bridge;
+}
+
+bool Map::riverCrossingOpen(Hex a, Hex b) const {
+    const RiverEdge* edge = riverEdge(a, b);
+    return edge == nullptr || edge->bridge || edge->cityCrossing;
+}
+
+bool Map::setBridge(Hex a, Hex b, bool built) {
+    RiverEdge* edge = findRiver(a, b);
+    if (edge == nullptr) {
+        return false;
+    }
+    if (built) {
+        if (edge->bridge || terrainAt(a) == Terrain::Water || terrainAt(b) == Terrain::Water) {
+            return false;
+        }
+        edge->bridge = true;
+        return true;
+    }
+    if (!edge->bridge) {
+        return false;
+    }
+    edge->bridge = false;
+    return true;
+}
+
+const std::vector<std::size_t>& Map::riverSources(std::size_t edge) const {
+    static const std::vector<std::size_t> none;
+    return edge < riverSources_.size() ? riverSources_[edge] : none;
+}
+
+}  // namespace zalvek

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Hex.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zalvek {
+
+// The value is also the 4-bit terrain code of a stored field and the index into the compact
+// terrain alphabet of the map file.
+enum class Terrain : int {
+    Plain = 0,
+    Forest = 1,
+    Hills = 2,
+    Mountain = 3,
+    City = 4,
+    Water = 5,
+    Farmland = 6,
+    Wetland = 7,
+    Desert = 8,
+    Ice = 9,
+    Scrub = 10,
+};
+
+inline constexpr int terrainCount = 11;
+
+std::string_view terrainId(Terrain terrain);
+
+struct Tile {
+    Terrain terrain = Terrain::Plain;
+    bool road = false;
+    bool bridge = false;
+};
+
+struct RiverEdge {
+    Hex a;
+    Hex b;
+    std::uint8_t widthClass = 1;
+    bool bridge = false;
+    bool cityCrossing = false;
+};
+
+// A rectangular hex map with optional horizontal wrap-around, its rivers and bridges, and for
+// the regular display grid of a world map the links back to the map it was derived from.
+class Map {
+public:
+    static Map load(std::istream& input);
+    static Map load(const std::filesystem::path& path);
+    static Map regularWorld(const Map& source, double ratio);
+
+    Point sourcePoint(Point p) const { return {p.x * sourceScaleX_, p.y * sourceScaleY_}; }
+    Point gridPoint(Point p) const { return {p.x / sourceScaleX_, p.y / sourceScaleY_}; }
+    void syncSourceBridge(const Map& source, std::size_t river);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::string_view name() const { return name_; }
+
+    Hex hexAt(int column, int row) const { return {column - (offsetRows_ ? row / 2 : 0), row}; }
+    int column(Hex h) const { return h.q + (offsetRows_ ? h.r / 2 : 0); }
+    bool contains(Hex h) const {
+        if (h.r < 0 || h.r >= height_) {
+            return false;
+        }
+        const int c = column(h);
+        return c >= 0 && c < width_;
+    }
+    std::optional<Hex> canonical(Hex h) const;
+    std::vector<Hex> adjacent(Hex h) const;
+
+    bool offsetRows() const { return offsetRows_; }
+    bool wraps() const { return wrapHorizontal_; }
+    bool isWorld() const { return world_; }
+    bool hasRoads() const { return hasRoads_; }
+
+    double period() const { return width_ * sqrt3; }
+    Point worldExtent() const;
+    Point geography(Hex h) const;
+    Hex hexAtGeography(Point p) const;
+
+    Tile at(Hex h) const;
+    const std::vector<RiverEdge>& rivers() const { return rivers_; }
+    const RiverEdge* riverEdge(Hex a, Hex b) const;
+    bool riverBetween(Hex a, Hex b) const { return riverEdge(a, b) != nullptr; }
+    bool bridgeBetween(Hex a, Hex b) const;
+    bool riverCrossingOpen(Hex a, Hex b) const;
+    bool setBridge(Hex a, Hex b, bool built);
+    const std::vector<std::size_t>& riverSources(std::size_t edge) const;
+
+private:
+    static constexpr int maxDimension = 8192;
+    static constexpr std::int64_t maxCells = 32000000;
+
+    class Reader;
+
+    std::size_t index(Hex h) const {
+        return static_cast<std::size_t>(h.r) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column(h));
+    }
+    std::uint64_t edgeKey(Hex a, Hex b) const;
+    RiverEdge* findRiver(Hex a, Hex b);
+    Terrain terrainAt(Hex h) const { return static_cast<Terrain>(tiles_[index(h)] & 0x0F); }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::string name_;
+    bool offsetRows_ = false;
+    bool wrapHorizontal_ = false;
+    bool world_ = false;
+    bool hasRoads_ = false;
+    std::vector<std::uint8_t> tiles_;
+    std::vector<RiverEdge> rivers_;
+    std::unordered_map<std::uint64_t, std::size_t> riverIndex_;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
+    double sourceScaleX_ = 1.0;
+    double sourceScaleY_ = 1.0;
+    std::vector<std::vector<std::size_t>> sourceRiverEdges_;
+    std::vector<std::vector<std::size_t>> riverSources_;
+    std::vector<std::size_t> bridgeEdge_;
+};
+
+}  // namespace zalvek

@@ -1,0 +1,120 @@
+#include "Process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace zalvek {
+namespace {
+
+using testing::readAll;
+using testing::runProgram;
+
+const std::string usage =
+    "Quessel: Kardenfall - Basiskampf\n"
+    "zalvek.bin [--map DATEI.json] [--city NAME] [--country CODE] [--unit ID] [--smoke-test] "
+    "[--screenshot DATEI.bmp]\n"
+    "           [--log DATEI] [--testmode [--demo-speed F]]\n"
+    "--log DATEI: Meldungen mit Zeitstempel zusaetzlich in DATEI schreiben.\n"
+    "--testmode: Pruefungen des Smoke-Tests, dann eine feste Tour ueber die Karte\n"
+    "            (Welt, Europa, Oesterreich, Wien, Detailzoom, Einheit) und Ende;\n"
+    "            speichert nichts. --demo-speed F verkuerzt die Tour um den Faktor F.\n"
+    "            Exit-Code 0 = bestanden (\"Test mode: passed\" im Log),\n"
+    "            1 = nicht bestanden, 2 = ungueltiger Aufruf.\n"
+    "--country CODE: Land waehlen und einpassen (z. B. AUT).\n"
+    "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
+    "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
+    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
+    "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
+
+// One log line: date, time with three millisecond digits, priority name, message.
+const std::regex logLine(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (VERBOSE|DEBUG|INFO|WARN|ERROR|CRITICAL): .*)");
+
+std::filesystem::path temporary(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndStops) {
+    const auto result = runProgram({"--help", "--unbekannt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, usage);
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwo) {
+    struct Case { std::vector<std::string> arguments; std::string message; };
+    const Case cases[] = {
+        {{"--unbekannt", "--help"}, "Unbekannte oder unvollstaendige Option: --unbekannt"},
+        {{"--map"}, "Unbekannte oder unvollstaendige Option: --map"},
+        {{"--demo-speed"}, "Unbekannte oder unvollstaendige Option: --demo-speed"},
+        {{"--demo-speed", "0"}, "Ungueltiger Wert fuer --demo-speed: 0"},
+        {{"--demo-speed", "-1"}, "Ungueltiger Wert fuer --demo-speed: -1"},
+        {{"--demo-speed", "2x"}, "Ungueltiger Wert fuer --demo-speed: 2x"},
+        {{"--log", "/nicht/vorhanden/zalvek.log"},
+         "Log-Datei kann nicht angelegt werden: /nicht/vorhanden/zalvek.log"},
+    };
+    for (const Case& c : cases) {
+        const auto result = runProgram(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_NE(result.err.find("ERROR: zalvek: " + c.message + "\n"), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+}
+
+TEST(CommandLine, InvalidUnitIdsExitWithOne) {
+    for (const char* text : {"0", "12a", "-3"}) {
+        const auto result = runProgram({"--unit", text});
+        EXPECT_EQ(result.exitCode, 1) << text;
+        EXPECT_NE(result.err.find("zalvek: Ungueltige Einheiten-ID"), std::string::npos) << result.err;
+    }
+}
+
+TEST(CommandLine, BrokenMapNamesPathAndDetail) {
+    const auto path = temporary("zalvek-karte.json");
+    std::ofstream(path) << R"({"schema_version":3,"width":0,"height":5})";
+    const auto result = runProgram({"--map", path.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("zalvek: " + path.string() +
+                              ": Ungueltige Kartendaten: Karte zu gross: maximal 8192 je Achse und 32 "
+                              "Millionen Felder\n"),
+              std::string::npos)
+        << result.err;
+    std::filesystem::remove(path);
+}
+
+TEST(CommandLine, LogLinesGoToStandardErrorAndTheLogFile) {
+    const auto logPath = temporary("zalvek.log");
+    const auto result = runProgram({"--log", logPath.string(), "--unit", "0"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string logged = readAll(logPath);
+    EXPECT_EQ(logged, result.err);
+    std::istringstream lines(logged);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, logLine)) << line;
+        ++count;
+    }
+    EXPECT_GE(count, 2);  // the version line and the failure
+    EXPECT_NE(logged.find(" INFO: Zalvek "), std::string::npos);
+    std::filesystem::remove(logPath);
+}
+
+TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
+    const auto image = temporary("zalvek-start.bmp");
+    const auto result = runProgram({"--screenshot", image.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("INFO: Renderer: "), std::string::npos);
+    const std::string bmp = readAll(image);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    const auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8 |
+               static_cast<unsigned char>(bmp[at + 2]) << 16 | static_cast<unsigned char>(bmp[at + 3]) << 24;
+    };
+    EXPECT_EQ(word(18), 1280u);
+    EXPECT_EQ(word(22), 850u);
+    std::filesystem::remove(image);
+}
+
+}  // namespace
+}  // namespace zalvek
