@@ -23,6 +23,7 @@ from context import Context  # noqa: E402
 # Stage name -> module name, in run order.
 STAGES = [
     ("sources", "stage_sources"),
+    ("political", "stage_political"),
 ]
 
 

@@ -1,0 +1,302 @@
+"""Stage political: countries, dependent territories and disputed areas.
+
+Input: the Natural Earth 1:10m country polygons of world-atlas (TopoJSON,
+joined to the 1:50m attributes for sovereignty), the Natural Earth disputed
+areas, the gmt-dcw Egypt/Sudan polygons (for Bir Tawil and Halaib), the German
+names of iso-codes and the tables next to this file.
+Output: data/countries.json and work/country-raster.npy (the owner of every
+field by the polygons, as the program's country grid fills it).
+
+Borders are recognition-oriented: the internationally recognised state owns
+the land of an area it does not control (Crimea, the Golan Heights, Northern
+Cyprus, Somaliland, ...), and that area is listed as a disputed area. Areas no
+recognised state owns (Western Sahara, Kosovo, Abyei, Aksai Chin, Bir Tawil)
+are entries of their own with the status "disputed".
+"""
+import gettext
+import json
+import pathlib
+import subprocess
+
+import numpy as np
+from shapely.affinity import translate
+from shapely.geometry import MultiPolygon, Polygon, box, shape
+from shapely.ops import unary_union
+
+import names
+import polyfill
+import topojson
+
+HERE = pathlib.Path(__file__).resolve().parent
+ISO = pathlib.Path("/usr/share/iso-codes/json/iso_3166-1.json")
+ISO_GERMAN = pathlib.Path("/usr/share/locale/de/LC_MESSAGES/iso_3166-1.mo")
+# Arcs are simplified to 100 m, a fiftieth of a field: invisible on the grid,
+# and it halves the points the program scans.
+SIMPLIFY_DEGREES = 0.001
+# Reassigned areas are widened by this much so that the slightly different
+# border lines of two sources leave no slivers behind.
+SNAP_DEGREES = 0.002
+SLIVER_AREA = 0.0005  # square degrees, about a quarter of a field
+
+
+def _world_atlas(context):
+    return context.cache / "npm/node_modules/world-atlas/countries-10m.json"
+
+
+def _naturalearth(context, layer):
+    sources = json.loads(context.work("sources.json").read_text())
+    return pathlib.Path(sources["naturalearth"][layer])
+
+
+def _iso_codes():
+    """numeric -> alpha-3, and alpha-3 -> German short name."""
+    german = gettext.GNUTranslations(ISO_GERMAN.open("rb"))
+    numeric, display = {}, {}
+    for entry in json.loads(ISO.read_text())["3166-1"]:
+        numeric[entry["numeric"]] = entry["alpha_3"]
+        source = entry.get("common_name", entry["name"])
+        display[entry["alpha_3"]] = names.ascii_name(german.gettext(source))
+    return numeric, display
+
+
+def _sovereignty(context):
+    """alpha-3 -> sovereign alpha-3 of the dependencies in the 1:50m attributes."""
+    features = json.loads(_naturalearth(context, "ne_50m_admin_0_countries").read_text())["features"]
+    records = [f["properties"] for f in features]
+
+    def code(p):
+        return p["ISO_A3"] if p["ISO_A3"] != "-99" else p["ADM0_A3"]
+
+    by_admin = {p["ADMIN"]: code(p) for p in records}
+    by_numeric = {p["ISO_N3"]: code(p) for p in records if p["ISO_N3"] != "-99"}
+    sovereign = {}
+    for p in records:
+        if p["ADMIN"] != p["SOVEREIGNT"] and p["SOVEREIGNT"] in by_admin:
+            sovereign[code(p)] = by_admin[p["SOVEREIGNT"]]
+            if p["ISO_N3"] != "-99":
+                sovereign[by_numeric[p["ISO_N3"]]] = by_admin[p["SOVEREIGNT"]]
+    return sovereign
+
+
+def _shapely(polygons):
+    parts = []
+    for rings in polygons:
+        if len(rings[0]) < 4:
+            continue
+        polygon = Polygon(rings[0], [ring for ring in rings[1:] if len(ring) >= 4])
+        parts.append(polygon if polygon.is_valid else polygon.buffer(0))
+    return unary_union(parts) if parts else MultiPolygon()
+
+
+def _parts(geometry):
+    if geometry.is_empty:
+        return []
+    if geometry.geom_type == "Polygon":
+        return [geometry]
+    return [g for g in getattr(geometry, "geoms", []) if g.geom_type == "Polygon"]
+
+
+def _rings(polygon):
+    """A shapely polygon as rings of 5-decimal points; None when degenerate."""
+    rounded = _round_rings([_coordinates(polygon)])
+    return rounded[0] if rounded else None
+
+
+def _usable(ring):
+    return len(ring) >= 4 and len({tuple(p) for p in ring}) >= 3
+
+
+def _round_rings(polygons):
+    """Polygons with 5-decimal points; rings that collapse are dropped, and a
+    polygon whose outer ring collapses is dropped with its holes."""
+    result = []
+    for rings in polygons:
+        rounded = [[[round(x, 5), round(y, 5)] for x, y in ring] for ring in rings]
+        if _usable(rounded[0]):
+            result.append([rounded[0]] + [ring for ring in rounded[1:] if _usable(ring)])
+    return result
+
+
+def _close_at_pole(ring):
+    """A ring that jumps across the 180 degree meridian (Antarctica, cut off
+    short of the pole in the source) closed along the meridian and the pole."""
+    for k in range(len(ring) - 1):
+        (ax, ay), (bx, by) = ring[k], ring[k + 1]
+        if abs(ax - bx) > 180:
+            side = 180.0 if ax > 0 else -180.0
+            detour = [(side, ay), (side, -90.0), (-side, -90.0), (-side, by)]
+            return ring[:k + 1] + detour + ring[k + 1:]
+    return ring
+
+
+def _jumps(ring):
+    """Whether an edge of the ring crosses the 180 degree meridian (an edge
+    along the pole line crosses no scan line and does not count)."""
+    return any(abs(a[0] - b[0]) > 180 and a[1] != b[1] for a, b in zip(ring, ring[1:]))
+
+
+def _split_at_meridian(rings):
+    """A polygon given across the 180 degree meridian, cut into the pieces
+    east and west of it."""
+    shifted = [[(x + 360.0 if x < 0 else x, y) for x, y in ring] for ring in rings]
+    polygon = _shapely([shifted])
+    west = polygon.intersection(box(-180, -90, 180, 90))
+    east = translate(polygon.intersection(box(180, -90, 540, 90)), xoff=-360)
+    return [_coordinates(p) for p in _parts(west) + _parts(east)]
+
+
+def _load_countries(context):
+    """id -> list of polygons (rings of (lon, lat)), from the world-atlas features."""
+    numeric, _ = _iso_codes()
+    by_name = dict(names.read_table(HERE / "country-features.tsv", 2))
+    features = topojson.read_polygons(_world_atlas(context), "countries", SIMPLIFY_DEGREES)
+    countries = {}
+    for number, properties, polygons in features:
+        name = properties.get("name")
+        code = by_name.get(name) or numeric.get(number)
+        if code is None:
+            raise ValueError(f"country feature without code: {name}")
+        for rings in polygons:
+            if code == "ATA":
+                rings = [_close_at_pole(ring) for ring in rings]
+            if any(_jumps(ring) for ring in rings):
+                countries.setdefault(code, []).extend(_split_at_meridian(rings))
+            else:
+                countries.setdefault(code, []).append(rings)
+    return countries, {p.get("name"): polys for _, p, polys in features}
+
+
+def _dcw_polygon(code):
+    """The gmt-dcw polygons of one ISO-2 country as a shapely geometry."""
+    result = subprocess.run(["gmt", "coast", f"-E{code}", "-M"], check=True,
+                            capture_output=True, text=True)
+    rings, current = [], []
+    for line in result.stdout.splitlines():
+        if line.startswith(">"):
+            if len(current) >= 4:
+                rings.append(current)
+            current = []
+        elif line.strip():
+            x, y = map(float, line.split()[:2])
+            current.append((x, y))
+    if len(current) >= 4:
+        rings.append(current)
+    return unary_union([Polygon(r).buffer(0) for r in rings])
+
+
+def _area_geometry(source, context, countries, features, disputed):
+    kind, _, value = source.partition(":")
+    if kind == "NE":
+        return unary_union([disputed[code] for code in value.split("+")])
+    if kind == "FEATURE":
+        return _shapely(features[value])
+    if kind == "DCW":
+        pair, _, seed = value.partition(":")
+        dcw_code, country = pair.split("-")
+        seed_point = shape({"type": "Point", "coordinates": [float(v) for v in seed.split(",")]})
+        overlap = _dcw_polygon(dcw_code).intersection(_shapely(countries[country]))
+        for part in _parts(overlap):
+            if part.contains(seed_point):
+                return part
+        raise ValueError(f"no {source} piece around the seed point")
+    raise ValueError(f"unknown area source {source}")
+
+
+def _transfer(countries, area, target):
+    """Gives the land of `area` to `target`, cut from every other country."""
+    widened = area.buffer(SNAP_DEGREES)
+    minx, miny, maxx, maxy = widened.bounds
+    gained = []
+    for code, polygons in countries.items():
+        if code == target:
+            continue
+        kept = []
+        for rings in polygons:
+            xs = [x for x, _ in rings[0]]
+            ys = [y for _, y in rings[0]]
+            if max(xs) < minx or min(xs) > maxx or max(ys) < miny or min(ys) > maxy:
+                kept.append(rings)
+                continue
+            polygon = _shapely([rings])
+            if not polygon.intersects(widened):
+                kept.append(rings)
+                continue
+            gained.extend(_parts(polygon.intersection(widened)))
+            for part in _parts(polygon.difference(widened)):
+                if part.area >= SLIVER_AREA:
+                    kept.append(_coordinates(part))
+        countries[code] = kept
+    countries.setdefault(target, []).extend(_coordinates(p) for p in gained if p.area > 0)
+
+
+def _coordinates(polygon):
+    return [list(ring.coords) for ring in [polygon.exterior] + list(polygon.interiors)]
+
+
+def _disputed_layer(context):
+    features = json.loads(_naturalearth(context, "ne_10m_admin_0_disputed_areas").read_text())["features"]
+    result = {}
+    for feature in features:
+        geometry = shape(feature["geometry"])
+        result[feature["properties"]["BRK_A3"]] = geometry if geometry.is_valid else geometry.buffer(0)
+    return result
+
+
+def build(context):
+    countries, features = _load_countries(context)
+    disputed = _disputed_layer(context)
+    areas = []
+    for code, source, land, status, name in names.read_table(HERE / "disputed-areas.tsv", 5):
+        geometry = _area_geometry(source, context, countries, features, disputed)
+        if land != "-":
+            _transfer(countries, geometry, land)
+        polygons = [r for r in (_rings(p) for p in _parts(geometry)) if r]
+        areas.append({"id": code, "name": name, "status": status, "polygons": polygons})
+
+    _, display = _iso_codes()
+    sovereign = _sovereignty(context)
+    overrides = {row[0]: row[1:] for row in names.read_table(HERE / "country-names.tsv", 4)}
+    entries = []
+    for code in sorted(countries):
+        status, owner, name = overrides.get(code, ("-", "-", None))
+        if status == "-":
+            status = "dependent" if code in sovereign else "country"
+        if owner == "-":
+            owner = sovereign.get(code, code) if status == "dependent" else code
+        entry = {"id": code, "name": name or display[code], "status": status}
+        if owner != code:
+            entry["sovereign_id"] = owner
+        entry["polygons"] = _round_rings(countries[code])
+        entries.append(entry)
+    return {"schema_version": 1, "countries": entries, "disputed_areas": areas}
+
+
+def _check(document):
+    ids = {entry["id"] for entry in document["countries"]}
+    for entry in document["countries"]:
+        if entry.get("sovereign_id", entry["id"]) not in ids:
+            raise ValueError(f"{entry['id']}: unknown sovereign {entry['sovereign_id']}")
+    for entry in document["countries"] + document["disputed_areas"]:
+        for ring in (ring for rings in entry["polygons"] for ring in rings):
+            if _jumps(ring):
+                raise ValueError(f"{entry['id']}: an edge crosses the 180 degree meridian")
+
+
+def run(context):
+    document = build(context)
+    _check(document)
+    text = json.dumps(document, separators=(",", ":"), ensure_ascii=True)
+    target = context.data / "countries.json"
+    if not target.exists() or target.read_text() != text:
+        target.write_text(text)
+    raster = polyfill.fill([entry["polygons"] for entry in document["countries"]])
+    np.save(context.work("country-raster.npy"), raster)
+    points = sum(len(ring) for entry in document["countries"] for rings in entry["polygons"] for ring in rings)
+    disputed_points = sum(len(ring) for entry in document["disputed_areas"]
+                          for rings in entry["polygons"] for ring in rings)
+    statuses = {}
+    for entry in document["countries"]:
+        statuses[entry["status"]] = statuses.get(entry["status"], 0) + 1
+    print(f"  {len(document['countries'])} countries {statuses}, "
+          f"{len(document['disputed_areas'])} disputed areas, "
+          f"{points} + {disputed_points} polygon points, {len(text) / 1e6:.1f} MB", flush=True)
