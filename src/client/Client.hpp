@@ -1,37 +1,180 @@
 #pragma once
 
+#include "Camera.hpp"
 #include "Map.hpp"
+#include "Sdl.hpp"
 
 #include <SDL.h>
 
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zalvek {
 
-// The one client: owns the loaded world and all view state, answers events and draws frames.
+// The one client: owns the loaded world, the view, what is hovered and selected, the
+// interaction modes and the caches of the drawing layers; answers events and draws frames.
+// Member definitions are split by concern: ClientView (camera and maps), ClientInput (events),
+// ClientHover, ClientFrame (frame layers, header, footer) and ClientPanel (side panel).
 class Client {
 public:
-    explicit Client(Map loaded) : map(std::move(loaded)) {}
+    // Window layout: a header above the map area, the side panel on its right, a footer below.
+    static constexpr int headerHeight = 82;
+    static constexpr int panelWidth = 270;
+    static constexpr int footerHeight = 34;
 
-    void event(const SDL_Event& event) {
-        if (event.type == SDL_QUIT) {
-            running = false;
-        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            width = event.window.data1;
-            height = event.window.data2;
-        }
+    explicit Client(Map loaded);
+
+    // --- view and maps -------------------------------------------------------------------
+    // The map units, battles and selections live on: the regular grid of a world map, else
+    // the loaded map itself. Its fields are placed in the loaded map's world units.
+    const Map& gameMap() const { return regularMap ? *regularMap : map; }
+    const Map* worldMap() const { return map.isWorld() ? &map : nullptr; }
+    Point gameWorld(Hex h) const { return gameMap().sourcePoint(hexToWorld(h)); }
+    std::optional<Hex> gameAt(Point world) const {
+        return gameMap().canonical(worldToHex(gameMap().gridPoint(world)));
+    }
+    Camera gameCamera() const;
+
+    SDL_Rect viewport() const { return {0, headerHeight, width - panelWidth, height - headerHeight - footerHeight}; }
+    bool onMap(Point screen) const {
+        return screen.x >= 0 && screen.x < width - panelWidth && screen.y >= headerHeight &&
+               screen.y < height - footerHeight;
+    }
+    Point mapCenter() const {
+        return {(width - panelWidth) * 0.5, (height - headerHeight - footerHeight) * 0.5 + headerHeight};
     }
 
-    void render(SDL_Renderer* renderer) {
-        if (SDL_SetRenderDrawColor(renderer, 19, 31, 34, 255) != 0 || SDL_RenderClear(renderer) != 0) {
-            throw std::runtime_error(SDL_GetError());
-        }
-    }
+    double verticalScaleForZoom(double zoom) const;
+    void adjustProjection(Point anchor);
+    void zoom(double factor, Point anchor);
+    void centerOn(Point world, double scale);
+    void panTo(Point world);
+    void fit();
+    void focusGeography(Point geography, double scale);
+    void focusOperation();
+    // Keeps the camera offset of a wrapping map within two periods of the origin.
+    void normalizeCamera();
+    Hex smokeTarget() const;
+
+    // Calls f(displayed, canonical) for every field that can appear in the map area. On a
+    // wrapping map the displayed field is unwrapped, so each visible copy of a stored field
+    // comes once with its own position.
+    template <typename F>
+    void forVisibleOn(const Map& grid, const Camera& view, F&& f) const;
+    template <typename F>
+    void forVisible(F&& f) const { forVisibleOn(map, camera, f); }
+    template <typename F>
+    void forVisibleGame(F&& f) const { forVisibleOn(gameMap(), gameCamera(), f); }
+
+    // The key a cache drawn now with this view would store.
+    CacheKey currentKey(const Camera& view) const { return {view, width, height, mapGeneration}; }
+
+    // --- input and hover -----------------------------------------------------------------
+    void event(const SDL_Event& event);
+    void updateHover();
+
+    // --- frame ---------------------------------------------------------------------------
+    void render(SDL_Renderer* renderer) const;
 
     Map map;
-    bool running = true;
+    Camera camera;
+    std::optional<Map> regularMap;
+    std::filesystem::path dataDirectory;
+    bool showLog = false;
+    std::optional<int> selectedUnit;
+    std::string movementMessage;
+    mutable Texture miniTexture;
+    std::vector<std::optional<Hex>> cityAnchors;
+    std::vector<Point> cityCenters;
+    std::vector<std::optional<Point>> cityShore;
+    std::unordered_map<int, std::size_t> cityFields;
+    std::optional<std::size_t> hoveredBridge;
+    std::optional<std::string> hoveredRiver;
+    mutable CacheKey riverGeometryKey;
+    bool hoveredInlandWater = false;
+    bool hoveredNationalWater = false;
+    std::optional<std::string> hoveredLake;
+    std::optional<std::string> hoveredSea;
+    std::optional<std::size_t> hoveredCountry;
+    std::optional<std::size_t> selectedCountry;
+    mutable std::unordered_map<std::size_t, std::vector<std::vector<Point>>> countryLines;
+    mutable unsigned countryLinesGeneration = 0;
+    mutable std::vector<SDL_Vertex> countryVertices;
+    mutable std::vector<int> countryIndices;
+    bool benchmarkTimings = false;
+    mutable double borderMilliseconds = 0;
+    mutable std::size_t borderDrawCalls = 0;
+    mutable Texture countryTexture;
+    mutable SDL_Renderer* countryTextureRenderer = nullptr;
+    mutable CacheKey countryTextureKey;
+    mutable std::optional<std::size_t> countryTextureCountry;
+    bool citiesVisible = true;
+    bool legendVisible = false;
+    std::optional<std::size_t> hoveredCity;
+    std::optional<std::size_t> selectedCity;
     int width = 1280;
     int height = 850;
+    Point mouse;
+    std::optional<Hex> hovered;
+    std::optional<Hex> selected;
+    bool running = true;
+    bool dragging = false;
+    bool bridgeMode = false;
+    unsigned mapGeneration = 0;
+    mutable Texture terrainTexture;
+    mutable Texture overviewTexture;
+    mutable std::vector<std::uint32_t> overviewPixels;
+    mutable CacheKey overviewKey;
+    mutable bool overviewRivers = true;
+    mutable Texture riverTexture;
+    mutable Texture lakeTexture;
+    mutable CacheKey lakeKey;
+    mutable CacheKey riverKey;
+    mutable CacheKey terrainKey;
+
+private:
+    void keyDown(const SDL_KeyboardEvent& key);
+    void mouseDown(const SDL_MouseButtonEvent& button);
+    void mapClick();
+
+    void renderRoads(SDL_Renderer* renderer) const;
+    void renderHeader(SDL_Renderer* renderer) const;
+    void renderPanel(SDL_Renderer* renderer) const;
+    void renderUnitPanel(SDL_Renderer* renderer) const;
+    void renderFieldLine(SDL_Renderer* renderer) const;
+    void renderHoverCard(SDL_Renderer* renderer) const;
+    void renderTurnButton(SDL_Renderer* renderer) const;
+    void renderFooter(SDL_Renderer* renderer) const;
 };
+
+template <typename F>
+void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {
+    const double rowScale = view.scale * view.verticalScale;
+    const double columnScale = view.scale * view.horizontalScale;
+    const int first = std::max(0, static_cast<int>(std::floor(((headerHeight - view.y) / rowScale - 1) / 1.5)));
+    const int last = std::min(grid.height() - 1,
+                              static_cast<int>(std::ceil(((height - footerHeight - view.y) / rowScale + 1) / 1.5)));
+    for (int r = first; r <= last; ++r) {
+        int left = static_cast<int>(std::floor((0 - view.x) / columnScale / sqrt3 - r * 0.5)) - 1;
+        int right = static_cast<int>(std::ceil((width - panelWidth - view.x) / columnScale / sqrt3 - r * 0.5)) + 1;
+        if (!grid.wraps()) {
+            const int shift = grid.offsetRows() ? r / 2 : 0;
+            left = std::max(left, -shift);
+            right = std::min(right, grid.width() - shift - 1);
+        }
+        for (int q = left; q <= right; ++q) {
+            if (const std::optional<Hex> c = grid.canonical(Hex{q, r})) {
+                f(Hex{q, r}, *c);
+            }
+        }
+    }
+}
 
 }  // namespace zalvek

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Hex.hpp"
+
+#include <algorithm>
+
+namespace zalvek {
+
+// The view: world units to window pixels. x and y are the screen position of the world origin,
+// scale the pixels per world unit; the two extra factors stretch world maps horizontally (to
+// keep the map's aspect) and vertically (when zoomed in).
+struct Camera {
+    static constexpr double minScale = 0.01;
+    static constexpr double maxScale = 85;
+
+    double x = 0;
+    double y = 0;
+    double scale = 25;
+    double horizontalScale = 1;
+    double verticalScale = 1;
+
+    Point toScreen(Point p) const {
+        return {p.x * scale * horizontalScale + x, p.y * scale * verticalScale + y};
+    }
+
+    Point toWorld(Point s) const {
+        return {(s.x - x) / (scale * horizontalScale), (s.y - y) / (scale * verticalScale)};
+    }
+
+    // Keeps the world point under the anchor in place.
+    void zoom(double factor, Point anchor) {
+        const Point w = toWorld(anchor);
+        scale = std::clamp(factor * scale, minScale, maxScale);
+        x = anchor.x - w.x * scale * horizontalScale;
+        y = anchor.y - w.y * scale * verticalScale;
+    }
+
+    friend bool operator==(const Camera&, const Camera&) = default;
+};
+
+// Vertical stretch of a world map: 1 while zoom * mapHeight stays at or below 540, growing
+// smoothly to about 1.5 from 3600 on, so that fields look less flattened close up.
+inline double worldVerticalScale(int mapHeight, double zoom) {
+    const double t = std::clamp((zoom * mapHeight / 3600.0 - 0.15) / 0.85, 0.0, 1.0);
+    return 1.0 / (t * 0.666425773136049 + (1.0 - t));
+}
+
+// What a cached layer was drawn for. A cache is reused only while its key equals the current
+// one; cameras compare field by field, exactly.
+struct CacheKey {
+    Camera camera;
+    int width = 0;
+    int height = 0;
+    unsigned generation = 0;
+
+    friend bool operator==(const CacheKey&, const CacheKey&) = default;
+};
+
+}  // namespace zalvek

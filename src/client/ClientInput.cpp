@@ -1,0 +1,161 @@
+// Input: every SDL event becomes a change of the view, the modes or the selection.
+
+#include "Client.hpp"
+
+namespace zalvek {
+
+namespace {
+
+constexpr double keyZoom = 1.15;
+constexpr double keyPan = 45;
+
+}  // namespace
+
+void Client::event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        running = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The view keeps its centre.
+            camera.x += (event.window.data1 - width) * 0.5;
+            camera.y += (event.window.data2 - height) * 0.5;
+            width = event.window.data1;
+            height = event.window.data2;
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            dragging = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            mouse = {-1, -1};
+        }
+        break;
+    case SDL_KEYDOWN:
+        keyDown(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        mouse = {static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)};
+        if (dragging) {
+            camera.x += event.motion.xrel;
+            camera.y += event.motion.yrel;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        mouseDown(event.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_RIGHT || event.button.button == SDL_BUTTON_MIDDLE) {
+            dragging = false;
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (onMap(mouse)) {
+            const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            zoom(std::pow(keyZoom, direction * event.wheel.y), mouse);
+        }
+        break;
+    default:
+        break;
+    }
+    normalizeCamera();
+    updateHover();
+}
+
+void Client::keyDown(const SDL_KeyboardEvent& key) {
+    // The keyboard zoom anchors at half the window height, not at the map area's centre.
+    const Point anchor{(width - panelWidth) * 0.5, height * 0.5};
+    switch (key.keysym.sym) {
+    case SDLK_TAB:
+        focusOperation();
+        break;
+    case SDLK_ESCAPE:
+        bridgeMode = false;
+        movementMessage.clear();
+        selected.reset();
+        selectedCity.reset();
+        selectedCountry.reset();
+        selectedUnit.reset();
+        break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        zoom(keyZoom, anchor);
+        break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        zoom(1 / keyZoom, anchor);
+        break;
+    case SDLK_a:
+    case SDLK_LEFT:
+        camera.x += keyPan;
+        break;
+    case SDLK_d:
+    case SDLK_RIGHT:
+        camera.x -= keyPan;
+        break;
+    case SDLK_w:
+    case SDLK_UP:
+        camera.y += keyPan;
+        break;
+    case SDLK_s:
+    case SDLK_DOWN:
+        camera.y -= keyPan;
+        break;
+    case SDLK_b:
+        bridgeMode = !bridgeMode;
+        movementMessage.clear();
+        break;
+    case SDLK_c:
+        citiesVisible = !citiesVisible;
+        selectedCity.reset();
+        hoveredCity.reset();
+        break;
+    case SDLK_h:
+        showLog = !showLog;
+        break;
+    case SDLK_l:
+        legendVisible = !legendVisible;
+        break;
+    case SDLK_HOME:
+        fit();
+        break;
+    default:
+        break;
+    }
+}
+
+void Client::mouseDown(const SDL_MouseButtonEvent& button) {
+    mouse = {static_cast<double>(button.x), static_cast<double>(button.y)};
+    updateHover();
+    if (button.button == SDL_BUTTON_MIDDLE && selectedUnit) {
+        selectedUnit.reset();
+        selected.reset();
+        movementMessage.clear();
+        dragging = false;
+        updateHover();
+        return;
+    }
+    if (button.button == SDL_BUTTON_LEFT) {
+        const double x = mouse.x;
+        const double y = mouse.y;
+        if (y > 21 && y <= 61 && x >= width - 238 && x < width - 18) {
+            focusOperation();
+        } else if (onMap(mouse)) {
+            mapClick();
+        }
+    }
+    if ((button.button == SDL_BUTTON_RIGHT || button.button == SDL_BUTTON_MIDDLE) && onMap(mouse)) {
+        dragging = true;
+    }
+}
+
+// A left click in the map area selects a country and a field or city.
+void Client::mapClick() {
+    selectedCountry = hoveredCountry;
+    if (bridgeMode) {
+        return;
+    }
+    selected = gameAt(camera.toWorld(mouse));
+    selectedCity = hoveredCity;
+}
+
+}  // namespace zalvek
