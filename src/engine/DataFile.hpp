@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BoundedInteger.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zalvek {
+
+// Opens a data file for reading. A missing file, a directory or an unreadable file throws
+// the given message followed by the path.
+inline std::ifstream openDataFile(const std::filesystem::path& path, std::string_view message) {
+    std::ifstream input;
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        input.open(path, std::ios::binary);
+    }
+    if (!input) {
+        throw std::runtime_error(std::string(message) + path.string());
+    }
+    return input;
+}
+
+// Reads a whole data file and parses it as strict JSON; reading the text first keeps parsing
+// of the large geography documents fast. JSON errors pass through unchanged.
+inline nlohmann::json parseDataFile(const std::filesystem::path& path, std::string_view message) {
+    std::ifstream input = openDataFile(path, message);
+    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    if (input.bad()) {
+        throw std::runtime_error(std::string(message) + path.string());
+    }
+    return nlohmann::json::parse(text);
+}
+
+// The value of a JSON integer within low..high; anything else throws the given message.
+inline std::int64_t requireInteger(const nlohmann::json& value, std::int64_t low,
+                                   std::int64_t high, const char* message) {
+    const std::optional<std::int64_t> number = boundedInteger(value, low, high);
+    if (!number) {
+        throw std::runtime_error(message);
+    }
+    return *number;
+}
+
+}  // namespace zalvek
