@@ -1,0 +1,49 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace zalvek::fuzzing {
+
+// Memory-backed when available: every input is written to a file once.
+inline std::filesystem::path fuzzDirectory() {
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
+}
+
+// Feeds one input to a stream loader and, through a file, to the matching path loader. A loader
+// may only fail with std::runtime_error, and the path loader must report exactly the stream
+// loader's message behind the path, or succeed when the stream loader does.
+template <typename StreamLoad, typename PathLoad>
+void loadBoth(const std::uint8_t* data, std::size_t size, StreamLoad streamLoad, PathLoad pathLoad) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string streamError;
+    try {
+        std::istringstream input(text);
+        streamLoad(input);
+    } catch (const std::runtime_error& error) {
+        streamError = error.what();
+    }
+    static const std::filesystem::path path =
+        fuzzDirectory() / ("zalvek-fuzz-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::string pathError;
+    try {
+        pathLoad(path);
+    } catch (const std::runtime_error& error) {
+        pathError = error.what();
+    }
+    const std::string expected = streamError.empty() ? "" : path.string() + ": " + streamError;
+    if (pathError != expected) {
+        std::abort();
+    }
+}
+
+}  // namespace zalvek::fuzzing
