@@ -113,7 +113,7 @@ TEST(Cities, TooManyCitiesAreRefused) {
 }
 
 TEST(Cities, PathLoaderNamesTheFile) {
-    const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / "fehlt.json";
+    const std::filesystem::path missing = testing::testPath("fehlt.json");
     EXPECT_EQ(errorOf([&] { loadCities(missing); }), "Staedtedaten nicht gefunden: " + missing.string());
     const std::filesystem::path bad = writeFile("cities-bad.json", R"({"schema_version":2})");
     EXPECT_EQ(errorOf([&] { loadCities(bad); }),
@@ -153,7 +153,7 @@ TEST(CityParameters, ApplyAllEntriesOrNone) {
         EXPECT_EQ(errorOf([&] { applyCityParameters(cities, path); }), message) << document;
         unchanged();
     }
-    const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / "fehlt.json";
+    const std::filesystem::path missing = testing::testPath("fehlt.json");
     EXPECT_EQ(errorOf([&] { applyCityParameters(cities, missing); }),
               "Stadtparameter fehlen: " + missing.string());
 }
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"sameFieldTwice", urban(size, center, "[1,2,0],[1,2,-1]"), "Doppeltes Stadtfeld"}));
 
 TEST(UrbanAreas, MissingFileIsNamed) {
-    const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / "fehlt.json";
+    const std::filesystem::path missing = testing::testPath("fehlt.json");
     EXPECT_EQ(errorOf([&] { UrbanAreas::load(missing); }), "Stadtgebiete fehlen: " + missing.string());
 }
 

@@ -9,9 +9,22 @@
 
 namespace zalvek::testing {
 
-// Writes text to a file in the test's temporary directory and returns its path.
+// A path in the temporary directory that only the running test uses, because CTest runs the
+// tests of one executable in parallel processes.
+inline std::filesystem::path testPath(const std::string& name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = std::string(test->test_suite_name()) + "." + test->name() + ".";
+    for (char& c : prefix) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return std::filesystem::path(::testing::TempDir()) / (prefix + name);
+}
+
+// Writes text to a file of the running test and returns its path.
 inline std::filesystem::path writeFile(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+    const std::filesystem::path path = testPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
