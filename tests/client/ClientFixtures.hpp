@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Client.hpp"
+#include "Map.hpp"
+
+#include <SDL.h>
+
+#include <sstream>
+#include <string>
+
+namespace zalvek::testing {
+
+inline Map mapFrom(const std::string& document) {
+    std::istringstream input(document);
+    return Map::load(input);
+}
+
+// A wrapping world map of plain land with the given size.
+inline Map plainWorld(int width, int height) {
+    std::string rows;
+    for (int r = 0; r < height; ++r) {
+        rows += (r ? ",\"p" : "\"p") + std::to_string(width) + "\"";
+    }
+    return mapFrom(R"({"schema_version":3,"width":)" + std::to_string(width) + R"(,"height":)" +
+                   std::to_string(height) +
+                   R"(,"name":"Welt","layout":"odd-r","wrap_horizontal":true,"kind":"world","terrain_rows":[)" +
+                   rows + R"(],"river_edges":[]})");
+}
+
+// A non-wrapping operational map of plain fields; odd-r or axial layout.
+inline Map plainField(int width, int height, bool offsetRows) {
+    std::string tiles;
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int q = c - (offsetRows ? r / 2 : 0);
+            if (!tiles.empty()) {
+                tiles += ',';
+            }
+            tiles += R"({"q":)";
+            tiles += std::to_string(q);
+            tiles += R"(,"r":)";
+            tiles += std::to_string(r);
+            tiles += R"(,"terrain":"plain"})";
+        }
+    }
+    return mapFrom(R"({"schema_version":1,"width":)" + std::to_string(width) + R"(,"height":)" +
+                   std::to_string(height) + R"(,"name":"Feld","layout":")" +
+                   (offsetRows ? "odd-r" : "axial") + R"(","tiles":[)" + tiles + R"(],"river_edges":[]})");
+}
+
+// Events as the run loop hands them over.
+inline SDL_Event keyEvent(SDL_Keycode key, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+
+inline SDL_Event buttonEvent(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+inline SDL_Event motionEvent(int x, int y, int xrel, int yrel) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = xrel;
+    event.motion.yrel = yrel;
+    return event;
+}
+
+inline SDL_Event wheelEvent(int y, bool flipped = false) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
+inline SDL_Event windowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return event;
+}
+
+}  // namespace zalvek::testing

@@ -1,0 +1,177 @@
+#include "ClientFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zalvek {
+namespace {
+
+using namespace testing;
+
+class ClientInput : public ::testing::Test {
+protected:
+    Client client{plainWorld(48, 24)};
+    const Point onMapPoint{400, 400};
+    const Point onPanel{1100, 400};
+
+    void send(const SDL_Event& event) { client.event(event); }
+    void moveTo(Point p) { send(motionEvent(static_cast<int>(p.x), static_cast<int>(p.y), 0, 0)); }
+    void press(Uint8 button, Point p) {
+        send(buttonEvent(SDL_MOUSEBUTTONDOWN, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+    }
+    void release(Uint8 button, Point p) {
+        send(buttonEvent(SDL_MOUSEBUTTONUP, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+    }
+};
+
+TEST_F(ClientInput, OnlyRightAndMiddleButtonsDrag) {
+    struct Case {
+        Uint8 button;
+        bool drags;
+    };
+    for (const Case c : {Case{SDL_BUTTON_LEFT, false}, Case{SDL_BUTTON_RIGHT, true}, Case{SDL_BUTTON_MIDDLE, true}}) {
+        client.dragging = false;
+        press(c.button, onMapPoint);
+        const Camera before = client.camera;
+        send(motionEvent(410, 395, 10, -5));
+        EXPECT_EQ(client.dragging, c.drags) << int(c.button);
+        EXPECT_EQ(client.camera.x, before.x + (c.drags ? 10 : 0)) << int(c.button);
+        EXPECT_EQ(client.camera.y, before.y + (c.drags ? -5 : 0)) << int(c.button);
+        release(SDL_BUTTON_LEFT, onMapPoint);
+        EXPECT_EQ(client.dragging, c.drags) << "a left release never ends a drag";
+        release(c.button == SDL_BUTTON_LEFT ? SDL_BUTTON_RIGHT : c.button, onPanel);
+        EXPECT_FALSE(client.dragging);
+    }
+}
+
+TEST_F(ClientInput, DragStartsOnlyOverTheMapAndEndsOnFocusLoss) {
+    press(SDL_BUTTON_RIGHT, onPanel);
+    EXPECT_FALSE(client.dragging);
+    press(SDL_BUTTON_RIGHT, onMapPoint);
+    EXPECT_TRUE(client.dragging);
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(client.dragging);
+}
+
+TEST_F(ClientInput, MiddlePressWithASelectedUnitDeselectsInsteadOfDragging) {
+    client.selectedUnit = 4;
+    client.selected = Hex{1, 1};
+    client.movementMessage = "Meldung";
+    press(SDL_BUTTON_MIDDLE, onMapPoint);
+    EXPECT_FALSE(client.selectedUnit || client.selected);
+    EXPECT_TRUE(client.movementMessage.empty());
+    EXPECT_FALSE(client.dragging);
+    press(SDL_BUTTON_MIDDLE, onMapPoint);
+    EXPECT_TRUE(client.dragging);
+}
+
+TEST_F(ClientInput, WheelZoomsAtTheMouseOnlyOverTheMap) {
+    moveTo(onPanel);
+    const Camera start = client.camera;
+    send(wheelEvent(1));
+    EXPECT_EQ(client.camera.scale, start.scale);
+
+    moveTo(onMapPoint);
+    const Point world = client.camera.toWorld(onMapPoint);
+    send(wheelEvent(2));
+    EXPECT_DOUBLE_EQ(client.camera.scale, start.scale * 1.15 * 1.15);
+    EXPECT_NEAR(client.camera.toWorld(onMapPoint).x, world.x, 1e-9);
+    EXPECT_NEAR(client.camera.toWorld(onMapPoint).y, world.y, 1e-9);
+    send(wheelEvent(2, true));
+    EXPECT_NEAR(client.camera.scale, start.scale, 1e-12);
+    send(wheelEvent(0));
+    EXPECT_NEAR(client.camera.scale, start.scale, 1e-12);
+}
+
+TEST_F(ClientInput, KeysMoveTheViewAndToggleModes) {
+    struct Case {
+        SDL_Keycode key;
+        double dx;
+        double dy;
+    };
+    for (const Case c : {Case{SDLK_a, 45, 0}, Case{SDLK_LEFT, 45, 0}, Case{SDLK_d, -45, 0}, Case{SDLK_RIGHT, -45, 0},
+                         Case{SDLK_w, 0, 45}, Case{SDLK_UP, 0, 45}, Case{SDLK_s, 0, -45}, Case{SDLK_DOWN, 0, -45}}) {
+        const Camera before = client.camera;
+        send(keyEvent(c.key));
+        EXPECT_EQ(client.camera.x, before.x + c.dx) << c.key;
+        EXPECT_EQ(client.camera.y, before.y + c.dy) << c.key;
+    }
+    client.movementMessage = "Meldung";
+    send(keyEvent(SDLK_b));
+    EXPECT_TRUE(client.bridgeMode);
+    EXPECT_TRUE(client.movementMessage.empty());
+    send(keyEvent(SDLK_h));
+    send(keyEvent(SDLK_l));
+    client.selectedCity = 3;
+    send(keyEvent(SDLK_c));
+    EXPECT_TRUE(client.showLog && client.legendVisible);
+    EXPECT_FALSE(client.citiesVisible || client.selectedCity);
+
+    client.selected = Hex{2, 2};
+    client.selectedCountry = 1;
+    send(keyEvent(SDLK_ESCAPE));
+    EXPECT_FALSE(client.bridgeMode || client.selected || client.selectedCountry);
+
+    const Camera fitted = Client(plainWorld(48, 24)).camera;
+    send(keyEvent(SDLK_HOME));
+    EXPECT_EQ(client.camera, fitted);
+}
+
+TEST_F(ClientInput, KeyboardZoomAnchorsAtHalfTheWindowHeight) {
+    const Point anchor{(client.width - 270) * 0.5, client.height * 0.5};
+    const Point world = client.camera.toWorld(anchor);
+    for (const SDL_Keycode key : {SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) {
+        send(keyEvent(key, true));  // key repeat keeps zooming
+    }
+    EXPECT_NEAR(client.camera.toWorld(anchor).x, world.x, 1e-9);
+    EXPECT_NEAR(client.camera.toWorld(anchor).y, world.y, 1e-9);
+    send(keyEvent(SDLK_MINUS));
+    send(keyEvent(SDLK_KP_MINUS));
+    send(keyEvent(SDLK_MINUS));
+    EXPECT_NEAR(client.camera.scale, Client(plainWorld(48, 24)).camera.scale, 1e-12);
+}
+
+TEST_F(ClientInput, WindowEventsKeepTheCentreAndForgetTheMouse) {
+    const Point centreWorld = client.camera.toWorld(client.mapCenter());
+    send(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1500, 1000));
+    EXPECT_EQ(client.width, 1500);
+    EXPECT_EQ(client.height, 1000);
+    EXPECT_NEAR(client.camera.toWorld(client.mapCenter()).x, centreWorld.x, 1e-9);
+    EXPECT_NEAR(client.camera.toWorld(client.mapCenter()).y, centreWorld.y, 1e-9);
+
+    moveTo(onMapPoint);
+    EXPECT_TRUE(client.hovered);
+    send(windowEvent(SDL_WINDOWEVENT_LEAVE));
+    EXPECT_EQ(client.mouse.x, -1);
+    EXPECT_EQ(client.mouse.y, -1);
+    EXPECT_FALSE(client.onMap(client.mouse));
+    EXPECT_FALSE(client.hovered);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    EXPECT_FALSE(client.running);
+}
+
+TEST_F(ClientInput, MapClickSelectsTheFieldAndSetsTheHoveredCountry) {
+    client.selectedCountry = 3;
+    press(SDL_BUTTON_LEFT, onMapPoint);
+    EXPECT_FALSE(client.selectedCountry) << "no country under the mouse clears the selection";
+    EXPECT_EQ(client.selected, client.gameAt(client.camera.toWorld(onMapPoint)));
+    ASSERT_TRUE(client.selected);
+
+    client.selected.reset();
+    client.bridgeMode = true;
+    press(SDL_BUTTON_LEFT, onMapPoint);
+    EXPECT_FALSE(client.selected) << "in bridge mode a click builds, it does not select";
+}
+
+TEST_F(ClientInput, OperationButtonFocusesTheOperation) {
+    press(SDL_BUTTON_LEFT, {client.width - 238.0, 22});
+    EXPECT_EQ(client.camera.scale, 4);
+    client.fit();
+    press(SDL_BUTTON_LEFT, {client.width - 18.0, 40});  // just right of the button
+    EXPECT_NE(client.camera.scale, 4);
+}
+
+}  // namespace
+}  // namespace zalvek
