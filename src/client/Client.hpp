@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Camera.hpp"
+#include "Cities.hpp"
 #include "Map.hpp"
 #include "Sdl.hpp"
+#include "UrbanAreas.hpp"
 
 #include <SDL.h>
 
@@ -29,7 +31,7 @@ public:
     static constexpr int panelWidth = 270;
     static constexpr int footerHeight = 34;
 
-    explicit Client(Map loaded);
+    Client(Map loaded, std::vector<City> loadedCities);
 
     // --- view and maps -------------------------------------------------------------------
     // The map units, battles and selections live on: the regular grid of a world map, else
@@ -91,6 +93,9 @@ public:
     std::optional<int> selectedUnit;
     std::string movementMessage;
     mutable Texture miniTexture;
+    std::vector<City> cities;
+    UrbanAreas urbanAreas;
+    std::vector<std::size_t> urbanCityIndices;
     std::vector<std::optional<Hex>> cityAnchors;
     std::vector<Point> cityCenters;
     std::vector<std::optional<Point>> cityShore;

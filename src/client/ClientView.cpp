@@ -4,7 +4,10 @@
 
 namespace zalvek {
 
-Client::Client(Map loaded) : map(std::move(loaded)) { fit(); }
+Client::Client(Map loaded, std::vector<City> loadedCities)
+    : map(std::move(loaded)), cities(std::move(loadedCities)) {
+    fit();
+}
 
 Camera Client::gameCamera() const {
     const Point factors = gameMap().sourcePoint({1, 1});

@@ -259,7 +259,7 @@ int run(const Options& options) {
         SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
     }
 
-    Client client(std::move(map));
+    Client client(std::move(map), {});
     RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,
                  options.country);
     loop.tour = options.testMode;

@@ -9,7 +9,7 @@ using namespace testing;
 
 class ClientInput : public ::testing::Test {
 protected:
-    Client client{plainWorld(48, 24)};
+    Client client{plainWorld(48, 24), {}};
     const Point onMapPoint{400, 400};
     const Point onPanel{1100, 400};
 
@@ -111,7 +111,7 @@ TEST_F(ClientInput, KeysMoveTheViewAndToggleModes) {
     send(keyEvent(SDLK_ESCAPE));
     EXPECT_FALSE(client.bridgeMode || client.selected || client.selectedCountry);
 
-    const Camera fitted = Client(plainWorld(48, 24)).camera;
+    const Camera fitted = Client(plainWorld(48, 24), {}).camera;
     send(keyEvent(SDLK_HOME));
     EXPECT_EQ(client.camera, fitted);
 }
@@ -127,7 +127,7 @@ TEST_F(ClientInput, KeyboardZoomAnchorsAtHalfTheWindowHeight) {
     send(keyEvent(SDLK_MINUS));
     send(keyEvent(SDLK_KP_MINUS));
     send(keyEvent(SDLK_MINUS));
-    EXPECT_NEAR(client.camera.scale, Client(plainWorld(48, 24)).camera.scale, 1e-12);
+    EXPECT_NEAR(client.camera.scale, Client(plainWorld(48, 24), {}).camera.scale, 1e-12);
 }
 
 TEST_F(ClientInput, WindowEventsKeepTheCentreAndForgetTheMouse) {

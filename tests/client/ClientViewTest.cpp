@@ -45,7 +45,7 @@ TEST(Camera, WorldVerticalStretch) {
 }
 
 TEST(ClientView, ZoomAtTheScaleLimitsChangesNothing) {
-    Client client(plainWorld(48, 24));
+    Client client(plainWorld(48, 24), {});
     const Point anchor{300, 400};
     const std::pair<double, double> cases[] = {{Camera::maxScale, 1.15}, {Camera::minScale, 1 / 1.15}};
     for (const auto& [scale, factor] : cases) {
@@ -57,7 +57,7 @@ TEST(ClientView, ZoomAtTheScaleLimitsChangesNothing) {
 }
 
 TEST(ClientView, ZoomKeepsTheAnchorAcrossTheVerticalStretch) {
-    Client client(plainWorld(48, 24));
+    Client client(plainWorld(48, 24), {});
     const Point anchor{333, 517};
     const Point world = client.camera.toWorld(anchor);
     double stretch = client.camera.verticalScale;
@@ -80,7 +80,7 @@ TEST(ClientView, FitShowsTheWholeMapWithMargins) {
     };
     Case cases[] = {{"world", plainWorld(48, 24)}, {"wide", plainField(60, 4, true)}, {"tall", plainField(4, 50, false)}};
     for (Case& c : cases) {
-        Client client(std::move(c.map));
+        Client client(std::move(c.map), {});
         client.width = 1400;
         client.height = 900;
         client.fit();
@@ -105,7 +105,7 @@ TEST(ClientView, FitShowsTheWholeMapWithMargins) {
 }
 
 TEST(ClientView, FocusGeographyClampsTheScaleAndClearsSelections) {
-    Client client(plainWorld(48, 24));
+    Client client(plainWorld(48, 24), {});
     const std::pair<double, double> cases[] = {{200, Camera::maxScale}, {0, Camera::minScale}, {4, 4}};
     for (const auto& [requested, expected] : cases) {
         client.selected = Hex{3, 3};
@@ -126,7 +126,7 @@ TEST(ClientView, FocusGeographyClampsTheScaleAndClearsSelections) {
 }
 
 TEST(ClientView, FocusOperationOnlyOnWorldMaps) {
-    Client field(plainField(8, 8, true));
+    Client field(plainField(8, 8, true), {});
     field.bridgeMode = true;
     field.movementMessage = "Meldung";
     const Camera before = field.camera;
@@ -135,7 +135,7 @@ TEST(ClientView, FocusOperationOnlyOnWorldMaps) {
     EXPECT_EQ(field.movementMessage, "Meldung");
     expectSameCamera(field.camera, before);
 
-    Client world(plainWorld(48, 24));
+    Client world(plainWorld(48, 24), {});
     world.bridgeMode = true;
     world.movementMessage = "Meldung";
     world.focusOperation();
@@ -157,7 +157,7 @@ TEST(ClientView, ForVisibleOnCoversTheMapAreaWithinBounds) {
                     {"world zoomed out", plainWorld(12, 8), 6},
                     {"world zoomed in", plainWorld(48, 24), 60}};
     for (Case& c : cases) {
-        Client client(std::move(c.map));
+        Client client(std::move(c.map), {});
         client.centerOn({20, 12}, c.scale);
         std::map<std::pair<int, int>, Hex> shown;
         client.forVisible([&](Hex display, Hex stored) {
@@ -180,7 +180,7 @@ TEST(ClientView, ForVisibleOnCoversTheMapAreaWithinBounds) {
 }
 
 TEST(ClientView, ForVisibleOnPassesEveryCopyOfAWrappingWorld) {
-    Client client(plainWorld(12, 8));
+    Client client(plainWorld(12, 8), {});
     client.fit();
     client.zoom(0.3, client.mapCenter());
     std::map<std::pair<int, int>, int> copies;
@@ -194,18 +194,18 @@ TEST(ClientView, ForVisibleOnPassesEveryCopyOfAWrappingWorld) {
 }
 
 TEST(ClientView, GameMapWithoutRegularGridIsTheLoadedMap) {
-    Client client(plainField(10, 6, true));
+    Client client(plainField(10, 6, true), {});
     EXPECT_EQ(&client.gameMap(), &client.map);
     EXPECT_EQ(client.worldMap(), nullptr);
     expectSameCamera(client.gameCamera(), client.camera);
     EXPECT_EQ(client.gameAt(hexToWorld({3, 2})), (Hex{3, 2}));
     EXPECT_EQ(client.gameAt({-50, -50}), std::nullopt);
     EXPECT_EQ(client.smokeTarget(), (Hex{5 - 6 / 4, 3}));
-    EXPECT_EQ(Client(plainField(10, 6, false)).smokeTarget(), (Hex{5, 3}));
+    EXPECT_EQ(Client(plainField(10, 6, false), {}).smokeTarget(), (Hex{5, 3}));
 }
 
 TEST(ClientView, WrapNormalisationKeepsTheViewAndStaysWithinTwoPeriods) {
-    Client client(plainWorld(12, 8));
+    Client client(plainWorld(12, 8), {});
     const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
     const double start = client.camera.x;
     for (int press = 1; press <= 2000; ++press) {
