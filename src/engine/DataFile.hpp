@@ -21,7 +21,7 @@ inline std::ifstream openDataFile(const std::filesystem::path& path, std::string
     if (!std::filesystem::is_directory(path, error)) {
         input.open(path, std::ios::binary);
     }
-    if (!input) {
+    if (!input.is_open()) {
         throw std::runtime_error(std::string(message) + path.string());
     }
     return input;
