@@ -2,6 +2,7 @@
 
 #include "Client.hpp"
 #include "EventPump.hpp"
+#include "FrameBenchmark.hpp"
 #include "Map.hpp"
 #include "Screenshot.hpp"
 
@@ -260,6 +261,10 @@ int run(const Options& options) {
     }
 
     Client client(std::move(map), {});
+    if (options.benchmarkPan || options.benchmarkZoom) {
+        zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
+        return 0;
+    }
     RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,
                  options.country);
     loop.tour = options.testMode;
