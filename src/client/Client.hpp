@@ -2,8 +2,10 @@
 
 #include "Camera.hpp"
 #include "Cities.hpp"
+#include "Countries.hpp"
 #include "Map.hpp"
 #include "Sdl.hpp"
+#include "Seas.hpp"
 #include "UrbanAreas.hpp"
 
 #include <SDL.h>
@@ -100,6 +102,9 @@ public:
     std::vector<Point> cityCenters;
     std::vector<std::optional<Point>> cityShore;
     std::unordered_map<int, std::size_t> cityFields;
+    Countries countries;
+    Seas seas;
+    Seas lakes;
     std::optional<std::size_t> hoveredBridge;
     std::optional<std::string> hoveredRiver;
     mutable CacheKey riverGeometryKey;
@@ -154,9 +159,11 @@ private:
     void renderPanel(SDL_Renderer* renderer) const;
     void renderUnitPanel(SDL_Renderer* renderer) const;
     void renderFieldLine(SDL_Renderer* renderer) const;
+    void renderCityCard(SDL_Renderer* renderer) const;
     void renderHoverCard(SDL_Renderer* renderer) const;
     void renderTurnButton(SDL_Renderer* renderer) const;
     void renderFooter(SDL_Renderer* renderer) const;
+    std::string footerMessage() const;
 };
 
 template <typename F>

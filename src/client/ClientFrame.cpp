@@ -61,18 +61,26 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     }
 }
 
+std::string Client::footerMessage() const {
+    if (!movementMessage.empty()) {
+        return movementMessage;
+    }
+    if (bridgeMode) {
+        return "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN";
+    }
+    if (hoveredCity) {
+        const City& city = cities.at(*hoveredCity);
+        return "STADT: " + city.name + (city.capital ? " - HAUPTSTADT" : "");
+    }
+    return "U: EINHEIT   KLICK: AUSWAHL/ZIEL   GRUEN: REICHWEITE   RAD: ZOOM   RECHTS/MITTE: PAN   "
+           "HOME: WELT   L: GELAENDE   B: BRUECKE   ENTER: ZUG ENDE   N: NEU";
+}
+
 void Client::renderFooter(SDL_Renderer* renderer) const {
     rect(renderer, {0, height - footerHeight, width, footerHeight}, bar);
     const SDL_Rect clip{0, height - footerHeight, width - panelWidth, footerHeight};
     sdlCheck(SDL_RenderSetClipRect(renderer, &clip));
-    std::string message = movementMessage;
-    if (message.empty()) {
-        message = bridgeMode ? "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN"
-                             : "U: EINHEIT   KLICK: AUSWAHL/ZIEL   GRUEN: REICHWEITE   RAD: ZOOM   "
-                               "RECHTS/MITTE: PAN   HOME: WELT   L: GELAENDE   B: BRUECKE   "
-                               "ENTER: ZUG ENDE   N: NEU";
-    }
-    text(renderer, 16, height - 22, message, muted, 1);
+    text(renderer, 16, height - 22, footerMessage(), muted, 1);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 }
 

@@ -34,7 +34,23 @@ void Client::renderUnitPanel(SDL_Renderer* renderer) const {
     text(renderer, sx, 528, "LISTE ODER TASTE U", ink, 1);
     text(renderer, sx, 549, "PANZER - INFANTERIE", muted, 1);
     text(renderer, sx, 566, "AUFKLAERUNG", muted, 1);
-    if (selected) {
+    renderCityCard(renderer);
+}
+
+// The hovered city, else the selected one; without a city the selected field.
+void Client::renderCityCard(SDL_Renderer* renderer) const {
+    const int sx = width - 248;
+    const std::optional<std::size_t> shown = hoveredCity ? hoveredCity : selectedCity;
+    if (shown) {
+        const City& city = cities.at(*shown);
+        text(renderer, sx, 590, city.name.substr(0, 18), ink, 2);
+        text(renderer, sx, 610,
+             "GROESSE " + std::to_string(city.sizeClass) + "  EW " + std::to_string(city.population), muted, 1);
+        text(renderer, sx, 624,
+             "INDUSTRIE " + std::to_string(city.industry) + "  INFRA " + std::to_string(city.infrastructure) +
+                 "  FEST " + std::to_string(city.fortification),
+             muted, 1);
+    } else if (selected) {
         text(renderer, sx, 605, "Q " + std::to_string(selected->q) + " R " + std::to_string(selected->r), ink, 1);
     }
 }
@@ -49,15 +65,43 @@ void Client::renderFieldLine(SDL_Renderer* renderer) const {
     }
 }
 
+// Names what lies under the mouse; a city beats a river, a river beats the waters, and those
+// beat an urban field and the plain country.
 void Client::renderHoverCard(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     const std::optional<Hex> field = onMap(mouse) ? gameAt(camera.toWorld(mouse)) : std::nullopt;
     const bool urban = field && gameMap().at(*field).terrain == Terrain::City;
-    text(renderer, sx, 690, urban ? "STADTGEBIET" : "LAND UNTER MAUS", gold, 1);
-    const std::string name = urban ? "Stadtgebiet - Ortsname fehlt" : "-";
+    const char* heading = hoveredCity    ? "STADT UNTER MAUS"
+                          : hoveredRiver ? "FLUSS UNTER MAUS"
+                          : urban        ? "STADTGEBIET"
+                                         : "LAND UNTER MAUS";
+    text(renderer, sx, 690, heading, gold, 1);
+
+    const bool water = hoveredLake || hoveredSea || hoveredInlandWater || hoveredNationalWater;
+    const bool plainCountry = hoveredCountry && !hoveredCity && !hoveredRiver && !water && !urban;
+    std::string name = "-";
+    if (hoveredCity) {
+        name = cities.at(*hoveredCity).name;
+    } else if (hoveredRiver) {
+        name = *hoveredRiver;
+    } else if (hoveredLake) {
+        name = *hoveredLake;
+    } else if (hoveredInlandWater) {
+        name = "Name nicht erfasst";
+    } else if (hoveredSea) {
+        name = *hoveredSea;
+    } else if (hoveredNationalWater) {
+        name = "Name nicht erfasst";
+    } else if (urban) {
+        name = "Stadtgebiet - Ortsname fehlt";
+    } else if (hoveredCountry) {
+        name = countries.entries.at(*hoveredCountry).name;
+    }
+    // A plain country's name stands beside its flag.
+    const int x = plainCountry ? width - 206 : sx;
     int y = 704;
     for (const std::string& piece : wrapWords(name, hoverColumns)) {
-        text(renderer, sx, y, piece, ink, 1);
+        text(renderer, x, y, piece, ink, 1);
         y += 12;
     }
 }

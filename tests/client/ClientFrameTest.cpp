@@ -90,6 +90,35 @@ TEST_F(ClientFrame, HoverCardOnlyOnWorldMaps) {
     EXPECT_EQ(frame.pixel(1280 - 248 + 1, 692), rgb(panel));
 }
 
+TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
+    City city;
+    city.name = "Neustadt an der Waldnaab";
+    city.capital = true;
+    Client client(plainWorld(48, 24), {city});
+    Country country;
+    country.name = "Vereinigte Republik von Testland am Meer";
+    client.countries.entries.push_back(country);
+    client.mouse = {-1, -1};
+    client.hoveredCountry = 0;
+    draw(client);
+    const int sx = 1280 - 248;
+    EXPECT_TRUE(showsText(frame, 1280 - 206, 704, "Vereinigte Republik von", ink, 1, panel));
+    EXPECT_TRUE(showsText(frame, 1280 - 206, 716, "Testland am Meer", ink, 1, panel));
+
+    client.hoveredSea = "Nordsee";
+    draw(client);
+    EXPECT_TRUE(showsText(frame, sx, 704, "Nordsee", ink, 1, panel)) << "water beats the country";
+
+    client.hoveredCity = 0;
+    draw(client);
+    EXPECT_TRUE(showsText(frame, sx, 690, "STADT UNTER MAUS", gold, 1, panel));
+    EXPECT_TRUE(showsText(frame, sx, 704, "Neustadt an der Waldnaab", ink, 1, panel));
+    EXPECT_TRUE(showsText(frame, sx, 590, "Neustadt an der Wa", ink, 2, panel)) << "the card cuts at 18";
+    EXPECT_TRUE(showsText(frame, sx, 610, "GROESSE 1  EW 0", muted, 1, panel));
+    EXPECT_TRUE(showsText(frame, sx, 624, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1, panel));
+    EXPECT_TRUE(showsText(frame, 16, 850 - 22, "STADT: Neustadt an der Waldnaab - HAUPTSTADT", muted, 1, bar));
+}
+
 TEST_F(ClientFrame, FooterIsClippedAtThePanelEdge) {
     Client client(plainWorld(48, 24), {});
     client.movementMessage = std::string(300, 'M');
