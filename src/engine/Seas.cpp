@@ -1,6 +1,7 @@
 #include "Seas.hpp"
 
 #include "DataFile.hpp"
+#include "WorldColumn.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -113,8 +114,7 @@ std::optional<unsigned> Seas::cellKey(Hex h, int width, int height) const {
         h.r >= gridHeight_) {
         return std::nullopt;
     }
-    const int column = ((h.q + h.r / 2) % gridWidth_ + gridWidth_) % gridWidth_;
-    return static_cast<unsigned>(column + h.r * gridWidth_);
+        return static_cast<unsigned>(wrappedColumn(h, gridWidth_) + h.r * gridWidth_);
 }
 
 std::optional<std::string> Seas::atHex(Hex h, int width, int height) const {
