@@ -1,0 +1,75 @@
+// Frame cost of the client on the bundled world (or the map given as first argument), drawn by
+// the software renderer into a 1280 x 850 surface: an idle frame, a pan by (8, 3) pixels and a
+// zoom step per frame, each at scales 0.1, 4 and 18 around Vienna.
+
+#include "Client.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::filesystem::path mapPath = ZALVEK_DATA_DIR "/world.json";
+
+struct Frame {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 850, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{
+        surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
+};
+
+zalvek::Client& worldClient() {
+    static zalvek::Client client(zalvek::Map::load(mapPath), {});
+    return client;
+}
+
+enum class Motion { Idle, Pan, Zoom };
+
+void frames(benchmark::State& state, Motion motion) {
+    Frame frame;
+    if (!frame.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    zalvek::Client& client = worldClient();
+    const double scale = state.range(0) / 10.0;
+    client.focusGeography({16.3738, 48.2082}, scale);
+    client.mouse = client.mapCenter();
+    int step = 0;
+    for (auto _ : state) {
+        if (motion == Motion::Pan) {
+            client.camera.x += 8;
+            client.camera.y += 3;
+        } else if (motion == Motion::Zoom) {
+            client.zoom(step++ % 2 == 1 ? 1 / 1.15 : 1.15, client.mouse);
+        }
+        client.updateHover();
+        client.render(frame.renderer.get());
+    }
+}
+
+void idleFrame(benchmark::State& state) { frames(state, Motion::Idle); }
+void panFrame(benchmark::State& state) { frames(state, Motion::Pan); }
+void zoomFrame(benchmark::State& state) { frames(state, Motion::Zoom); }
+
+// Scales in tenths: 0.1, 4 and 18.
+BENCHMARK(idleFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(panFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc > 1) {
+        mapPath = argv[1];
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
