@@ -70,7 +70,7 @@ class Canvas:
                               (x0, y1 - rise0)], colour)
 
 
-def _box(canvas, x, base, width, depth, height, faces, roof=None):
+def _box(canvas, x, base, width, depth, height, faces):
     """Front face, right side face and flat roof of a box standing on `base`."""
     front, side = faces
     d = depth * 0.5
@@ -79,10 +79,10 @@ def _box(canvas, x, base, width, depth, height, faces, roof=None):
                     (x + width, top)], side)
     canvas.polygon([(x, base), (x + width, base), (x + width, top), (x, top)], front)
     canvas.polygon([(x, top), (x + width, top), (x + width + d, top - d), (x + d, top - d)],
-                   roof or tuple(min(255, int(c * 1.08)) for c in front))
+                   tuple(min(255, int(c * 1.08)) for c in front))
 
 
-def house(canvas, x, base, width, depth, height, roof=ROOF):
+def house(canvas, x, base, width, depth, height):
     """A gabled house with its gable end to the front."""
     d = depth * 0.5
     top = base - height
@@ -90,11 +90,11 @@ def house(canvas, x, base, width, depth, height, roof=ROOF):
     canvas.polygon([(x + width, base), (x + width + d, base - d), (x + width + d, top - d),
                     (x + width, top)], WALL[1])
     canvas.polygon([(x + width / 2, ridge), (x + width, top), (x + width + d, top - d),
-                    (x + width / 2 + d, ridge - d)], roof[1])
+                    (x + width / 2 + d, ridge - d)], ROOF[1])
     canvas.polygon([(x, base), (x + width, base), (x + width, top), (x + width / 2, ridge),
                     (x, top)], WALL[0])
     canvas.polygon([(x - 1.5, top + 1), (x + width / 2, ridge - 1.5), (x + width + 1.5, top + 1),
-                    (x + width / 2, ridge + 5)], roof[0])
+                    (x + width / 2, ridge + 5)], ROOF[0])
     door = width * 0.22
     canvas.polygon([(x + width / 2 - door / 2, base), (x + width / 2 + door / 2, base),
                     (x + width / 2 + door / 2, base - height * 0.5),
@@ -217,8 +217,3 @@ def build_marker():
 def build_size_markers():
     return np.concatenate([render(*size_class) for size_class in SIZE_CLASSES], axis=1)
 
-
-def reach_of(rgba):
-    """Largest distance of a visible pixel from the cell centre, in cells."""
-    ys, xs = np.nonzero(rgba[..., 3] > 8)
-    return float(np.hypot(ys + 0.5 - CELL / 2, xs + 0.5 - CELL / 2).max() / CELL)

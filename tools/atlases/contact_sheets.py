@@ -85,7 +85,7 @@ def draw_hex(canvas, atlas, terrain, cx, cy, radius, variation):
 def terrain_sheet(atlas):
     """One row per cell: flat colour, icon at 34 px, 80 px, the cell, a detail patch."""
     row_height, patch_radius = 276, 34
-    width = 1320
+    width = 900
     canvas = np.zeros((row_height * 12 + 10, width, 3))
     canvas[:] = BACKGROUND
     labels = []

@@ -3,8 +3,8 @@
 
 Writes terrain-icons-v4.bmp, city-marker.bmp, city-size-markers.bmp,
 flags.bmp and flags.json. Textures and markers are procedural with fixed
-seeds; flags are rendered from the pinned npm flag set, which is installed
-into a cache folder outside the repository on first use. When
+seeds; flags are rendered from the npm flag set that install-sources.sh puts
+into a cache folder outside the repository. When
 data/countries.json exists, the flag list follows it. Files whose content did
 not change are left untouched.
 
@@ -14,24 +14,18 @@ Usage: generate.py [--data DIR] [--cache DIR]
 import argparse
 import json
 import os
-import subprocess
+import sys
 
 from bmp import write_bmp
 from cities import build_marker, build_size_markers
 from flags import build_flags
 from terrain import build_atlas
 
-FLAG_PACKAGE = "flag-icons@7.6.0"
-
-
 def flag_directory(cache):
-    """The 4:3 SVG flags of the pinned package, installing it when missing."""
+    """The 4:3 SVG flags of the installed flag set."""
     folder = os.path.join(cache, "node_modules", "flag-icons", "flags", "4x3")
     if not os.path.isdir(folder):
-        os.makedirs(cache, exist_ok=True)
-        print(f"installing {FLAG_PACKAGE} into {cache}")
-        subprocess.run(["npm", "install", "--prefix", cache, "--no-audit", "--no-fund",
-                        "--no-save", FLAG_PACKAGE], check=True)
+        sys.exit(f"flag set missing in {cache}: run tools/atlases/install-sources.sh first")
     return folder
 
 

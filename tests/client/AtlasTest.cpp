@@ -1,0 +1,229 @@
+// The committed bitmap atlases, loaded the way the client loads them: SDL_LoadBMP_RW on
+// the file, then a texture on a renderer with alpha blending.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface loadBmp(const std::string& name) {
+    const std::string path = (dataDir / name).string();
+    return Surface(SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+}
+
+// RGBA bytes of a surface in memory order r, g, b, a, for pixel read-backs.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+
+    const uint8_t* at(int x, int y) const { return &bytes[(static_cast<size_t>(y) * width + x) * 4]; }
+    uint8_t alpha(int x, int y) const { return at(x, y)[3]; }
+};
+
+Pixels pixelsOf(SDL_Surface* surface) {
+    Surface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    Pixels pixels{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, pixels.bytes.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    }
+    return pixels;
+}
+
+// Opaque pixels inside a square cell of the atlas.
+int opaqueCount(const Pixels& pixels, int left, int top, int size) {
+    int count = 0;
+    for (int y = top; y < top + size; ++y) {
+        for (int x = left; x < left + size; ++x) {
+            count += pixels.alpha(x, y) == 255;
+        }
+    }
+    return count;
+}
+
+struct AtlasCase {
+    const char* file;
+    int width;
+    int height;
+};
+
+class Atlas : public ::testing::TestWithParam<AtlasCase> {};
+
+TEST_P(Atlas, LoadsWithItsSizeAndAnAlphaChannelAndBecomesABlendedTexture) {
+    const AtlasCase& atlas = GetParam();
+    Surface surface = loadBmp(atlas.file);
+    ASSERT_TRUE(surface) << SDL_GetError();
+    EXPECT_EQ(surface->w, atlas.width);
+    EXPECT_EQ(surface->h, atlas.height);
+    EXPECT_EQ(surface->format->BitsPerPixel, 32);
+    EXPECT_NE(surface->format->Amask, 0u);
+
+    Surface target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888));
+    ASSERT_TRUE(target) << SDL_GetError();
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
+        SDL_CreateSoftwareRenderer(target.get()), SDL_DestroyRenderer);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(
+        SDL_CreateTextureFromSurface(renderer.get(), surface.get()), SDL_DestroyTexture);
+    ASSERT_TRUE(texture) << SDL_GetError();
+    EXPECT_EQ(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND), 0) << SDL_GetError();
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(SDL_QueryTexture(texture.get(), &format, nullptr, &width, &height), 0);
+    EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(format));
+    EXPECT_EQ(width, atlas.width);
+    EXPECT_EQ(height, atlas.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, Atlas,
+                         ::testing::Values(AtlasCase{"terrain-icons-v4.bmp", 1024, 768},
+                                           AtlasCase{"city-marker.bmp", 256, 256},
+                                           AtlasCase{"city-size-markers.bmp", 1024, 256}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// The flat terrain colours of the map, in cell order; cell 11 is the second forest.
+constexpr std::array<std::array<int, 3>, 12> cellColours{{{111, 133, 91},
+                                                          {50, 88, 70},
+                                                          {153, 141, 102},
+                                                          {120, 130, 134},
+                                                          {145, 139, 121},
+                                                          {56, 108, 139},
+                                                          {173, 164, 101},
+                                                          {74, 118, 113},
+                                                          {200, 175, 124},
+                                                          {205, 222, 225},
+                                                          {134, 143, 99},
+                                                          {50, 88, 70}}};
+
+TEST(TerrainAtlas, EveryCellIsOpaqueAndAveragesToItsTerrainColour) {
+    Surface surface = loadBmp("terrain-icons-v4.bmp");
+    ASSERT_TRUE(surface) << SDL_GetError();
+    const Pixels pixels = pixelsOf(surface.get());
+    for (int cell = 0; cell < 12; ++cell) {
+        const int left = cell % 4 * 256;
+        const int top = cell / 4 * 256;
+        EXPECT_EQ(opaqueCount(pixels, left, top, 256), 256 * 256) << "cell " << cell;
+        std::array<double, 3> sum{};
+        for (int y = top; y < top + 256; ++y) {
+            for (int x = left; x < left + 256; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] += pixels.at(x, y)[c];
+                }
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            // The textured detail view and the flat overview must agree in colour.
+            EXPECT_NEAR(sum[c] / (256.0 * 256.0), cellColours[cell][c], 3.0) << "cell " << cell << " channel " << c;
+        }
+    }
+}
+
+// A marker covers its centre, fades to nothing outside 0.47 of a cell from it (so it never
+// reaches into a neighbouring field) and returns its opaque area.
+int checkMarkerCell(const Pixels& pixels, int left) {
+    EXPECT_GT(pixels.alpha(left + 128, 128) + pixels.alpha(left + 128, 140), 0)
+        << "marker at " << left << " has an empty centre";
+    int outside = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            if (std::hypot(x + 0.5 - 128, y + 0.5 - 128) > 0.47 * 256) {
+                outside += pixels.alpha(left + x, y) > 8;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0) << "marker at " << left << " reaches beyond its field";
+    return opaqueCount(pixels, left, 0, 256);
+}
+
+TEST(CityMarkers, StayInsideTheirFieldAndGrowWithTheSizeClass) {
+    Surface marker = loadBmp("city-marker.bmp");
+    Surface sizes = loadBmp("city-size-markers.bmp");
+    ASSERT_TRUE(marker && sizes) << SDL_GetError();
+    EXPECT_GT(checkMarkerCell(pixelsOf(marker.get()), 0), 256 * 256 / 10);
+
+    const Pixels classes = pixelsOf(sizes.get());
+    int previous = 0;
+    for (int style = 0; style < 4; ++style) {
+        const int area = checkMarkerCell(classes, style * 256);
+        EXPECT_GT(area, previous) << "size class " << style << " is not larger than the one before";
+        previous = area;
+    }
+}
+
+std::vector<std::string> readFlagIds() {
+    std::ifstream in(dataDir / "flags.json");
+    return nlohmann::json::parse(in).get<std::vector<std::string>>();
+}
+
+TEST(FlagAtlas, HoldsOneOpaqueFlagPerCountryIdInRowsOfSixteen) {
+    const std::vector<std::string> ids = readFlagIds();
+    ASSERT_FALSE(ids.empty());
+    Surface surface = loadBmp("flags.bmp");
+    ASSERT_TRUE(surface) << SDL_GetError();
+    EXPECT_EQ(surface->w, 512);
+    EXPECT_EQ(surface->h, static_cast<int>((ids.size() + 15) / 16 * 24));
+    EXPECT_EQ(surface->format->BitsPerPixel, 32);
+    EXPECT_NE(surface->format->Amask, 0u);
+
+    const Pixels pixels = pixelsOf(surface.get());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int left = static_cast<int>(i % 16) * 32;
+        const int top = static_cast<int>(i / 16) * 24;
+        int opaque = 0;
+        for (int y = top; y < top + 24; ++y) {
+            for (int x = left; x < left + 32; ++x) {
+                opaque += pixels.alpha(x, y) == 255;
+            }
+        }
+        EXPECT_EQ(opaque, 32 * 24) << "flag " << ids[i] << " is missing or not opaque";
+    }
+}
+
+TEST(FlagAtlas, ListsEachCountryOfTheCountryDocumentAtMostOnce) {
+    const std::vector<std::string> ids = readFlagIds();
+    std::ifstream in(dataDir / "countries.json");
+    ASSERT_TRUE(in) << "countries.json missing";
+    const nlohmann::json document = nlohmann::json::parse(in);
+    std::set<std::string> countries;
+    for (const auto& country : document.at("countries")) {
+        countries.insert(country.at("id").get<std::string>());
+    }
+    std::set<std::string> seen;
+    for (const std::string& id : ids) {
+        EXPECT_TRUE(countries.contains(id)) << id << " is not a country id";
+        EXPECT_TRUE(seen.insert(id).second) << id << " appears twice";
+    }
+    for (const char* id : {"AUT", "DEU", "FRA", "USA", "JPN", "BRA", "ZAF", "GRL"}) {
+        EXPECT_TRUE(seen.contains(id)) << "no flag for " << id;
+    }
+}
+
+}  // namespace
