@@ -18,6 +18,24 @@ inline std::filesystem::path fuzzDirectory() {
     return std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
 }
 
+// Writes the input to this process's scratch file and returns its path.
+inline const std::filesystem::path& writeInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path path =
+        fuzzDirectory() / ("zalvek-fuzz-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+// Feeds one input to a loader that reads a path; its JSON errors may pass through unwrapped.
+template <typename PathLoad>
+void loadFile(const std::uint8_t* data, std::size_t size, PathLoad pathLoad) {
+    try {
+        pathLoad(writeInput(data, size));
+    } catch (const std::exception&) {
+    }
+}
+
 // Feeds one input to a stream loader and, through a file, to the matching path loader. A loader
 // may only fail with std::runtime_error, and the path loader must report exactly the stream
 // loader's message behind the path, or succeed when the stream loader does.
@@ -31,9 +49,7 @@ void loadBoth(const std::uint8_t* data, std::size_t size, StreamLoad streamLoad,
     } catch (const std::runtime_error& error) {
         streamError = error.what();
     }
-    static const std::filesystem::path path =
-        fuzzDirectory() / ("zalvek-fuzz-" + std::to_string(getpid()) + ".json");
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const std::filesystem::path& path = writeInput(data, size);
     std::string pathError;
     try {
         pathLoad(path);
