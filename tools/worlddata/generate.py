@@ -24,6 +24,7 @@ from context import Context  # noqa: E402
 STAGES = [
     ("sources", "stage_sources"),
     ("political", "stage_political"),
+    ("waters", "stage_waters"),
 ]
 
 

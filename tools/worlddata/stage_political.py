@@ -16,14 +16,14 @@ are entries of their own with the status "disputed".
 import gettext
 import json
 import pathlib
-import subprocess
 
 import numpy as np
 from shapely.affinity import translate
 from shapely.geometry import MultiPolygon, Polygon, box, shape
 from shapely.ops import unary_union
 
-import names
+import geodata
+import nametables
 import polyfill
 import topojson
 
@@ -43,11 +43,6 @@ def _world_atlas(context):
     return context.cache / "npm/node_modules/world-atlas/countries-10m.json"
 
 
-def _naturalearth(context, layer):
-    sources = json.loads(context.work("sources.json").read_text())
-    return pathlib.Path(sources["naturalearth"][layer])
-
-
 def _iso_codes():
     """numeric -> alpha-3, and alpha-3 -> German short name."""
     german = gettext.GNUTranslations(ISO_GERMAN.open("rb"))
@@ -55,14 +50,13 @@ def _iso_codes():
     for entry in json.loads(ISO.read_text())["3166-1"]:
         numeric[entry["numeric"]] = entry["alpha_3"]
         source = entry.get("common_name", entry["name"])
-        display[entry["alpha_3"]] = names.ascii_name(german.gettext(source))
+        display[entry["alpha_3"]] = nametables.ascii_name(german.gettext(source))
     return numeric, display
 
 
 def _sovereignty(context):
     """alpha-3 -> sovereign alpha-3 of the dependencies in the 1:50m attributes."""
-    features = json.loads(_naturalearth(context, "ne_50m_admin_0_countries").read_text())["features"]
-    records = [f["properties"] for f in features]
+    records = [p for p, _ in geodata.naturalearth(context, "ne_50m_admin_0_countries")]
 
     def code(p):
         return p["ISO_A3"] if p["ISO_A3"] != "-99" else p["ADM0_A3"]
@@ -98,23 +92,8 @@ def _parts(geometry):
 
 def _rings(polygon):
     """A shapely polygon as rings of 5-decimal points; None when degenerate."""
-    rounded = _round_rings([_coordinates(polygon)])
+    rounded = geodata.round_polygons([_coordinates(polygon)])
     return rounded[0] if rounded else None
-
-
-def _usable(ring):
-    return len(ring) >= 4 and len({tuple(p) for p in ring}) >= 3
-
-
-def _round_rings(polygons):
-    """Polygons with 5-decimal points; rings that collapse are dropped, and a
-    polygon whose outer ring collapses is dropped with its holes."""
-    result = []
-    for rings in polygons:
-        rounded = [[[round(x, 5), round(y, 5)] for x, y in ring] for ring in rings]
-        if _usable(rounded[0]):
-            result.append([rounded[0]] + [ring for ring in rounded[1:] if _usable(ring)])
-    return result
 
 
 def _close_at_pole(ring):
@@ -148,7 +127,7 @@ def _split_at_meridian(rings):
 def _load_countries(context):
     """id -> list of polygons (rings of (lon, lat)), from the world-atlas features."""
     numeric, _ = _iso_codes()
-    by_name = dict(names.read_table(HERE / "country-features.tsv", 2))
+    by_name = dict(nametables.read_table(HERE / "country-features.tsv", 2))
     features = topojson.read_polygons(_world_atlas(context), "countries", SIMPLIFY_DEGREES)
     countries = {}
     for number, properties, polygons in features:
@@ -168,20 +147,7 @@ def _load_countries(context):
 
 def _dcw_polygon(code):
     """The gmt-dcw polygons of one ISO-2 country as a shapely geometry."""
-    result = subprocess.run(["gmt", "coast", f"-E{code}", "-M"], check=True,
-                            capture_output=True, text=True)
-    rings, current = [], []
-    for line in result.stdout.splitlines():
-        if line.startswith(">"):
-            if len(current) >= 4:
-                rings.append(current)
-            current = []
-        elif line.strip():
-            x, y = map(float, line.split()[:2])
-            current.append((x, y))
-    if len(current) >= 4:
-        rings.append(current)
-    return unary_union([Polygon(r).buffer(0) for r in rings])
+    return unary_union([Polygon(r).buffer(0) for r in geodata.gmt_rings([f"-E{code}"])])
 
 
 def _area_geometry(source, context, countries, features, disputed):
@@ -234,11 +200,9 @@ def _coordinates(polygon):
 
 
 def _disputed_layer(context):
-    features = json.loads(_naturalearth(context, "ne_10m_admin_0_disputed_areas").read_text())["features"]
     result = {}
-    for feature in features:
-        geometry = shape(feature["geometry"])
-        result[feature["properties"]["BRK_A3"]] = geometry if geometry.is_valid else geometry.buffer(0)
+    for properties, polygons in geodata.naturalearth(context, "ne_10m_admin_0_disputed_areas"):
+        result[properties["BRK_A3"]] = _shapely(polygons)
     return result
 
 
@@ -246,7 +210,7 @@ def build(context):
     countries, features = _load_countries(context)
     disputed = _disputed_layer(context)
     areas = []
-    for code, source, land, status, name in names.read_table(HERE / "disputed-areas.tsv", 5):
+    for code, source, land, status, name in nametables.read_table(HERE / "disputed-areas.tsv", 5):
         geometry = _area_geometry(source, context, countries, features, disputed)
         if land != "-":
             _transfer(countries, geometry, land)
@@ -255,7 +219,7 @@ def build(context):
 
     _, display = _iso_codes()
     sovereign = _sovereignty(context)
-    overrides = {row[0]: row[1:] for row in names.read_table(HERE / "country-names.tsv", 4)}
+    overrides = {row[0]: row[1:] for row in nametables.read_table(HERE / "country-names.tsv", 4)}
     entries = []
     for code in sorted(countries):
         status, owner, name = overrides.get(code, ("-", "-", None))
@@ -266,7 +230,7 @@ def build(context):
         entry = {"id": code, "name": name or display[code], "status": status}
         if owner != code:
             entry["sovereign_id"] = owner
-        entry["polygons"] = _round_rings(countries[code])
+        entry["polygons"] = geodata.round_polygons(countries[code])
         entries.append(entry)
     return {"schema_version": 1, "countries": entries, "disputed_areas": areas}
 

@@ -1,0 +1,303 @@
+"""Stage waters: national waters, seas and lakes on the world grid.
+
+Input: the Water fields of data/world.json, data/countries.json with the
+country raster of stage political, the Natural Earth ocean, lakes and marine
+areas, the OpenStreetMap national waters (12 nautical miles) and lakes of
+geo-maps, GSHHG lake shores and the name tables next to this file.
+Output: data/water-territories.json, data/seas.json, data/lakes.json.
+
+Every Water field is sea or inland water: sea where the Natural Earth ocean
+or a named marine area covers it, inland where a lake covers it, otherwise
+the class of the nearest classified Water field. A Water field belongs to the
+country whose polygon covers it, else to the country whose national waters
+cover it; where two claims overlap (Crimea, Western Sahara), or the waters'
+code has no country here, to the country of the nearest land. Land fields no
+polygon covers (small islands, shores) go to the country of the nearest land.
+"""
+import json
+import re
+
+import numpy as np
+from scipy import ndimage
+from shapely.geometry import Point, shape
+
+import grid
+import geodata
+import nametables
+import polyfill
+from stage_political import HERE
+
+NONE = polyfill.NONE
+SEA, INLAND = 1, 2
+# Local marine kinds are listed before seas and oceans, so that the most
+# specific name wins where areas overlap.
+KIND_ORDER = {"ocean": 2, "sea": 1}
+SEAM_PADDING = 512  # columns repeated at both sides for nearest-field searches
+
+
+# ---------------------------------------------------------------- sources
+
+def water_mask(context):
+    """Water fields of the world map document."""
+    document = json.loads((context.data / "world.json").read_text())
+    if (document["width"], document["height"]) != (grid.WIDTH, grid.HEIGHT):
+        raise ValueError("data/world.json is not the world grid; run the terrain stages first")
+    water = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=bool)
+    for row, text in enumerate(document["terrain_rows"]):
+        column = 0
+        for code, length in re.findall(r"([a-z])(\d+)", text):
+            length = int(length)
+            if code == "w":
+                water[row, column:column + length] = True
+            column += length
+    return water
+
+
+def _npm(context, package):
+    return context.cache / "npm/node_modules/@geo-maps" / package / "map.geo.json"
+
+
+# ---------------------------------------------------------------- grid helpers
+
+def _nearest(valid):
+    """Per field the (row, column) of the nearest field where `valid` is set,
+    searching across the date-line seam."""
+    padded = np.concatenate((valid[:, -SEAM_PADDING:], valid, valid[:, :SEAM_PADDING]), axis=1)
+    rows, columns = ndimage.distance_transform_edt(~padded, return_distances=False, return_indices=True)
+    rows = rows[:, SEAM_PADDING:-SEAM_PADDING]
+    columns = (columns[:, SEAM_PADDING:-SEAM_PADDING] - SEAM_PADDING) % grid.WIDTH
+    return rows, columns
+
+
+def _spread(values, valid):
+    """`values` where `valid`, elsewhere the value of the nearest valid field."""
+    rows, columns = _nearest(valid)
+    return values[rows, columns]
+
+
+def spans(owner, mask, width=grid.WIDTH):
+    """Row runs [row, start, count, owner] of equal owner over the fields of
+    `mask`, sorted by row and start."""
+    result = []
+    for row in np.flatnonzero(mask.any(axis=1)):
+        values = np.where(mask[row], owner[row].astype(np.int64), -1)
+        change = np.flatnonzero(np.diff(values)) + 1
+        starts = np.concatenate(([0], change))
+        ends = np.concatenate((change, [width]))
+        for start, end in zip(starts, ends):
+            if values[start] >= 0:
+                result.append([int(row), int(start), int(end - start), int(values[start])])
+    return result
+
+
+# ---------------------------------------------------------------- seas
+
+def _sea_name(name, table):
+    if name in table:
+        return table[name]
+    name = " ".join(name.split())
+    for pattern, german in ((r"^Gulf of (.+)$", r"Golf von \1"), (r"^Bay of (.+)$", r"Bucht von \1"),
+                            (r"^Strait of (.+)$", r"Strasse von \1"), (r"^Sea of (.+)$", r"\1-See"),
+                            (r"^(\S+) Sea$", r"\1see"), (r"^(\S+) Bay$", r"\1bucht"),
+                            (r"^(\S+) Strait$", r"\1strasse"), (r"^(\S+) Gulf$", r"Golf von \1")):
+        if re.match(pattern, name):
+            return nametables.ascii_name(re.sub(pattern, german, name))
+    return nametables.ascii_name(name)
+
+
+def sea_areas(context):
+    table = dict(nametables.read_table(HERE / "sea-names.tsv", 2))
+    areas, seen = [], {}
+    for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
+        if not properties.get("name"):
+            continue
+        kind = properties["featurecla"].lower()
+        name = _sea_name(properties["name"], table)
+        slug = re.sub(r"[^a-z0-9]+", "-", nametables.ascii_name(properties["name"]).lower()).strip("-")
+        seen[slug] = seen.get(slug, 0) + 1
+        areas.append({"id": slug if seen[slug] == 1 else f"{slug}-{seen[slug]}", "name": name,
+                      "kind": kind, "polygons": geodata.round_polygons(polygons)})
+    areas.sort(key=lambda a: (KIND_ORDER.get(a["kind"], 0), a["name"], a["id"]))
+    return areas
+
+
+# ---------------------------------------------------------------- lakes
+
+def _gshhg_lake(lon, lat):
+    """The GSHHG full-resolution lake shore (level 2) around a point."""
+    region = f"-R{lon - 0.4}/{lon + 0.4}/{lat - 0.3}/{lat + 0.3}"
+    point = Point(lon, lat)
+    for ring in geodata.gmt_rings([region, "-Df", "-W2"]):
+        if ring[0] == ring[-1] and shape({"type": "Polygon", "coordinates": [ring]}).contains(point):
+            return [[ring]]
+    raise ValueError(f"no GSHHG lake around {lon},{lat}")
+
+
+class OsmWater:
+    """The unnamed OpenStreetMap lake and water-body pieces, loaded once."""
+
+    def __init__(self, context):
+        self.polygons = []
+        for package in ("earth-lakes-10m", "earth-waterbodies-10m"):
+            for _, polygons in geodata.features(_npm(context, package)):
+                self.polygons.extend(polygons)
+        outer = [np.asarray(p[0])[:, :2] for p in self.polygons]
+        self.boxes = np.array([[o[:, 0].min(), o[:, 1].min(), o[:, 0].max(), o[:, 1].max()] for o in outer])
+
+    def nearest(self, lon, lat, reach=0.01):
+        """The piece nearest to a point, within `reach` degrees."""
+        near = np.flatnonzero((self.boxes[:, 0] - reach <= lon) & (self.boxes[:, 2] + reach >= lon)
+                              & (self.boxes[:, 1] - reach <= lat) & (self.boxes[:, 3] + reach >= lat))
+        point = Point(lon, lat)
+        best = min(((shape({"type": "Polygon", "coordinates": self.polygons[i]}).distance(point), i)
+                    for i in near), default=None)
+        if best is None or best[0] > reach:
+            raise ValueError(f"no OpenStreetMap water near {lon},{lat}")
+        return self.polygons[best[1]]
+
+
+def lake_areas(context, osm):
+    """Named lakes: the table's (drawn in detail) first, then every other
+    named Natural Earth lake."""
+    natural = {}
+    for layer in ("ne_10m_lakes", "ne_10m_lakes_europe"):
+        for properties, polygons in geodata.naturalearth(context, layer):
+            name = properties.get("name")
+            if name and name not in natural:
+                natural[name] = polygons
+    areas, used = [], set()
+    for lake_id, name, kind, detail, source in nametables.read_table(HERE / "lake-names.tsv", 5):
+        method, _, argument = source.partition(":")
+        if method == "NE":
+            polygons = natural[argument]
+            used.add(argument)
+        elif method == "GSHHG":
+            polygons = _gshhg_lake(*map(float, argument.split(",")))
+        else:
+            pieces = [osm.nearest(*map(float, seed.split(","))) for seed in argument.split(";")]
+            polygons = [p for k, p in enumerate(pieces) if p not in pieces[:k]]
+        area = {"id": lake_id, "name": name, "polygons": geodata.round_polygons(polygons)}
+        if kind:
+            area["kind"] = kind
+        if detail == "yes":
+            area["detail"] = True
+        areas.append(area)
+    exonyms = dict(nametables.read_table(HERE / "lake-exonyms.tsv", 2))
+    taken = {a["id"] for a in areas}
+    for name in sorted(set(natural) - used):
+        slug = re.sub(r"[^a-z0-9]+", "-", nametables.ascii_name(name).lower()).strip("-") or "see"
+        while slug in taken:
+            slug += "-2"
+        taken.add(slug)
+        areas.append({"id": slug, "name": exonyms.get(name, nametables.ascii_name(name)),
+                      "polygons": geodata.round_polygons(natural[name])})
+    return areas
+
+
+# ---------------------------------------------------------------- classification
+
+def classify(context, water, seas, osm):
+    """SEA or INLAND per Water field (0 elsewhere)."""
+    ocean = [p for _, polygons in geodata.naturalearth(context, "ne_10m_ocean") for p in polygons]
+    marine = [p for area in seas for p in area["polygons"]]
+    sea = polyfill.fill([ocean + marine]) != NONE
+    lakes = [p for layer in ("ne_10m_lakes", "ne_10m_lakes_europe", "ne_10m_lakes_north_america")
+             for _, polygons in geodata.naturalearth(context, layer) for p in polygons]
+    lake = polyfill.fill([lakes + osm.polygons]) != NONE
+    known = np.where(sea, SEA, np.where(lake, INLAND, 0)).astype(np.uint8)
+    known[~water] = 0
+    classes = _spread(known, known > 0)
+    classes[~water] = 0
+    return classes
+
+
+# ---------------------------------------------------------------- ownership
+
+def _maritime(context, ids):
+    """Owner index per field by the national waters, and where claims overlap."""
+    features = [(p.get("A3"), polygons) for p, polygons in geodata.features(_npm(context, "countries-maritime-10m"))]
+    features.sort(key=lambda f: f[0] or "")
+    first = polyfill.fill([polygons for _, polygons in features])
+    last = polyfill.fill([polygons for _, polygons in reversed(features)])
+    index = {code: ids.index(code) for code in ids}
+    aliases = dict(nametables.read_table(HERE / "maritime-codes.tsv", 2))
+    lookup = np.full(len(features) + 1, NONE, dtype=np.uint16)
+    for k, (code, _) in enumerate(features):
+        code = aliases.get(code, code)
+        if code in index:
+            lookup[k] = index[code]
+    covered = first != NONE
+    code = np.where(covered, lookup[np.minimum(first, len(features))], NONE)
+    last_first = len(features) - 1 - last.astype(np.int64)
+    overlap = covered & (last_first != first)
+    return code, covered, overlap
+
+
+def ownership(context, water, land_owner, ids):
+    """Owner per field of the water layer and of the land supplements."""
+    nearest = _spread(land_owner, land_owner != NONE)
+    code, covered, overlap = _maritime(context, ids)
+    claimed = np.where(overlap | (code == NONE), nearest, code)
+    water_owner = np.where(land_owner != NONE, land_owner, np.where(covered, claimed, NONE))
+    water_owner[~water] = NONE
+    land_supplement = np.where(~water & (land_owner == NONE), nearest, NONE).astype(np.uint16)
+    return water_owner.astype(np.uint16), land_supplement
+
+
+# ---------------------------------------------------------------- lakes on the grid
+
+def lake_fields(areas, classes):
+    """Area index per field: fields whose centre a lake covers, and inland
+    Water fields reached from them without leaving the inland water."""
+    label = polyfill.fill([a["polygons"] for a in areas])
+    inland = classes == INLAND
+    components, _ = ndimage.label(inland, structure=np.ones((3, 3)))
+    seeds = inland & (label != NONE)
+    rows, columns = _nearest(seeds)
+    reached = inland & (label == NONE) & (components == components[rows, columns])
+    label = np.where(reached, label[rows, columns], label)
+    return label
+
+
+def run(context):
+    water = water_mask(context)
+    countries = json.loads((context.data / "countries.json").read_text())["countries"]
+    ids = [c["id"] for c in countries]
+    land_owner = np.load(context.work("country-raster.npy"))
+    print("  seas and lakes", flush=True)
+    seas = sea_areas(context)
+    osm = OsmWater(context)
+    lakes = lake_areas(context, osm)
+    print("  classifying water", flush=True)
+    classes = classify(context, water, seas, osm)
+    print("  ownership", flush=True)
+    water_owner, land_supplement = ownership(context, water, land_owner, ids)
+    owned = water_owner != NONE
+    territories = {
+        "schema_version": 1, "width": grid.WIDTH, "height": grid.HEIGHT, "countries": ids,
+        "spans": spans(water_owner, owned),
+        "marine_spans": spans(water_owner, owned & (classes == SEA)),
+        "land_spans": spans(land_supplement, land_supplement != NONE),
+        "interior_water_spans": spans(water_owner, owned & (classes == INLAND)),
+    }
+    label = lake_fields(lakes, classes)
+    for index, area in enumerate(lakes):
+        area["hex_spans"] = [s[:3] for s in spans(label, label == index)]
+    unnamed = (classes == INLAND) & (label == NONE)
+    documents = {
+        "water-territories.json": territories,
+        "seas.json": {"schema_version": 1, "areas": seas},
+        "lakes.json": {"schema_version": 1, "width": grid.WIDTH, "height": grid.HEIGHT, "areas": lakes,
+                       "water_hex_spans": [s[:3] for s in spans(np.zeros_like(label), unnamed)]},
+    }
+    np.save(context.work("water-classes.npy"), classes)
+    for name, document in documents.items():
+        text = json.dumps(document, separators=(",", ":"), ensure_ascii=True)
+        target = context.data / name
+        if not target.exists() or target.read_text() != text:
+            target.write_text(text)
+        print(f"  {name}: {len(text) / 1e6:.1f} MB", flush=True)
+    print(f"  spans: water {len(territories['spans'])}, marine {len(territories['marine_spans'])}, "
+          f"land {len(territories['land_spans'])}, interior {len(territories['interior_water_spans'])}; "
+          f"{len(seas)} seas, {len(lakes)} lakes, "
+          f"{len(documents['lakes.json']['water_hex_spans'])} unnamed inland water spans", flush=True)
