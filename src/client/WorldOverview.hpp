@@ -1,0 +1,318 @@
+#pragma once
+
+#include "Camera.hpp"
+#include "Hex.hpp"
+#include "Map.hpp"
+#include "RiverGeometry.hpp"
+#include "TerrainDisplay.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// Pixel rasters of the map that colour every pixel by the terrain under it: the minimap of the
+// whole world and the overview of the map area. Pixels are 32-bit ARGB words.
+namespace zalvek {
+
+struct MiniRect {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+};
+
+// Maps world coordinates onto the minimap rectangle and back. World x repeats every `period`;
+// world y runs from -1 (the top of row 0) to height - 1.
+struct WorldOverview {
+    double period = 1;
+    double height = 1;
+    MiniRect area;
+
+    double wrap(double x) const {
+        const double w = std::fmod(x, period);
+        return w < 0 ? w + period : w;
+    }
+
+    Point toMini(Point world) const {
+        return {wrap(world.x) / period * area.w + area.x, (world.y + 1) / height * area.h + area.y};
+    }
+
+    Point toWorld(Point mini) const {
+        return {(mini.x - area.x) / area.w * period, (mini.y - area.y) / area.h * height - 1};
+    }
+
+    bool contains(Point mini) const {
+        return area.x <= mini.x && mini.x < area.x + area.w && area.y <= mini.y && mini.y < area.y + area.h;
+    }
+
+    // The minimap rectangles covered by the world rectangle lo..hi: one, or two when the
+    // rectangle crosses the world's right edge and continues at the minimap's left edge.
+    std::vector<MiniRect> viewport(Point lo, Point hi) const {
+        const double top = std::clamp((lo.y + 1) / height, 0.0, 1.0);
+        const double bottom = std::clamp((hi.y + 1) / height, 0.0, 1.0);
+        if (top >= bottom || lo.x >= hi.x) {
+            return {};
+        }
+        const double y = area.y + area.h * top;
+        const double h = area.h * (bottom - top);
+        if (hi.x - lo.x >= period) {
+            return {{area.x, y, area.w, h}};
+        }
+        const double start = wrap(lo.x);
+        const double end = start + (hi.x - lo.x);
+        std::vector<MiniRect> result{{area.x + start / period * area.w, y, area.w * (std::min(end, period) - start) / period, h}};
+        if (end > period) {
+            result.push_back({area.x, y, (end - period) / period * area.w, h});
+        }
+        return result;
+    }
+};
+
+inline constexpr std::uint32_t pixelValue(SDL_Color c) {
+    return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+}
+
+inline constexpr std::uint32_t backgroundPixel = pixelValue({19, 31, 34, 255});
+inline constexpr std::uint32_t bridgeMarkPixel = pixelValue({212, 198, 158, 255});
+
+inline std::uint32_t riverPixel(unsigned widthClass) {
+    if (widthClass >= 3) {
+        return pixelValue({104, 180, 213, 255});
+    }
+    return widthClass == 2 ? pixelValue({93, 165, 198, 255}) : pixelValue({78, 145, 181, 255});
+}
+
+// Calls draw(projected a, projected b, edge) for every copy of every river edge's boundary
+// segment that can touch the world rectangle lo..hi.
+template <typename Project, typename Draw>
+void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw draw) {
+    const double period = map.period();
+    for (const RiverEdge& edge : map.rivers()) {
+        if (lo.y > 1.5 * std::max(edge.a.r, edge.b.r) + 1 || hi.y < 1.5 * std::min(edge.a.r, edge.b.r) - 1) {
+            continue;
+        }
+        const RiverSegment s = riverBoundary(map, edge);
+        const double mx = (s.a.x + s.b.x) / 2;
+        int first = 0;
+        int last = 0;
+        if (map.wraps()) {
+            first = static_cast<int>(std::ceil((lo.x - mx - 1) / period));
+            last = static_cast<int>(std::floor((hi.x - mx + 1) / period));
+        }
+        for (int k = first; k <= last; ++k) {
+            const double shift = k * period;
+            if (lo.x <= mx + shift + 1 && hi.x >= mx + shift - 1) {
+                draw(project(Point{s.a.x + shift, s.a.y}), project(Point{s.b.x + shift, s.b.y}), edge);
+            }
+        }
+    }
+}
+
+// Draws the river segments as one-pixel Bresenham lines, coloured by width class, with a bridge
+// mark at the middle of every bridged segment. Pixel (0, 0) of the buffer lies at window point
+// (rect.x, rect.y); pixels outside the buffer are skipped.
+template <typename Project>
+void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect rect,
+                  std::vector<std::uint32_t>& pixels) {
+    const auto plot = [&](long x, long y, std::uint32_t value) {
+        if (x >= 0 && y >= 0 && x < rect.w && y < rect.h) {
+            pixels[static_cast<std::size_t>(y) * rect.w + x] = value;
+        }
+    };
+    riverSegments(map, lo, hi, project, [&](Point a, Point b, const RiverEdge& edge) {
+        long x0 = std::lround(a.x - rect.x);
+        long y0 = std::lround(a.y - rect.y);
+        const long x1 = std::lround(b.x - rect.x);
+        const long y1 = std::lround(b.y - rect.y);
+        const long dx = std::labs(x1 - x0);
+        const long dy = std::labs(y1 - y0);
+        const long stepX = x0 < x1 ? 1 : -1;
+        const long stepY = y0 < y1 ? 1 : -1;
+        const std::uint32_t value = riverPixel(edge.widthClass);
+        long error = dx - dy;
+        while (true) {
+            plot(x0, y0, value);
+            if (x0 == x1 && y0 == y1) {
+                break;
+            }
+            const long doubled = 2 * error;
+            if (doubled > -dy) {
+                error -= dy;
+                x0 += stepX;
+            }
+            if (doubled < dx) {
+                error += dx;
+                y0 += stepY;
+            }
+        }
+        if (edge.bridge || (map.hasRoads() && map.bridgeBetween(edge.a, edge.b))) {
+            plot(std::lround((a.x + b.x) / 2 - rect.x), std::lround((a.y + b.y) / 2 - rect.y), bridgeMarkPixel);
+        }
+    });
+}
+
+// The land terrain of water fields of the display grid, computed once per field and raster.
+class LandTerrainCache {
+public:
+    explicit LandTerrainCache(const Map& grid) : grid(grid) {}
+
+    Terrain operator()(Hex field) {
+        const std::int64_t key = std::int64_t{field.r} * grid.width() + grid.column(field);
+        const auto found = known.find(key);
+        if (found != known.end()) {
+            return found->second;
+        }
+        const Terrain land = fieldLandTerrain(grid, field);
+        known.emplace(key, land);
+        return land;
+    }
+
+private:
+    const Map& grid;
+    std::unordered_map<std::int64_t, Terrain> known;
+};
+
+// The minimap of a world map: water where the detailed map has water, elsewhere the land terrain
+// of the display-grid field, with the rivers on top. Rivers are drawn without wrapping, so
+// copies beyond the right edge fall outside.
+inline std::vector<std::uint32_t> minimapRaster(const Map& map, const Map& grid, const WorldOverview& g) {
+    const SDL_Rect rect{static_cast<int>(g.area.x), static_cast<int>(g.area.y), static_cast<int>(g.area.w),
+                        static_cast<int>(g.area.h)};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rect.w) * rect.h, backgroundPixel);
+    LandTerrainCache land(grid);
+    for (int y = 0; y < rect.h; ++y) {
+        for (int x = 0; x < rect.w; ++x) {
+            const Point w = g.toWorld({x + g.area.x + 0.5, y + g.area.y + 0.5});
+            const std::optional<Hex> source = map.canonical(worldToHex(w));
+            const std::optional<Hex> field = grid.canonical(worldToHex(grid.gridPoint(w)));
+            if (source && field) {
+                const bool water = map.at(*source).terrain == Terrain::Water;
+                pixels[static_cast<std::size_t>(y) * rect.w + x] =
+                    pixelValue(color(water ? Terrain::Water : land(*field)));
+            }
+        }
+    }
+    const auto project = [&g](Point p) {
+        return Point{p.x / g.period * g.area.w + g.area.x, (p.y + 1) / g.height * g.area.h + g.area.y};
+    };
+    rasterRivers(map, {0, -1}, {map.width() * sqrt3, map.worldExtent().y - 1}, project, rect, pixels);
+    return pixels;
+}
+
+// What the overview raster shows: the detailed map through the view camera and, on a world map,
+// the display grid through the game camera, over the map area `area` of the window.
+struct OverviewSource {
+    const Map& map;
+    const Map& grid;
+    Camera camera;
+    Camera gridCamera;
+    SDL_Rect area;
+};
+
+// An earlier raster of the same size whose view differs from the new one by a whole-pixel pan:
+// new pixel (x, y) equals old pixel (x - dx, y - dy).
+struct OverviewShift {
+    const std::vector<std::uint32_t>& pixels;
+    int dx = 0;
+    int dy = 0;
+};
+
+// The shift that turns the raster drawn for `before` into one for `after`, when there is one.
+inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_t>& pixels, const Camera& before,
+                                                  const Camera& after, int w, int h) {
+    if (pixels.size() != static_cast<std::size_t>(w) * h || before.scale != after.scale ||
+        before.horizontalScale != after.horizontalScale || before.verticalScale != after.verticalScale) {
+        return std::nullopt;
+    }
+    // A pan by whole pixels from a fractional camera position leaves a rounding error in the
+    // difference; such a pan still counts as whole.
+    const double dx = std::round(after.x - before.x);
+    const double dy = std::round(after.y - before.y);
+    if (std::abs(after.x - before.x - dx) > 1e-6 || std::abs(after.y - before.y - dy) > 1e-6 ||
+        std::abs(dx) >= w || std::abs(dy) >= h) {
+        return std::nullopt;
+    }
+    return OverviewShift{pixels, static_cast<int>(dx), static_cast<int>(dy)};
+}
+
+// The overview raster without rivers. From zoom 2 on one hex lookup colours the whole run of a
+// row that lies in the same field (`spans` off looks every pixel up on its own, the reference
+// the runs must equal). With a shift, only the pixels the old raster does not cover are
+// computed.
+inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
+                                                 const std::optional<OverviewShift>& shift = std::nullopt,
+                                                 bool spans = true) {
+    const int w = source.area.w;
+    const int h = source.area.h;
+    const Camera& camera = source.camera;
+    const bool world = source.map.isWorld();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
+    LandTerrainCache land(source.grid);
+
+    // Every pixel of the row before the result has its centre inside `field`.
+    const auto spanEnd = [&](Hex field, const Camera& cam, int x, int y) {
+        if (!spans || camera.scale < 2) {
+            return x + 1;
+        }
+        const double rowY = y + source.area.y + 0.5;
+        const double dy = std::abs((rowY - (field.r * 1.5 * cam.scale * cam.verticalScale + cam.y)) /
+                                   (cam.verticalScale * cam.scale));
+        const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
+        const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x +
+                             cam.scale * half * cam.horizontalScale;
+        return std::min(w, std::max(x + 1, static_cast<int>(std::floor(right - 0.5))));
+    };
+
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+        int reusedStart = w;
+        int reusedEnd = w;
+        if (shift && y - shift->dy >= 0 && y - shift->dy < h) {
+            reusedStart = std::max(0, shift->dx);
+            reusedEnd = std::min(w, w + shift->dx);
+            std::copy_n(shift->pixels.data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
+                        reusedEnd - reusedStart, row + reusedStart);
+        }
+        int x = 0;
+        while (x < w) {
+            if (x >= reusedStart && x < reusedEnd) {
+                x = reusedEnd;
+                continue;
+            }
+            const Point pixel{x + source.area.x + 0.5, y + source.area.y + 0.5};
+            const Hex f = worldToHex(camera.toWorld(pixel));
+            int end = x + 1;
+            std::uint32_t value = backgroundPixel;
+            if (const std::optional<Hex> src = source.map.canonical(f)) {
+                end = spanEnd(f, camera, x, y);
+                Terrain terrain = source.map.at(*src).terrain;
+                if (world && terrain != Terrain::Water) {
+                    const Hex g = worldToHex(source.gridCamera.toWorld(pixel));
+                    if (const std::optional<Hex> field = source.grid.canonical(g)) {
+                        end = std::min(end, spanEnd(g, source.gridCamera, x, y));
+                        terrain = source.grid.at(*field).terrain;
+                        if (terrain == Terrain::Water) {
+                            terrain = land(*field);
+                        }
+                    } else {
+                        end = x + 1;
+                    }
+                }
+                value = pixelValue(color(displayedTerrain(terrain)));
+            }
+            if (x < reusedStart) {
+                end = std::min(end, reusedStart);
+            }
+            std::fill(row + x, row + end, value);
+            x = end;
+        }
+    }
+    return pixels;
+}
+
+}  // namespace zalvek

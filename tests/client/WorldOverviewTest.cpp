@@ -1,0 +1,248 @@
+#include "TerrainFixtures.hpp"
+#include "WorldOverview.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+using testing::letterMap;
+
+// A world whose terrain changes from field to field, so every hex boundary shows in a raster.
+std::vector<std::string> mixedRows(int width, int height, unsigned seed) {
+    const std::string letters = "pfhmcwasdibwwp";
+    std::vector<std::string> rows(height, std::string(width, 'p'));
+    for (int r = 0; r < height; ++r) {
+        for (int q = 0; q < width; ++q) {
+            seed = seed * 1103515245u + 12345u;
+            rows[r][q] = letters[(seed >> 16) % letters.size()];
+        }
+    }
+    return rows;
+}
+
+const WorldOverview mini{10 * sqrt3, 10, {1000, 125, 242, 121}};
+
+TEST(WorldOverviewGeometry, MapsWorldPointsToTheMinimapAndBack) {
+    EXPECT_DOUBLE_EQ(mini.toMini({-0.5 * mini.period, 3}).x, mini.toMini({0.5 * mini.period, 3}).x);
+    const Point m = mini.toMini({2.5, 4});
+    const Point w = mini.toWorld(m);
+    EXPECT_NEAR(w.x, 2.5, 1e-12);
+    EXPECT_NEAR(w.y, 4, 1e-12);
+    EXPECT_DOUBLE_EQ(mini.toMini({0, -1}).y, 125);
+    EXPECT_TRUE(mini.contains({1000, 125}));
+    EXPECT_FALSE(mini.contains({1242, 200}));
+    EXPECT_FALSE(mini.contains({1100, 246}));
+}
+
+TEST(WorldOverviewGeometry, ViewportRectanglesWrapAtTheSeam) {
+    const double p = mini.period;
+    struct Case {
+        const char* name;
+        Point lo;
+        Point hi;
+        std::vector<MiniRect> expected;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {0.25 * p, -1}, {0.5 * p, 4}, {{1060.5, 125, 60.5, 60.5}}},
+        {"wider than the world", {-3, 0}, {p + 1, 4}, {{1000, 125 + 12.1, 242, 48.4}}},
+        {"across the right edge", {0.75 * p, -1}, {1.25 * p, 9}, {{1181.5, 125, 60.5, 121}, {1000, 125, 60.5, 121}}},
+        {"left of the origin", {-0.25 * p, -1}, {0.25 * p, 9}, {{1181.5, 125, 60.5, 121}, {1000, 125, 60.5, 121}}},
+        {"clamped below the world", {0, 4}, {p / 2, 30}, {{1000, 125 + 60.5, 121, 60.5}}},
+        {"above the world", {0, -8}, {p / 2, -1.5}, {}},
+        {"empty width", {3, 0}, {3, 4}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MiniRect> rects = mini.viewport(c.lo, c.hi);
+        ASSERT_EQ(rects.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_NEAR(rects[i].x, c.expected[i].x, 1e-9) << c.name;
+            EXPECT_NEAR(rects[i].y, c.expected[i].y, 1e-9) << c.name;
+            EXPECT_NEAR(rects[i].w, c.expected[i].w, 1e-9) << c.name;
+            EXPECT_NEAR(rects[i].h, c.expected[i].h, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(RiverRaster, VisitsEveryCopyThatTouchesTheRectangle) {
+    const Map map = letterMap({"pppp", "pppp"}, true, R"([{"a":{"q":0,"r":0},"b":{"q":1,"r":0}}])");
+    const auto identity = [](Point p) { return p; };
+    std::vector<double> xs;
+    const auto collect = [&](Point a, Point, const RiverEdge&) { xs.push_back(a.x); };
+    riverSegments(map, {-10, -1}, {12, 3}, identity, collect);
+    // The edge lies at x = sqrt3 / 2 and repeats every 4 sqrt3.
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[0], sqrt3 / 2 - 4 * sqrt3, 1e-9);
+    EXPECT_NEAR(xs[2], sqrt3 / 2 + 4 * sqrt3, 1e-9);
+    xs.clear();
+    riverSegments(map, {-10, 5}, {20, 9}, identity, collect);
+    EXPECT_TRUE(xs.empty()) << "rows far below the edge";
+}
+
+TEST(RiverRaster, DrawsBresenhamLinesByWidthClassWithBridgeMarks) {
+    const Map map = letterMap({"pppp", "pppp", "pppp"}, true,
+                              R"([{"a":{"q":0,"r":0},"b":{"q":1,"r":0},"width_class":3,"bridge":true},)"
+                              R"({"a":{"q":0,"r":2},"b":{"q":1,"r":2},"width_class":2}])");
+    // Ten pixels per world unit; the first edge runs from (8.66, -5) to (8.66, 5) in pixels.
+    const auto project = [](Point p) { return Point{p.x * 10, p.y * 10}; };
+    const SDL_Rect rect{0, -10, 40, 50};
+    std::vector<std::uint32_t> pixels(40 * 50, 0);
+    rasterRivers(map, {-1, -2}, {4, 5}, project, rect, pixels);
+    const auto at = [&](int x, int y) { return pixels[(y - rect.y) * rect.w + x]; };
+    const std::uint32_t wide = pixelValue({104, 180, 213, 255});
+    for (int y = -5; y <= 5; ++y) {
+        EXPECT_EQ(at(9, y), y == 0 ? bridgeMarkPixel : wide) << y;
+    }
+    EXPECT_EQ(at(9, -6), 0u);
+    EXPECT_EQ(at(9, 6), 0u);
+    EXPECT_EQ(at(26, 25), pixelValue({93, 165, 198, 255}));  // row 2: (25.98, 25)
+    EXPECT_EQ(riverPixel(1), pixelValue({78, 145, 181, 255}));
+    EXPECT_EQ(riverPixel(0), riverPixel(1));
+
+    // A slanted line: every step moves one pixel, both end points included.
+    const Map slanted = letterMap({"pppp", "pppp"}, true, R"([{"a":{"q":0,"r":0},"b":{"q":0,"r":1}}])");
+    std::vector<std::uint32_t> line(40 * 50, 0);
+    rasterRivers(slanted, {-1, -2}, {4, 5}, project, rect, line);
+    int lit = 0;
+    for (const std::uint32_t v : line) {
+        lit += v != 0;
+    }
+    // From (8.66, 5) to (0, 10) in pixels: lround gives (9, 5) to (0, 10), 10 pixels.
+    EXPECT_EQ(lit, 10);
+    EXPECT_NE(line[(5 - rect.y) * rect.w + 9], 0u);
+    EXPECT_NE(line[(10 - rect.y) * rect.w + 0], 0u);
+}
+
+struct OverviewCase {
+    const char* name;
+    Camera camera;
+};
+
+// The source world and a display grid of another size seen through a slightly different camera,
+// as the regular grid of a world map is.
+class OverviewRasterTest : public ::testing::Test {
+protected:
+    const Map map = letterMap(mixedRows(24, 16, 7), true);
+    const Map grid = letterMap(mixedRows(25, 13, 11), true);
+
+    OverviewSource source(const Camera& camera) const {
+        Camera gridCamera = camera;
+        gridCamera.horizontalScale *= 24.0 / 25.0;
+        gridCamera.verticalScale *= 1.19;
+        return {map, grid, camera, gridCamera, {0, 82, 210, 150}};
+    }
+
+    static std::vector<OverviewCase> cameras() {
+        const double p = 24 * sqrt3;
+        return {
+            {"below zoom 2", {-3.3, 60.1, 1.5, 1, 1}},
+            {"zoom 2", {-20.25, 70.5, 2, 1, 1}},
+            {"zoom 7 with stretch", {-130.4, 40.7, 7, 0.9, 1.2}},
+            {"zoom 18", {-400.6, -30.2, 18, 1, 1.3}},
+            {"zoom 40 at the seam", {-p * 40 + 90.3, -200.1, 40, 1, 1}},
+            {"zoom 3 across the seam", {-p * 3 * 0.5 - 60, 100, 3, 1.73, 1}},
+        };
+    }
+};
+
+TEST_F(OverviewRasterTest, SpansEqualPerPixelLookups) {
+    for (const OverviewCase& c : cameras()) {
+        const std::vector<std::uint32_t> spans = overviewRaster(source(c.camera));
+        const std::vector<std::uint32_t> pixels = overviewRaster(source(c.camera), std::nullopt, false);
+        ASSERT_EQ(spans.size(), pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            differing += spans[i] != pixels[i];
+        }
+        EXPECT_EQ(differing, 0u) << c.name;
+    }
+}
+
+TEST_F(OverviewRasterTest, LandPixelsShowTheGridTerrainAndWaterTheDetailedMap) {
+    const Camera camera{-20.25, 70.5, 9, 1, 1};
+    const OverviewSource s = source(camera);
+    const std::vector<std::uint32_t> pixels = overviewRaster(s);
+    int checked = 0;
+    for (int y = 0; y < s.area.h; y += 7) {
+        for (int x = 0; x < s.area.w; x += 5) {
+            const Point screen{x + 0.5, y + 82.5};
+            const std::optional<Hex> src = map.canonical(worldToHex(camera.toWorld(screen)));
+            const std::optional<Hex> field = grid.canonical(worldToHex(s.gridCamera.toWorld(screen)));
+            std::uint32_t expected = backgroundPixel;
+            if (src && map.at(*src).terrain == Terrain::Water) {
+                expected = pixelValue(color(Terrain::Water));
+            } else if (src && field) {
+                expected = pixelValue(color(fieldLandTerrain(grid, *field)));
+                ++checked;
+            } else if (src) {
+                expected = pixelValue(color(displayedTerrain(map.at(*src).terrain)));
+            }
+            EXPECT_EQ(pixels[y * s.area.w + x], expected) << x << "," << y;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(OverviewRasterTest, ScrollReuseEqualsAFullRebuild) {
+    for (const OverviewCase& c : cameras()) {
+        for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{8, 3}, {-8, -3}, {0, 5}, {-209, 0}}) {
+            const std::vector<std::uint32_t> before = overviewRaster(source(c.camera));
+            Camera moved = c.camera;
+            moved.x += dx;
+            moved.y += dy;
+            // Mark the old raster so that reused pixels can be told apart from recomputed ones.
+            std::vector<std::uint32_t> marked(before.size(), 0x12345678u);
+            const std::optional<OverviewShift> shift = overviewShift(marked, c.camera, moved, 210, 150);
+            ASSERT_TRUE(shift) << c.name;
+            const std::vector<std::uint32_t> reused = overviewRaster(source(moved), shift);
+            const std::vector<std::uint32_t> truth = overviewRaster(source(moved));
+            std::size_t computed = 0;
+            for (std::size_t i = 0; i < reused.size(); ++i) {
+                computed += reused[i] != 0x12345678u;
+            }
+            EXPECT_EQ(computed, 150u * std::abs(dx) + 210u * std::abs(dy) - std::abs(dx * dy)) << c.name;
+            // With the real old raster the result is the full rebuild.
+            const std::vector<std::uint32_t> shifted =
+                overviewRaster(source(moved), overviewShift(before, c.camera, moved, 210, 150));
+            EXPECT_EQ(shifted, truth) << c.name << " pan " << dx << "," << dy;
+        }
+    }
+}
+
+TEST(OverviewShift, OnlyWholePixelPansOfAnUnchangedScaleAreReused) {
+    const std::vector<std::uint32_t> pixels(20 * 10, 0);
+    const Camera base{3.25, 7, 5, 1, 1.5};
+    const auto shifted = [&](Camera c) { return overviewShift(pixels, base, c, 20, 10).has_value(); };
+    EXPECT_TRUE(shifted({11.25, 10, 5, 1, 1.5}));
+    EXPECT_TRUE(shifted({11.25 + 1e-12, 10, 5, 1, 1.5})) << "whole up to rounding";
+    EXPECT_FALSE(shifted({11.75, 10, 5, 1, 1.5})) << "half a pixel";
+    EXPECT_FALSE(shifted({23.25, 7, 5, 1, 1.5})) << "a whole raster width";
+    EXPECT_FALSE(shifted({3.25, 17, 5, 1, 1.5})) << "a whole raster height";
+    EXPECT_FALSE(shifted({3.25, 7, 5.5, 1, 1.5}));
+    EXPECT_FALSE(shifted({3.25, 7, 5, 1, 1.25}));
+    EXPECT_FALSE(overviewShift(std::vector<std::uint32_t>(199), base, base, 20, 10));
+}
+
+TEST(MinimapRaster, ShowsDetailedWaterAndTheGridsLandTerrain) {
+    // The grid is water everywhere except one forest row, so land of the detailed map shows the
+    // land terrain voted from the grid's neighbours: forest next to the forest row, else plain.
+    const Map map = letterMap({"wwwwpppp", "wwwwpppp", "wwwwpppp", "wwwwpppp"}, true);
+    const Map grid = letterMap({"wwwwwwww", "ffffffff", "wwwwwwww", "wwwwwwww"}, true);
+    const WorldOverview g{8 * sqrt3, map.worldExtent().y, {0, 0, 80, 40}};
+    const std::vector<std::uint32_t> pixels = minimapRaster(map, grid, g);
+    ASSERT_EQ(pixels.size(), 80u * 40u);
+    const auto at = [&](double wx, double wy) {
+        const Point m = g.toMini({wx, wy});
+        return pixels[static_cast<int>(m.y) * 80 + static_cast<int>(m.x)];
+    };
+    EXPECT_EQ(at(1 * sqrt3, 1.5), pixelValue(color(Terrain::Water)));
+    EXPECT_EQ(at(6 * sqrt3, 0), pixelValue(color(Terrain::Forest)));   // grid row 0 touches row 1
+    EXPECT_EQ(at(6.5 * sqrt3, 1.5), pixelValue(color(Terrain::Forest)));
+    EXPECT_EQ(at(6.5 * sqrt3, 4.5), pixelValue(color(Terrain::Plain)));  // grid row 3 has no land near
+}
+
+}  // namespace
+}  // namespace zalvek
