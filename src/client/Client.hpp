@@ -2,15 +2,19 @@
 
 #include "Camera.hpp"
 #include "Cities.hpp"
+#include "CityFootprint.hpp"
 #include "Countries.hpp"
 #include "Map.hpp"
 #include "Sdl.hpp"
 #include "Seas.hpp"
+#include "TerrainIcons.hpp"
 #include "UrbanAreas.hpp"
+#include "WorldOverview.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +84,28 @@ public:
     // The key a cache drawn now with this view would store.
     CacheKey currentKey(const Camera& view) const { return {view, width, height, mapGeneration}; }
 
+    // --- terrain (ClientTerrain) -----------------------------------------------------------
+    // The one detail-zoom test: terrain textures, units, city symbol sizes and lake details.
+    bool terrainDetailsVisible() const { return camera.scale >= 14; }
+    // The terrain of the whole map area, into the current target; the caller sets the clip.
+    void drawTerrain(SDL_Renderer* renderer) const;
+    // The terrain layer, kept in a window-sized texture until the view or the map changes.
+    void renderTerrain(SDL_Renderer* renderer) const;
+    // Cuts game field `visible` into the pieces of the detailed map's fields it covers and calls
+    // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
+    template <typename Draw>
+    void sourceFieldPieces(Hex visible, Draw&& draw) const;
+    void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
+    // Marks a game field in every visible copy of the world.
+    void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;
+    void renderTileCursor(SDL_Renderer* renderer) const;
+
+    // --- world overview and minimap (ClientOverview) ---------------------------------------
+    WorldOverview miniGeometry() const;
+    void renderMini(SDL_Renderer* renderer) const;
+    // The pixel raster of the map area, rivers included on request.
+    void renderOverview(SDL_Renderer* renderer, bool includeRivers) const;
+
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
     void updateHover();
@@ -125,6 +151,7 @@ public:
     mutable SDL_Renderer* countryTextureRenderer = nullptr;
     mutable CacheKey countryTextureKey;
     mutable std::optional<std::size_t> countryTextureCountry;
+    TerrainArt terrainArt;
     bool citiesVisible = true;
     bool legendVisible = false;
     std::optional<std::size_t> hoveredCity;
@@ -184,6 +211,43 @@ void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {
         for (int q = left; q <= right; ++q) {
             if (const std::optional<Hex> c = grid.canonical(Hex{q, r})) {
                 f(Hex{q, r}, *c);
+            }
+        }
+    }
+}
+
+template <typename Draw>
+void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
+    const Map& grid = gameMap();
+    const Camera game = gameCamera();
+    const std::array<Point, 6> field = corners(visible);
+    std::array<Point, 6> fieldCorners;
+    Point lo = gameWorld(visible);
+    Point hi = lo;
+    for (int i = 0; i < 6; ++i) {
+        fieldCorners[i] = game.toScreen(field[i]);
+        const Point p = grid.sourcePoint(field[i]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const std::vector<Point> mask(fieldCorners.begin(), fieldCorners.end());
+    const int firstRow = std::max(0, static_cast<int>(std::floor((lo.y - 1) / 1.5)));
+    const int lastRow = std::min(map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
+    std::vector<Point> source(6);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int left = static_cast<int>(std::floor(lo.x / sqrt3 - r * 0.5)) - 1;
+        const int right = static_cast<int>(std::ceil(hi.x / sqrt3 - r * 0.5)) + 1;
+        for (int q = left; q <= right; ++q) {
+            const std::optional<Hex> stored = map.canonical({q, r});
+            if (!stored) {
+                continue;
+            }
+            // The unwrapped field gives the position, so pieces of wrapped copies line up.
+            const std::array<Point, 6> c = corners({q, r});
+            std::transform(c.begin(), c.end(), source.begin(), [&](Point p) { return camera.toScreen(p); });
+            const std::vector<Point> piece = clipCityPolygon(source, mask);
+            if (piece.size() > 2) {
+                draw(fieldCorners, piece, map.at(*stored).terrain);
             }
         }
     }

@@ -19,7 +19,9 @@ void Client::render(SDL_Renderer* renderer) const {
     sdlCheck(SDL_RenderClear(renderer));
     const SDL_Rect area = viewport();
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+    renderTerrain(renderer);
     renderRoads(renderer);
+    renderTileCursor(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 
     renderHeader(renderer);

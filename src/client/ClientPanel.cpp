@@ -18,6 +18,7 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     rect(renderer, {width - panelWidth, headerHeight, panelWidth, height - headerHeight - footerHeight}, panel);
     text(renderer, sx, 103, "WELTUEBERSICHT", gold, 2);
+    renderMini(renderer);
     text(renderer, sx, 251, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1);
     renderUnitPanel(renderer);
     renderFieldLine(renderer);

@@ -29,11 +29,16 @@ public:
         if (!surface) {
             throw std::runtime_error(SDL_GetError());
         }
-        if (surface->w != atlasWidth || surface->h != atlasHeight || surface->format->Amask == 0) {
+        return fromSurface(renderer, *surface);
+    }
+
+    // An atlas from pixels in memory, such as a diagnostic atlas of flat cell colours.
+    static TerrainArt fromSurface(SDL_Renderer* renderer, SDL_Surface& surface) {
+        if (surface.w != atlasWidth || surface.h != atlasHeight || surface.format->Amask == 0) {
             throw std::runtime_error("Ungueltiger Gelaendeatlas oder fehlende Transparenz");
         }
         TerrainArt art;
-        art.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        art.texture.reset(SDL_CreateTextureFromSurface(renderer, &surface));
         if (!art.texture || SDL_SetTextureBlendMode(art.get(), SDL_BLENDMODE_BLEND) != 0 ||
             SDL_SetTextureScaleMode(art.get(), SDL_ScaleModeLinear) != 0) {
             throw std::runtime_error(SDL_GetError());

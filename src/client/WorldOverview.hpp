@@ -217,7 +217,7 @@ struct OverviewSource {
 // An earlier raster of the same size whose view differs from the new one by a whole-pixel pan:
 // new pixel (x, y) equals old pixel (x - dx, y - dy).
 struct OverviewShift {
-    const std::vector<std::uint32_t>& pixels;
+    const std::vector<std::uint32_t>* pixels = nullptr;
     int dx = 0;
     int dy = 0;
 };
@@ -237,7 +237,7 @@ inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_
         std::abs(dx) >= w || std::abs(dy) >= h) {
         return std::nullopt;
     }
-    return OverviewShift{pixels, static_cast<int>(dx), static_cast<int>(dy)};
+    return OverviewShift{&pixels, static_cast<int>(dx), static_cast<int>(dy)};
 }
 
 // The overview raster without rivers. From zoom 2 on one hex lookup colours the whole run of a
@@ -275,7 +275,7 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         if (shift && y - shift->dy >= 0 && y - shift->dy < h) {
             reusedStart = std::max(0, shift->dx);
             reusedEnd = std::min(w, w + shift->dx);
-            std::copy_n(shift->pixels.data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
+            std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
                         reusedEnd - reusedStart, row + reusedStart);
         }
         int x = 0;

@@ -49,41 +49,10 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
-// A software renderer drawing into a 32-bit surface, so pixels are deterministic and readable.
-struct Canvas {
-    SurfacePtr surface;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-
-    Canvas(int width, int height)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {
-        if (!renderer) {
-            throw std::runtime_error(SDL_GetError());
-        }
-    }
-
-    // The pixel of the current render target as ARGB.
-    Uint32 pixel(int x, int y) const {
-        Uint32 value = 0;
-        const SDL_Rect one{x, y, 1, 1};
-        if (SDL_RenderReadPixels(renderer.get(), &one, SDL_PIXELFORMAT_ARGB8888, &value, 4) != 0) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        return value;
-    }
-};
 
 // A terrain atlas with one flat colour per cell: cell c is (10 c + 5, 200 - 10 c, 7 c, 255).
 inline SDL_Color diagnosticCellColor(int cell) {
     return {Uint8(10 * cell + 5), Uint8(200 - 10 * cell), Uint8(7 * cell), 255};
-}
-
-inline Uint32 pixelOf(SDL_Color c) {
-    return 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
 }
 
 inline SurfacePtr diagnosticAtlas(int width = 1024, int height = 768, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {

@@ -1,3 +1,4 @@
+#include "Canvas.hpp"
 #include "CityFootprint.hpp"
 #include "RiverGeometry.hpp"
 #include "TerrainDisplay.hpp"
@@ -155,26 +156,24 @@ TEST(TerrainIcons, TransitionStripFadesInwardAndSoftensSharedCorners) {
 }
 
 TEST(TerrainIcons, DrawsTheAtlasCellOfEachTerrain) {
-    testing::Canvas canvas(120, 80);
+    Canvas canvas(120, 80);
     const auto atlas = testing::diagnosticAtlas();
-    const Texture texture(SDL_CreateTextureFromSurface(canvas.renderer.get(), atlas.get()));
+    const Texture texture(SDL_CreateTextureFromSurface(canvas.renderer(), atlas.get()));
     ASSERT_TRUE(texture);
     TerrainIcons icons(texture.get());
     icons.add(Terrain::Desert, {30, 40}, 40, 0);
     icons.add(Terrain::Forest, {90, 40}, 40, 1);
-    icons.draw(canvas.renderer.get());
-    const SDL_Color desert = testing::diagnosticCellColor(8);
-    const SDL_Color forest = testing::diagnosticCellColor(11);
-    EXPECT_EQ(canvas.pixel(30, 40), testing::pixelOf(desert));
-    EXPECT_EQ(canvas.pixel(90, 40), testing::pixelOf(forest));
-    EXPECT_EQ(canvas.pixel(60, 5), 0u);  // untouched
+    icons.draw(canvas.renderer());
+    EXPECT_EQ(canvas.pixel(30, 40), rgb(testing::diagnosticCellColor(8)));
+    EXPECT_EQ(canvas.pixel(90, 40), rgb(testing::diagnosticCellColor(11)));
+    EXPECT_FALSE(canvas.lit(60, 5));
 
     TerrainIcons empty(nullptr);
     EXPECT_NO_THROW(empty.draw(nullptr));
 }
 
 TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
-    testing::Canvas canvas(8, 8);
+    Canvas canvas(8, 8);
     const std::filesystem::path directory = std::filesystem::temp_directory_path() / "zalvek-terrain-art";
     std::filesystem::create_directories(directory);
     const std::filesystem::path file = directory / TerrainArt::fileName;
@@ -182,12 +181,12 @@ TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
         ASSERT_EQ(SDL_SaveBMP(surface.get(), file.string().c_str()), 0) << SDL_GetError();
     };
     std::filesystem::remove(file);
-    EXPECT_THROW(TerrainArt::load(canvas.renderer.get(), directory), std::runtime_error);
+    EXPECT_THROW(TerrainArt::load(canvas.renderer(), directory), std::runtime_error);
 
     const std::string invalid = "Ungueltiger Gelaendeatlas oder fehlende Transparenz";
     const auto message = [&]() -> std::string {
         try {
-            TerrainArt::load(canvas.renderer.get(), directory);
+            TerrainArt::load(canvas.renderer(), directory);
         } catch (const std::runtime_error& e) {
             return e.what();
         }
@@ -198,7 +197,7 @@ TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     save(testing::diagnosticAtlas(1024, 768, SDL_PIXELFORMAT_RGB888));
     EXPECT_EQ(message(), invalid);
     save(testing::diagnosticAtlas());
-    EXPECT_NE(TerrainArt::load(canvas.renderer.get(), directory).get(), nullptr);
+    EXPECT_NE(TerrainArt::load(canvas.renderer(), directory).get(), nullptr);
     std::filesystem::remove_all(directory);
 }
 

@@ -1,0 +1,101 @@
+// The two pixel rasters of the map: the world overview of the map area and the minimap.
+
+#include "Client.hpp"
+#include "Font.hpp"
+#include "WorldOverview.hpp"
+
+#include <cmath>
+
+namespace zalvek {
+
+namespace {
+
+constexpr int miniLeft = 256;
+constexpr MiniRect miniArea{0, 125, 242, 121};
+
+}  // namespace
+
+WorldOverview Client::miniGeometry() const {
+    WorldOverview g;
+    if (map.isWorld()) {
+        g.period = map.width() * sqrt3;
+        g.height = map.worldExtent().y;
+    }
+    g.area = miniArea;
+    g.area.x = width - miniLeft;
+    return g;
+}
+
+void Client::renderMini(SDL_Renderer* renderer) const {
+    if (!map.isWorld()) {
+        return;
+    }
+    const WorldOverview g = miniGeometry();
+    const SDL_Rect target{static_cast<int>(g.area.x), static_cast<int>(g.area.y), static_cast<int>(g.area.w),
+                          static_cast<int>(g.area.h)};
+    if (!miniTexture) {
+        Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, target.w,
+                                          target.h));
+        if (!texture) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        const std::vector<std::uint32_t> pixels = minimapRaster(map, gameMap(), g);
+        sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), target.w * 4));
+        miniTexture = std::move(texture);
+    }
+    sdlCheck(SDL_RenderCopy(renderer, miniTexture.get(), nullptr, &target));
+
+    const Point lo = camera.toWorld({0, static_cast<double>(headerHeight)});
+    const Point hi = camera.toWorld({static_cast<double>(width - panelWidth), static_cast<double>(height - footerHeight)});
+    sdlCheck(SDL_SetRenderDrawColor(renderer, gold.r, gold.g, gold.b, gold.a));
+    for (const MiniRect& r : g.viewport(lo, hi)) {
+        // At least 2 x 2 pixels, so the view stays visible at the highest zoom.
+        const SDL_Rect outline{static_cast<int>(r.x), static_cast<int>(r.y),
+                               std::max(static_cast<int>(std::ceil(r.w)), 2),
+                               std::max(static_cast<int>(std::ceil(r.h)), 2)};
+        sdlCheck(SDL_RenderDrawRect(renderer, &outline));
+    }
+}
+
+void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
+    const SDL_Rect area{0, headerHeight, width - panelWidth, height - headerHeight - footerHeight};
+    const CacheKey key = currentKey(camera);
+    std::optional<OverviewShift> shift;
+    bool recompute = true;
+    if (!overviewTexture || overviewKey.width != width || overviewKey.height != height) {
+        overviewTexture.reset();
+        overviewTexture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h));
+        if (!overviewTexture) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        overviewKey.width = width;
+        overviewKey.height = height;
+        overviewPixels.clear();
+    } else if (includeRivers == overviewRivers && mapGeneration == overviewKey.generation) {
+        recompute = !(key == overviewKey);
+        if (recompute) {
+            shift = overviewShift(overviewPixels, overviewKey.camera, camera, area.w, area.h);
+        }
+    }
+    if (recompute) {
+        std::vector<std::uint32_t> pixels =
+            overviewRaster({map, gameMap(), camera, gameCamera(), area}, shift);
+        if (includeRivers) {
+            // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
+            overviewPixels = pixels;
+            rasterRivers(map, camera.toWorld({0, static_cast<double>(area.y)}),
+                         camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
+                         [this](Point p) { return camera.toScreen(p); }, area, pixels);
+            sdlCheck(SDL_UpdateTexture(overviewTexture.get(), nullptr, pixels.data(), area.w * 4));
+        } else {
+            overviewPixels = std::move(pixels);
+            sdlCheck(SDL_UpdateTexture(overviewTexture.get(), nullptr, overviewPixels.data(), area.w * 4));
+        }
+        overviewKey = key;
+        overviewRivers = includeRivers;
+    }
+    sdlCheck(SDL_RenderCopy(renderer, overviewTexture.get(), nullptr, &area));
+}
+
+}  // namespace zalvek

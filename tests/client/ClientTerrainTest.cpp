@@ -1,0 +1,215 @@
+#include "Canvas.hpp"
+#include "Client.hpp"
+#include "ClientFixtures.hpp"
+#include "Font.hpp"
+#include "TerrainDisplay.hpp"
+#include "TerrainFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+using testing::letterMap;
+
+std::vector<std::string> uniformRows(char letter, int width, int height) {
+    return std::vector<std::string>(height, std::string(width, letter));
+}
+
+int litPixels(const Canvas& canvas) {
+    int count = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            count += canvas.lit(x, y);
+        }
+    }
+    return count;
+}
+
+// A client on a 1280 x 850 software canvas with the diagnostic atlas of flat cell colours.
+class ClientTerrain : public ::testing::Test {
+protected:
+    Canvas frame{1280, 850};
+
+    Client client(Map map) {
+        Client result(std::move(map), {});
+        result.terrainArt = TerrainArt::fromSurface(frame.renderer(), *testing::diagnosticAtlas());
+        return result;
+    }
+
+    std::uint32_t at(Point screen) const {
+        return frame.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+};
+
+TEST_F(ClientTerrain, CacheIsRedrawnOnlyWhenCameraSizeOrGenerationChange) {
+    // The probe shows which map the cached picture was drawn from; swapping the map without
+    // raising the generation must not show through.
+    const Map plain = letterMap(uniformRows('p', 40, 30), false);
+    const Map forest = letterMap(uniformRows('f', 40, 30), false);
+    Client c = client(plain);
+    ASSERT_LT(c.camera.scale, 14) << "flat colours expected";
+    const Point probe = c.mapCenter();
+    const auto shown = [&] {
+        c.renderTerrain(frame.renderer());
+        return at(probe);
+    };
+    const std::uint32_t plainColor = rgb(color(Terrain::Plain));
+    const std::uint32_t forestColor = rgb(color(Terrain::Forest));
+    EXPECT_EQ(shown(), plainColor);
+    c.map = forest;
+    EXPECT_EQ(shown(), plainColor) << "unchanged frame";
+    ++c.mapGeneration;
+    EXPECT_EQ(shown(), forestColor) << "new generation";
+    c.map = plain;
+    c.camera.x += 0.25;
+    EXPECT_EQ(shown(), plainColor) << "camera moved a quarter pixel";
+    c.map = forest;
+    c.camera.verticalScale *= 1.0000001;
+    EXPECT_EQ(shown(), forestColor) << "vertical stretch changed";
+    c.map = plain;
+    c.width = 1300;
+    EXPECT_EQ(shown(), plainColor) << "window resized";
+    c.map = forest;
+    EXPECT_EQ(shown(), plainColor) << "unchanged again";
+}
+
+TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
+    Client c = client(letterMap({"pfhcd", "afcwm", "ispbh"}, false));
+    for (const double scale : {10.0, 20.0}) {
+        c.centerOn(hexToWorld({2, 1}), scale);
+        c.drawTerrain(frame.renderer());
+        for (int r = 0; r < 3; ++r) {
+            for (int q = 0; q < 5; ++q) {
+                const Hex h{q, r};
+                const Terrain terrain = c.map.at(h).terrain;
+                const std::uint32_t expected =
+                    scale < 14 || terrain == Terrain::City
+                        ? rgb(color(terrain))
+                        : rgb(testing::diagnosticCellColor(terrainCell(terrain, terrainVariation(h))));
+                EXPECT_EQ(at(c.camera.toScreen(hexToWorld(h))), expected) << "scale " << scale << " field " << q
+                                                                          << "," << r;
+            }
+        }
+    }
+}
+
+TEST_F(ClientTerrain, WorldFieldsShowTheirLandTerrainWithDetailedWaterCut) {
+    // The detailed map has water in its left half; the game grid above it has its own terrain.
+    Client c = client(letterMap({"wwwwpppp", "wwwwpppp", "wwwwpppp", "wwwwpppp"}, true));
+    c.regularMap = letterMap({"fffffff", "fcffhhf", "ffwfffw", "ffffffh"}, true);
+    const auto centre = [&](int column, int row) {
+        return c.gameCamera().toScreen(hexToWorld(c.gameMap().hexAt(column, row)));
+    };
+    const auto cell = [&](int column, int row, Terrain terrain) {
+        return rgb(testing::diagnosticCellColor(terrainCell(terrain, terrainVariation(c.gameMap().hexAt(column, row)))));
+    };
+    // Below the detail zoom only the overview raster shows.
+    c.centerOn(hexToWorld({4, 2}), 10);
+    c.drawTerrain(frame.renderer());
+    EXPECT_EQ(at(centre(5, 1)), rgb(color(Terrain::Hills)));
+
+    c.centerOn(hexToWorld({4, 2}), 30);
+    c.drawTerrain(frame.renderer());
+    EXPECT_EQ(at(centre(5, 1)), cell(5, 1, Terrain::Hills)) << "land piece";
+    EXPECT_EQ(at(centre(2, 0)), cell(2, 0, Terrain::Water)) << "forest over detailed water";
+    EXPECT_EQ(at(centre(1, 1)), cell(1, 1, Terrain::Plain)) << "a city shows no water";
+    EXPECT_EQ(at(centre(6, 2)), cell(6, 2, Terrain::Forest)) << "grid water takes its neighbours' land";
+}
+
+TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
+    Client c = client(letterMap(uniformRows('p', 30, 20), false));
+    const Point field = hexToWorld({10, 10});
+    struct Case {
+        double scale;
+        bool onMap;
+        int minimum;
+        int maximum;
+    };
+    for (const Case& k : std::vector<Case>{{3, true, 9, 9}, {20, true, 100, 300}, {20, false, 0, 0}}) {
+        Canvas cursor(1280, 850);
+        c.centerOn(field, k.scale);
+        c.mouse = k.onMap ? c.camera.toScreen(field) : Point{1200, 300};
+        c.renderTileCursor(cursor.renderer());
+        const int lit = litPixels(cursor);
+        EXPECT_GE(lit, k.minimum) << "scale " << k.scale;
+        EXPECT_LE(lit, k.maximum) << "scale " << k.scale;
+        if (lit > 0) {
+            const Point m = c.camera.toScreen(field);
+            EXPECT_EQ(cursor.pixel(static_cast<int>(m.x) + (k.scale < 4 ? 2 : 0), static_cast<int>(m.y)),
+                      k.scale < 4 ? rgb({159, 222, 235, 255}) : 0u);
+        }
+    }
+}
+
+TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
+    Client c = client(letterMap(uniformRows('p', 12, 8), true));
+    const Hex field = c.map.hexAt(0, 4);
+    c.centerOn(hexToWorld(field), 5);
+    c.highlight(frame.renderer(), field, gold);
+    int copies = 0;
+    for (int k = -20; k <= 20; ++k) {
+        const Point s = c.gameCamera().toScreen(hexToWorld({field.q + 12 * k, field.r}));
+        if (s.x >= 3 && s.x < 1280 - 270 - 3) {
+            EXPECT_EQ(frame.pixel(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y))), rgb(gold))
+                << "copy " << k;
+            ++copies;
+        }
+    }
+    EXPECT_GE(copies, 3);
+}
+
+TEST_F(ClientTerrain, MinimapOutlinesTheViewAcrossTheSeamAndAtLeastTwoPixels) {
+    // Wide enough that the view at the highest zoom covers less than a minimap pixel.
+    Client c = client(testing::plainWorld(1200, 600));
+    const SDL_Rect area{1280 - 256, 125, 242, 121};
+    const auto goldIn = [&area](const Canvas& canvas, int x0, int x1) {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                count += canvas.pixel(x, y) == rgb(gold);
+            }
+        }
+        return count;
+    };
+    // The minimap texture belongs to the renderer it was made with, so both views use one canvas.
+    const auto draw = [&](Point centre, double scale) {
+        sdlCheck(SDL_SetRenderDrawColor(frame.renderer(), 0, 0, 0, 255));
+        sdlCheck(SDL_RenderClear(frame.renderer()));
+        c.centerOn(centre, scale);
+        c.renderMini(frame.renderer());
+    };
+    draw({1000, 450}, 85);
+    EXPECT_EQ(goldIn(frame, area.x, area.x + area.w), 4) << "a 2 x 2 outline";
+    // Centred on the seam, the view outline is split between both minimap edges.
+    draw({0, 450}, 0.2);
+    EXPECT_GT(goldIn(frame, area.x, area.x + 2), 10);
+    EXPECT_GT(goldIn(frame, area.x + area.w - 2, area.x + area.w), 10);
+    EXPECT_EQ(frame.pixel(area.x + area.w / 2, area.y + area.h / 2), rgb(color(Terrain::Plain)));
+}
+
+TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
+    Client c = client(letterMap(uniformRows('p', 24, 12), true, R"([{"a":{"q":3,"r":4},"b":{"q":4,"r":4}}])"));
+    c.centerOn(hexToWorld({4, 4}), 6);
+    const RiverSegment river = riverBoundary(c.map, c.map.rivers()[0]);
+    const Point middle = c.camera.toScreen({(river.a.x + river.b.x) / 2, (river.a.y + river.b.y) / 2});
+    c.renderOverview(frame.renderer(), true);
+    EXPECT_EQ(at({std::round(middle.x) + 0.5, std::round(middle.y) + 0.5}), rgb({78, 145, 181, 255}));
+    for (const std::uint32_t p : c.overviewPixels) {
+        ASSERT_NE(p, riverPixel(1));
+    }
+
+    c.camera.x += 8;
+    c.camera.y += 3;
+    c.renderOverview(frame.renderer(), true);
+    const SDL_Rect area = c.viewport();
+    EXPECT_EQ(c.overviewPixels, overviewRaster({c.map, c.gameMap(), c.camera, c.gameCamera(), area}));
+    c.renderOverview(frame.renderer(), false);
+    EXPECT_EQ(at({std::round(middle.x) + 8.5, std::round(middle.y) + 3.5}), rgb(color(Terrain::Plain)));
+}
+
+}  // namespace
+}  // namespace zalvek
