@@ -15,7 +15,7 @@ from PIL import Image, ImageDraw, ImageFilter
 CELL = 256
 SUPERSAMPLE = 4
 CASING = (26, 32, 36)
-CASING_WIDTH = 6
+CASING_WIDTH = 7
 
 WALL = ((238, 230, 212), (188, 178, 158))
 ROOF = ((186, 78, 56), (140, 56, 42))
@@ -200,7 +200,7 @@ def generic(canvas):
 # Size classes with the reach of their cluster (in cells from the middle), so
 # the clusters grow with the class; with the casing the largest stays within
 # 0.47 cells, inside the field the marker stands on.
-SIZE_CLASSES = [(village, 0.3), (town, 0.36), (city, 0.41), (metropolis, 0.435)]
+SIZE_CLASSES = [(village, 0.34), (town, 0.38), (city, 0.41), (metropolis, 0.43)]
 MARKER = (generic, 0.41)
 
 
