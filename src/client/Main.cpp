@@ -261,6 +261,7 @@ int run(const Options& options) {
     }
 
     Client client(std::move(map), {});
+    client.terrainArt = zalvek::TerrainArt::load(renderer.get(), dataDirectory);
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
         return 0;
