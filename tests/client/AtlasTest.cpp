@@ -1,5 +1,10 @@
 // The committed bitmap atlases, loaded the way the client loads them: SDL_LoadBMP_RW on
 // the file, then a texture on a renderer with alpha blending.
+#include "Canvas.hpp"
+#include "Sdl.hpp"
+#include "TerrainDisplay.hpp"
+#include "TerrainIcons.hpp"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+namespace zalvek {
 namespace {
 
 const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
@@ -52,11 +58,11 @@ Pixels pixelsOf(SDL_Surface* surface) {
     return pixels;
 }
 
-// Opaque pixels inside a square cell of the atlas.
-int opaqueCount(const Pixels& pixels, int left, int top, int size) {
+// Opaque pixels inside one cell of an atlas.
+int opaqueCount(const Pixels& pixels, SDL_Rect cell) {
     int count = 0;
-    for (int y = top; y < top + size; ++y) {
-        for (int x = left; x < left + size; ++x) {
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        for (int x = cell.x; x < cell.x + cell.w; ++x) {
             count += pixels.alpha(x, y) == 255;
         }
     }
@@ -80,13 +86,8 @@ TEST_P(Atlas, LoadsWithItsSizeAndAnAlphaChannelAndBecomesABlendedTexture) {
     EXPECT_EQ(surface->format->BitsPerPixel, 32);
     EXPECT_NE(surface->format->Amask, 0u);
 
-    Surface target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888));
-    ASSERT_TRUE(target) << SDL_GetError();
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        SDL_CreateSoftwareRenderer(target.get()), SDL_DestroyRenderer);
-    ASSERT_TRUE(renderer) << SDL_GetError();
-    std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(
-        SDL_CreateTextureFromSurface(renderer.get(), surface.get()), SDL_DestroyTexture);
+    Canvas canvas(8, 8);
+    const Texture texture(SDL_CreateTextureFromSurface(canvas.renderer(), surface.get()));
     ASSERT_TRUE(texture) << SDL_GetError();
     EXPECT_EQ(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND), 0) << SDL_GetError();
     Uint32 format = 0;
@@ -109,28 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Committed, Atlas,
                              return name;
                          });
 
-// The flat terrain colours of the map, in cell order; cell 11 is the second forest.
-constexpr std::array<std::array<int, 3>, 12> cellColours{{{111, 133, 91},
-                                                          {50, 88, 70},
-                                                          {153, 141, 102},
-                                                          {120, 130, 134},
-                                                          {145, 139, 121},
-                                                          {56, 108, 139},
-                                                          {173, 164, 101},
-                                                          {74, 118, 113},
-                                                          {200, 175, 124},
-                                                          {205, 222, 225},
-                                                          {134, 143, 99},
-                                                          {50, 88, 70}}};
+TEST(TerrainAtlas, IsAcceptedByTheTerrainLoader) {
+    Canvas canvas(8, 8);
+    EXPECT_NE(TerrainArt::load(canvas.renderer(), dataDir).get(), nullptr);
+}
 
 TEST(TerrainAtlas, EveryCellIsOpaqueAndAveragesToItsTerrainColour) {
-    Surface surface = loadBmp("terrain-icons-v4.bmp");
+    Surface surface = loadBmp(TerrainArt::fileName);
     ASSERT_TRUE(surface) << SDL_GetError();
     const Pixels pixels = pixelsOf(surface.get());
     for (int cell = 0; cell < 12; ++cell) {
+        // Cells follow the terrain order; cell 11 is the second forest.
+        const SDL_Color flat = color(cell < terrainCount ? static_cast<Terrain>(cell) : Terrain::Forest);
+        const std::array<int, 3> expected{flat.r, flat.g, flat.b};
         const int left = cell % 4 * 256;
         const int top = cell / 4 * 256;
-        EXPECT_EQ(opaqueCount(pixels, left, top, 256), 256 * 256) << "cell " << cell;
+        EXPECT_EQ(opaqueCount(pixels, {left, top, 256, 256}), 256 * 256) << "cell " << cell;
         std::array<double, 3> sum{};
         for (int y = top; y < top + 256; ++y) {
             for (int x = left; x < left + 256; ++x) {
@@ -141,7 +136,7 @@ TEST(TerrainAtlas, EveryCellIsOpaqueAndAveragesToItsTerrainColour) {
         }
         for (int c = 0; c < 3; ++c) {
             // The textured detail view and the flat overview must agree in colour.
-            EXPECT_NEAR(sum[c] / (256.0 * 256.0), cellColours[cell][c], 3.0) << "cell " << cell << " channel " << c;
+            EXPECT_NEAR(sum[c] / (256.0 * 256.0), expected[c], 3.0) << "cell " << cell << " channel " << c;
         }
     }
 }
@@ -160,7 +155,7 @@ int checkMarkerCell(const Pixels& pixels, int left) {
         }
     }
     EXPECT_EQ(outside, 0) << "marker at " << left << " reaches beyond its field";
-    return opaqueCount(pixels, left, 0, 256);
+    return opaqueCount(pixels, {left, 0, 256, 256});
 }
 
 TEST(CityMarkers, StayInsideTheirFieldAndGrowWithTheSizeClass) {
@@ -195,15 +190,8 @@ TEST(FlagAtlas, HoldsOneOpaqueFlagPerCountryIdInRowsOfSixteen) {
 
     const Pixels pixels = pixelsOf(surface.get());
     for (size_t i = 0; i < ids.size(); ++i) {
-        const int left = static_cast<int>(i % 16) * 32;
-        const int top = static_cast<int>(i / 16) * 24;
-        int opaque = 0;
-        for (int y = top; y < top + 24; ++y) {
-            for (int x = left; x < left + 32; ++x) {
-                opaque += pixels.alpha(x, y) == 255;
-            }
-        }
-        EXPECT_EQ(opaque, 32 * 24) << "flag " << ids[i] << " is missing or not opaque";
+        const SDL_Rect cell{static_cast<int>(i % 16) * 32, static_cast<int>(i / 16) * 24, 32, 24};
+        EXPECT_EQ(opaqueCount(pixels, cell), 32 * 24) << "flag " << ids[i] << " is missing or not opaque";
     }
 }
 
@@ -227,3 +215,4 @@ TEST(FlagAtlas, ListsEachCountryOfTheCountryDocumentAtMostOnce) {
 }
 
 }  // namespace
+}  // namespace zalvek
