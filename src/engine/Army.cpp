@@ -1,0 +1,170 @@
+// Movement rules: entering costs, the reachable fields of a unit and carrying out a move.
+
+#include "Army.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace zalvek {
+
+namespace {
+
+// (cost, q, r): the queue yields the cheapest field first, ties by q, then r.
+using QueueEntry = std::tuple<int, std::int32_t, std::int32_t>;
+using FieldQueue = std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<>>;
+
+MoveResult refused(const char* message) { return {false, message, {}, 0}; }
+
+}  // namespace
+
+const Unit* Army::find(int id) const {
+    const auto found = std::find_if(units_.begin(), units_.end(), [id](const Unit& u) { return u.id == id; });
+    return found == units_.end() ? nullptr : &*found;
+}
+
+Unit* Army::findMutable(int id) { return const_cast<Unit*>(std::as_const(*this).find(id)); }
+
+const Unit* Army::at(Hex field) const {
+    const auto found =
+        std::find_if(units_.begin(), units_.end(), [field](const Unit& u) { return u.position == field; });
+    return found == units_.end() ? nullptr : &*found;
+}
+
+int Army::terrainCost(const UnitType& type, Tile tile) {
+    if (tile.terrain == Terrain::Water) {
+        return tile.road && tile.bridge ? type.roadCost : -1;
+    }
+    const int cost = type.costs.at(static_cast<std::size_t>(tile.terrain));
+    if (cost < 0) {
+        return -1;
+    }
+    return tile.road ? type.roadCost : cost;
+}
+
+MovementRange Army::reachable(const Map& map, int id) const {
+    MovementRange range;
+    const Unit* unit = find(id);
+    if (unit == nullptr || !map.contains(unit->position)) {
+        return range;
+    }
+    const Hex start = unit->position;
+    range[start] = {0, start};
+    if (unit->moved || unit->attacked) {
+        return range;
+    }
+    // Every other unit blocks its field; a sorted list keeps the test cheap on large armies.
+    std::vector<Hex> blocked;
+    blocked.reserve(units_.size());
+    for (const Unit& other : units_) {
+        if (&other != unit) {
+            blocked.push_back(other.position);
+        }
+    }
+    std::sort(blocked.begin(), blocked.end(), HexLess{});
+    const UnitType& kind = type(*unit);
+
+    FieldQueue queue;
+    queue.emplace(0, start.q, start.r);
+    while (!queue.empty()) {
+        const auto [cost, q, r] = queue.top();
+        queue.pop();
+        const Hex field{q, r};
+        if (range.at(field).cost != cost) {
+            continue;
+        }
+        for (const Hex next : map.adjacent(field)) {
+            if (std::binary_search(blocked.begin(), blocked.end(), next, HexLess{})) {
+                continue;
+            }
+            const int step = terrainCost(kind, map.at(next));
+            if (step < 0) {
+                continue;
+            }
+            const int total = cost + step;
+            if (total > unit->remaining || !map.riverCrossingOpen(field, next)) {
+                continue;
+            }
+            const auto [entry, added] = range.try_emplace(next, PathNode{total, field});
+            if (added || total < entry->second.cost) {
+                entry->second = {total, field};
+                queue.emplace(total, next.q, next.r);
+            }
+        }
+    }
+    return range;
+}
+
+std::vector<Hex> movementPath(const MovementRange& range, Hex start, Hex goal) {
+    std::vector<Hex> path;
+    Hex current = goal;
+    if (!range.contains(goal)) {
+        return path;
+    }
+    while (path.size() <= range.size()) {
+        path.push_back(current);
+        if (current == start) {
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        const auto entry = range.find(current);
+        if (entry == range.end()) {
+            return {};
+        }
+        current = entry->second.previous;
+    }
+    return {};
+}
+
+MoveResult Army::move(const Map& map, int id, Hex target) {
+    Unit* unit = findMutable(id);
+    if (unit == nullptr) {
+        return refused("Einheit nicht gefunden");
+    }
+    if (!map.contains(target)) {
+        return refused("Ziel ausserhalb der Karte");
+    }
+    if (unit->attacked) {
+        return refused("Nach Angriff keine Bewegung");
+    }
+    if (unit->moved) {
+        return refused("Einheit wurde bereits bewegt");
+    }
+    if (unit->position == target) {
+        return refused("Einheit steht bereits hier");
+    }
+    if (at(target) != nullptr) {
+        return refused("Zielfeld ist belegt");
+    }
+    const MovementRange range = reachable(map, id);
+    const auto entry = range.find(target);
+    if (entry == range.end()) {
+        return refused("Ziel nicht erreichbar");
+    }
+    std::vector<Hex> path = movementPath(range, unit->position, target);
+    if (path.empty()) {
+        return refused("Kein gueltiger Weg");
+    }
+    const int cost = entry->second.cost;
+    unit->position = target;
+    unit->remaining -= cost;
+    unit->moved = true;
+    return {true, "Bewegung ausgefuehrt", std::move(path), cost};
+}
+
+void Army::refresh(Unit& unit) const {
+    unit.remaining = type(unit).movement;
+    unit.moved = false;
+    unit.attacked = false;
+}
+
+void Army::refreshMovement() {
+    for (Unit& unit : units_) {
+        refresh(unit);
+    }
+}
+
+}  // namespace zalvek

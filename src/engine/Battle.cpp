@@ -1,0 +1,243 @@
+// The turn rules: construction of a scenario, combat, moves with capture, turns and outcome.
+
+#include "Battle.hpp"
+#include "NameAlphabet.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zalvek {
+
+namespace {
+
+constexpr int maxObjectives = 8;
+constexpr int maxRounds = 1000;
+constexpr std::size_t maxObjectiveName = 28;
+constexpr std::size_t maxLogLines = 200;
+
+int cover(Terrain terrain) {
+    switch (terrain) {
+    case Terrain::Forest:
+    case Terrain::Hills:
+        return 2;
+    case Terrain::Mountain:
+    case Terrain::City:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// One side's loss when shooter fires at target; variation 0..4 scales the fire from 8/20 to 12/20.
+int damage(const Army& army, const Unit& shooter, const Unit& target, Tile targetTile, int variation) {
+    const UnitType& shooterType = army.type(shooter);
+    const UnitType& targetType = army.type(target);
+    const int power = targetType.kind == UnitClass::Tank ? shooterType.attackHard : shooterType.attackSoft;
+    const int raw = power * shooter.strength * (variation + 8) /
+                    (20 * (targetType.defense + cover(targetTile.terrain) + 4));
+    return std::clamp(raw, 1, 10);
+}
+
+// The defender fires back when it has ammunition and the attacker stands within its range.
+bool returnsFire(const Map& map, const Army& army, const Unit& attacker, const Unit& defender) {
+    return defender.ammo > 0 && separation(map, attacker.position, defender.position) <= army.type(defender).range;
+}
+
+AttackPreview refusedAttack(const char* message) { return {false, message, 0, 0, 0, 0}; }
+
+}  // namespace
+
+int separation(const Map& map, Hex a, Hex b) {
+    int best = distance(a, b);
+    if (map.wraps()) {
+        best = std::min({best, distance(a, {b.q - map.width(), b.r}), distance(a, {b.q + map.width(), b.r})});
+    }
+    return best;
+}
+
+Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
+    : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {
+    if (rounds < 1 || rounds > maxRounds || objectives_.empty() ||
+        objectives_.size() > static_cast<std::size_t>(maxObjectives)) {
+        throw std::runtime_error("Ungueltiges Szenario");
+    }
+    for (std::size_t i = 0; i < objectives_.size(); ++i) {
+        const Objective& objective = objectives_[i];
+        const bool repeated = std::any_of(objectives_.begin(), objectives_.begin() + static_cast<std::ptrdiff_t>(i),
+                                          [&](const Objective& o) { return o.position == objective.position; });
+        if (!isDisplayName(objective.name, maxObjectiveName) || (objective.owner != 0 && objective.owner != 1) ||
+            !map.contains(objective.position) || map.at(objective.position).terrain == Terrain::Water || repeated) {
+            throw std::runtime_error("Ungueltiges Szenarioziel");
+        }
+        const Unit* occupant = army.at(objective.position);
+        if (occupant != nullptr && occupant->side != objective.owner) {
+            throw std::runtime_error("Startbelegung widerspricht Zielbesitzer");
+        }
+    }
+    record("Operation begonnen. Blau am Zug.");
+    evaluate(army);
+}
+
+std::string Battle::status() const {
+    switch (outcome_) {
+    case Outcome::BlueVictory:
+        return "SIEG BLAU";
+    case Outcome::RedVictory:
+        return "SIEG ROT";
+    case Outcome::Draw:
+        return "UNENTSCHIEDEN";
+    case Outcome::Ongoing:
+        break;
+    }
+    return "RUNDE " + std::to_string(round_) + "/" + std::to_string(limit_) + (active_ == 0 ? " - BLAU" : " - ROT");
+}
+
+int Battle::roll() {
+    std::uint32_t x = random_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    random_ = x;
+    return static_cast<int>(x % 5);
+}
+
+void Battle::record(std::string message) {
+    log_.push_back(std::move(message));
+    if (log_.size() > maxLogLines) {
+        log_.erase(log_.begin());
+    }
+}
+
+AttackPreview Battle::preview(const Map& map, const Army& army, int attacker, int defender) const {
+    if (finished()) {
+        return refusedAttack("Partie beendet");
+    }
+    const Unit* a = army.find(attacker);
+    const Unit* b = army.find(defender);
+    if (a == nullptr || b == nullptr) {
+        return refusedAttack("Einheit nicht gefunden");
+    }
+    if (a->side != active_) {
+        return refusedAttack("Andere Seite am Zug");
+    }
+    if (a->side == b->side) {
+        return refusedAttack("Kein feindliches Ziel");
+    }
+    if (a->attacked) {
+        return refusedAttack("Bereits angegriffen");
+    }
+    if (a->ammo <= 0) {
+        return refusedAttack("Keine Munition");
+    }
+    if (separation(map, a->position, b->position) > army.type(*a).range) {
+        return refusedAttack("Ziel ausser Reichweite");
+    }
+    AttackPreview result{true, "Angriff moeglich", 0, 0, 0, 0};
+    const Tile defenderTile = map.at(b->position);
+    result.defenderMin = std::min(damage(army, *a, *b, defenderTile, 0), b->strength);
+    result.defenderMax = std::min(damage(army, *a, *b, defenderTile, 4), b->strength);
+    if (returnsFire(map, army, *a, *b)) {
+        const Tile attackerTile = map.at(a->position);
+        result.attackerMin = std::min(damage(army, *b, *a, attackerTile, 0), a->strength);
+        result.attackerMax = std::min(damage(army, *b, *a, attackerTile, 4), a->strength);
+    }
+    return result;
+}
+
+CombatResult Battle::attack(const Map& map, Army& army, int attacker, int defender) {
+    const AttackPreview check = preview(map, army, attacker, defender);
+    if (!check.legal) {
+        return {false, check.message, 0, 0, false, false};
+    }
+    // Both fire at the same time, so both shots use the strengths from before the fight.
+    const Unit a = *army.find(attacker);
+    const Unit b = *army.find(defender);
+    const bool fireBack = returnsFire(map, army, a, b);
+    const int defenderLoss = std::min(damage(army, a, b, map.at(b.position), roll()), b.strength);
+    const int attackerLoss = fireBack ? std::min(damage(army, b, a, map.at(a.position), roll()), a.strength) : 0;
+
+    Unit& shooter = *army.findMutable(attacker);
+    shooter.strength -= attackerLoss;
+    shooter.ammo -= 1;
+    shooter.attacked = true;
+    Unit& target = *army.findMutable(defender);
+    target.strength -= defenderLoss;
+    if (fireBack) {
+        target.ammo -= 1;
+    }
+    std::erase_if(army.units_, [](const Unit& u) { return u.strength <= 0; });
+
+    std::string line = a.name + " -> " + b.name + ": -" + std::to_string(defenderLoss) + " / Gegenfeuer -" +
+                       std::to_string(attackerLoss);
+    record(line);
+    evaluate(army);
+    return {true, std::move(line), attackerLoss, defenderLoss, attackerLoss == a.strength, defenderLoss == b.strength};
+}
+
+MoveResult Battle::move(const Map& map, Army& army, int id, Hex target) {
+    if (finished()) {
+        return {false, "Partie beendet", {}, 0};
+    }
+    const Unit* unit = army.find(id);
+    if (unit == nullptr || unit->side != active_) {
+        return {false, "Andere Seite am Zug", {}, 0};
+    }
+    const int side = unit->side;
+    MoveResult result = army.move(map, id, target);
+    if (result.success) {
+        for (Objective& objective : objectives_) {
+            if (objective.position == target && objective.owner != side) {
+                objective.owner = side;
+                record(objective.name + (side == 0 ? ": Blau erobert" : ": Rot erobert"));
+            }
+        }
+        evaluate(army);
+    }
+    return result;
+}
+
+bool Battle::endTurn(Army& army, int side) {
+    if (finished() || side != active_) {
+        return false;
+    }
+    if (active_ == 1 && round_ == limit_) {
+        outcome_ = Outcome::RedVictory;
+        record("Zeitlimit: Rot haelt mindestens ein Ziel.");
+        return true;
+    }
+    if (active_ == 1) {
+        ++round_;
+    }
+    active_ = 1 - active_;
+    for (Unit& unit : army.units_) {
+        if (unit.side == active_) {
+            army.refresh(unit);
+        }
+    }
+    record(status());
+    return true;
+}
+
+void Battle::evaluate(const Army& army) {
+    if (finished()) {
+        return;
+    }
+    const auto& units = army.units();
+    const bool blue = std::any_of(units.begin(), units.end(), [](const Unit& u) { return u.side == 0; });
+    const bool red = std::any_of(units.begin(), units.end(), [](const Unit& u) { return u.side != 0; });
+    if (!blue && !red) {
+        outcome_ = Outcome::Draw;
+    } else if (!blue) {
+        outcome_ = Outcome::RedVictory;
+    } else if (!red) {
+        outcome_ = Outcome::BlueVictory;
+    } else if (std::all_of(objectives_.begin(), objectives_.end(), [](const Objective& o) { return o.owner == 0; })) {
+        outcome_ = Outcome::BlueVictory;
+    }
+    if (finished()) {
+        record(status());
+    }
+}
+
+}  // namespace zalvek

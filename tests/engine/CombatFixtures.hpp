@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Army.hpp"
+#include "Battle.hpp"
+#include "MapFixtures.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zalvek::testing {
+
+using nlohmann::json;
+
+struct RiverSpec {
+    Hex a;
+    Hex b;
+    bool bridge = false;
+};
+
+// An operational axial map drawn as rows of characters, row r at index r, column q at index q:
+// '.' plain, 'f' forest, 'h' hills, 'm' mountain, 'c' city, 'w' water, '=' plain with road,
+// '#' forest with road, 'b' water with road and bridge.
+inline Map operationMap(const std::vector<std::string>& rows, const std::vector<RiverSpec>& rivers = {}) {
+    json tiles = json::array();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t q = 0; q < rows[r].size(); ++q) {
+            const char c = rows[r][q];
+            const char* terrain = c == 'f' || c == '#' ? "forest" : c == 'h' ? "hills" : c == 'm' ? "mountain"
+                                : c == 'c' ? "city" : c == 'w' || c == 'b' ? "water" : "plain";
+            tiles.push_back({{"q", q}, {"r", r}, {"terrain", terrain}, {"road", c == '=' || c == '#' || c == 'b'},
+                             {"bridge", c == 'b'}});
+        }
+    }
+    json edges = json::array();
+    for (const RiverSpec& river : rivers) {
+        edges.push_back({{"a", {{"q", river.a.q}, {"r", river.a.r}}},
+                         {"b", {{"q", river.b.q}, {"r", river.b.r}}},
+                         {"bridge", river.bridge}});
+    }
+    const json document = {{"schema_version", 1}, {"width", rows.front().size()}, {"height", rows.size()},
+                           {"name", "Gefechtsfeld"}, {"tiles", tiles}, {"river_edges", edges}};
+    return mapFrom(document.dump());
+}
+
+// Three types: a tank ("pz", 6 points, range 1), infantry ("inf", 3 points) and a recon type
+// with range 2 ("spw"). Mountains are impassable to all of them.
+inline json unitTypes() {
+    return json::parse(R"([
+      {"id":"pz","name":"Panzer","class":"tank","movement":6,"road_cost":1,"attack_soft":7,"attack_hard":6,
+       "defense":6,"range":1,"ammo":8,"costs":{"plain":1,"forest":2,"hills":2,"mountain":null,"city":1,
+       "water":null,"farmland":1,"wetland":3,"desert":1,"ice":3,"scrub":1}},
+      {"id":"inf","name":"Infanterie","class":"infantry","movement":3,"road_cost":1,"attack_soft":7,
+       "attack_hard":4,"defense":6,"costs":{"plain":1,"forest":1,"hills":2,"mountain":null,"city":1,
+       "water":null,"farmland":1,"wetland":2,"desert":2,"ice":3,"scrub":1}},
+      {"id":"spw","name":"Spaehwagen","class":"recon","movement":8,"road_cost":1,"attack_soft":5,
+       "attack_hard":3,"defense":4,"range":2,"ammo":6,"costs":{"plain":1,"forest":3,"hills":2,
+       "mountain":null,"city":1,"water":null,"farmland":1,"wetland":4,"desert":1,"ice":4,"scrub":1}}])");
+}
+
+inline json unitAt(int id, int side, const std::string& type, Hex field, const std::string& name = "") {
+    return {{"id", id}, {"side", side}, {"type", type}, {"q", field.q}, {"r", field.r},
+            {"name", name.empty() ? "Einheit " + std::to_string(id) : name}};
+}
+
+// Units are passed as a list so that a single unit still forms a one-element array.
+inline json unitsDocument(const std::vector<json>& units, const json& types = unitTypes()) {
+    return {{"schema_version", 1}, {"types", types}, {"operation_units", json(units)}};
+}
+
+inline Army armyFrom(const Map& map, const json& document) {
+    std::istringstream input(document.dump());
+    return Army::load(map, input);
+}
+
+inline Army armyOn(const Map& map, const std::vector<json>& units, const json& types = unitTypes()) {
+    return armyFrom(map, unitsDocument(units, types));
+}
+
+inline Objective objective(const std::string& name, Hex field) { return {name, field, 1}; }
+
+}  // namespace zalvek::testing
