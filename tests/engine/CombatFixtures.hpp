@@ -81,4 +81,17 @@ inline Army armyOn(const Map& map, const std::vector<json>& units, const json& t
 
 inline Objective objective(const std::string& name, Hex field) { return {name, field, 1}; }
 
+// A single type of the given class and combat values, passable everywhere but water and mountains.
+inline json combatType(const std::string& id, const std::string& kind, int attackSoft, int attackHard, int defense,
+                       int range = 1) {
+    json type = unitTypes()[0];
+    type["id"] = id;
+    type["class"] = kind;
+    type["attack_soft"] = attackSoft;
+    type["attack_hard"] = attackHard;
+    type["defense"] = defense;
+    type["range"] = range;
+    return type;
+}
+
 }  // namespace zalvek::testing
