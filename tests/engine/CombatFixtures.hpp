@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace zalvek {
+
+inline void PrintTo(Hex h, std::ostream* out) { *out << "(" << h.q << ", " << h.r << ")"; }
+
+}  // namespace zalvek
+
 namespace zalvek::testing {
 
 using nlohmann::json;
