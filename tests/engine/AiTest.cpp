@@ -156,27 +156,15 @@ TEST(Ai, SameStateGivesTheSameTurn) {
     }
 }
 
-// Plays until decided or 1000 turns: Blue either passes or is played by the opponent as well.
-std::vector<std::string> playOut(Skirmish& game, bool blueFights) {
-    for (int turn = 0; turn < 1000 && !game.battle.finished(); ++turn) {
-        if (blueFights) {
-            game.battle.playAi(game.map, game.army);
-        } else {
-            game.battle.endTurn(game.army, 0);
-        }
-        game.battle.playAi(game.map, game.army);
-    }
-    return game.battle.log();
-}
-
 TEST(Ai, WholeGamesReachAnOutcomeDeterministically) {
     for (const bool blueFights : {false, true}) {
         Skirmish game;
         Skirmish replay;
-        const std::vector<std::string> log = playOut(game, blueFights);
+        playToTheEnd(game.map, game.army, game.battle, blueFights);
+        playToTheEnd(replay.map, replay.army, replay.battle, blueFights);
         EXPECT_TRUE(game.battle.finished()) << "Blue fights " << blueFights;
         EXPECT_LE(game.battle.round(), game.battle.roundLimit());
-        EXPECT_EQ(playOut(replay, blueFights), log);
+        EXPECT_EQ(replay.battle.log(), game.battle.log());
         if (!blueFights) {
             EXPECT_EQ(game.battle.outcome(), Outcome::RedVictory);
         }

@@ -100,4 +100,17 @@ inline json combatType(const std::string& id, const std::string& kind, int attac
     return type;
 }
 
+// Plays turns until the battle is decided (at most 1000 turns): Blue either ends every turn at
+// once or is played by the computer opponent as well; Red is always the opponent.
+inline void playToTheEnd(const Map& map, Army& army, Battle& battle, bool blueFights) {
+    for (int turn = 0; turn < 1000 && !battle.finished(); ++turn) {
+        if (blueFights) {
+            battle.playAi(map, army);
+        } else {
+            battle.endTurn(army, 0);
+        }
+        battle.playAi(map, army);
+    }
+}
+
 }  // namespace zalvek::testing
