@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 
 namespace zalvek {
@@ -36,19 +35,10 @@ std::string loadError(const Map& map, const json& document) {
     return "geladen";
 }
 
-struct Failure {
-    const char* name;
-    std::function<void(json&)> change;
-    std::string message;
-    bool onWorld = false;
-};
-
-void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
-
-class ArmyFileFailure : public ::testing::TestWithParam<Failure> {};
+class ArmyFileFailure : public ::testing::TestWithParam<LoaderFailure> {};
 
 TEST_P(ArmyFileFailure, ReportsItsMessage) {
-    const Failure& failure = GetParam();
+    const LoaderFailure& failure = GetParam();
     json document = failure.onWorld ? worldValid() : valid();
     failure.change(document);
     EXPECT_EQ(loadError(failure.onWorld ? world() : field(), document), "Ungueltige Einheitendaten: " + failure.message);
@@ -63,64 +53,64 @@ json& firstType(json& d) { return d["types"][0]; }
 json& firstUnit(json& d) { return d["operation_units"][0]; }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ArmyFileFailure, ::testing::Values(
-    Failure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Einheitenschema"},
-    Failure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, numberMessage},
-    Failure{"NoTypes", [](json& d) { d["types"] = json::array(); }, "Ungueltige Einheitentypen"},
-    Failure{"TypesNotArray", [](json& d) { d["types"] = json::object(); }, "Ungueltige Einheitentypen"},
-    Failure{"ThirtyThreeTypes", [](json& d) {
+    LoaderFailure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Einheitenschema"},
+    LoaderFailure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, numberMessage},
+    LoaderFailure{"NoTypes", [](json& d) { d["types"] = json::array(); }, "Ungueltige Einheitentypen"},
+    LoaderFailure{"TypesNotArray", [](json& d) { d["types"] = json::object(); }, "Ungueltige Einheitentypen"},
+    LoaderFailure{"ThirtyThreeTypes", [](json& d) {
                 for (int i = 3; i < 33; ++i) {
                     json extra = d["types"][0];
                     extra["id"] = std::to_string(i) + "t";
                     d["types"].push_back(extra);
                 }
             }, "Ungueltige Einheitentypen"},
-    Failure{"EmptyTypeId", [](json& d) { firstType(d)["id"] = ""; }, typeMessage},
-    Failure{"RepeatedTypeId", [](json& d) { d["types"][1]["id"] = "pz"; }, typeMessage},
-    Failure{"NameCheckedBeforeId", [](json& d) { d["types"][1]["id"] = "pz"; d["types"][1]["name"] = ""; }, nameMessage},
-    Failure{"NameUmlaut", [](json& d) { firstType(d)["name"] = "Panzer \xc3\xbc"; }, nameMessage},
-    Failure{"NameTooLong", [](json& d) { firstType(d)["name"] = std::string(49, 'a'); }, nameMessage},
-    Failure{"UnknownClass", [](json& d) { firstType(d)["class"] = "artillery"; }, "Unbekannte Einheitenklasse"},
-    Failure{"MovementFraction", [](json& d) { firstType(d)["movement"] = 3.0; }, numberMessage},
-    Failure{"MovementAboveRange", [](json& d) { firstType(d)["movement"] = 21; }, numberMessage},
-    Failure{"RoadCostZero", [](json& d) { firstType(d)["road_cost"] = 0; }, numberMessage},
-    Failure{"TypeAmmoZero", [](json& d) { firstType(d)["ammo"] = 0; }, numberMessage},
-    Failure{"RangeNine", [](json& d) { firstType(d)["range"] = 9; }, numberMessage},
-    Failure{"AttackAsText", [](json& d) { firstType(d)["attack_soft"] = "7"; }, numberMessage},
-    Failure{"CostZero", [](json& d) { firstType(d)["costs"]["forest"] = 0; }, numberMessage},
-    Failure{"WaterPassable", [](json& d) { firstType(d)["costs"]["water"] = 5; },
+    LoaderFailure{"EmptyTypeId", [](json& d) { firstType(d)["id"] = ""; }, typeMessage},
+    LoaderFailure{"RepeatedTypeId", [](json& d) { d["types"][1]["id"] = "pz"; }, typeMessage},
+    LoaderFailure{"NameCheckedBeforeId", [](json& d) { d["types"][1]["id"] = "pz"; d["types"][1]["name"] = ""; }, nameMessage},
+    LoaderFailure{"NameUmlaut", [](json& d) { firstType(d)["name"] = "Panzer \xc3\xbc"; }, nameMessage},
+    LoaderFailure{"NameTooLong", [](json& d) { firstType(d)["name"] = std::string(49, 'a'); }, nameMessage},
+    LoaderFailure{"UnknownClass", [](json& d) { firstType(d)["class"] = "artillery"; }, "Unbekannte Einheitenklasse"},
+    LoaderFailure{"MovementFraction", [](json& d) { firstType(d)["movement"] = 3.0; }, numberMessage},
+    LoaderFailure{"MovementAboveRange", [](json& d) { firstType(d)["movement"] = 21; }, numberMessage},
+    LoaderFailure{"RoadCostZero", [](json& d) { firstType(d)["road_cost"] = 0; }, numberMessage},
+    LoaderFailure{"TypeAmmoZero", [](json& d) { firstType(d)["ammo"] = 0; }, numberMessage},
+    LoaderFailure{"RangeNine", [](json& d) { firstType(d)["range"] = 9; }, numberMessage},
+    LoaderFailure{"AttackAsText", [](json& d) { firstType(d)["attack_soft"] = "7"; }, numberMessage},
+    LoaderFailure{"CostZero", [](json& d) { firstType(d)["costs"]["forest"] = 0; }, numberMessage},
+    LoaderFailure{"WaterPassable", [](json& d) { firstType(d)["costs"]["water"] = 5; },
             "M2-Bodeneinheiten koennen nicht ueber Wasser fahren"},
-    Failure{"ListNotArray", [](json& d) { d["operation_units"] = json::object(); }, "Ungueltige Einheitenliste"},
-    Failure{"TwoHundredFiftySevenUnits", [](json& d) {
+    LoaderFailure{"ListNotArray", [](json& d) { d["operation_units"] = json::object(); }, "Ungueltige Einheitenliste"},
+    LoaderFailure{"TwoHundredFiftySevenUnits", [](json& d) {
                 d["operation_units"] = json::array();
                 for (int i = 1; i <= 257; ++i) {
                     d["operation_units"].push_back(unitAt(i, 0, "pz", {0, 0}));
                 }
             }, "Ungueltige Einheitenliste"},
-    Failure{"UnitIdZero", [](json& d) { firstUnit(d)["id"] = 0; }, numberMessage},
-    Failure{"UnitIdHuge", [](json& d) { firstUnit(d)["id"] = 18446744073709551615ull; }, numberMessage},
-    Failure{"SideTwo", [](json& d) { firstUnit(d)["side"] = 2; }, numberMessage},
-    Failure{"UnitName", [](json& d) { firstUnit(d)["name"] = "A_B"; }, nameMessage},
-    Failure{"RepeatedUnitId", [](json& d) { d["operation_units"][1]["id"] = 1; }, "Doppelte Einheiten-ID"},
-    Failure{"RepeatedIdBeforeType", [](json& d) {
+    LoaderFailure{"UnitIdZero", [](json& d) { firstUnit(d)["id"] = 0; }, numberMessage},
+    LoaderFailure{"UnitIdHuge", [](json& d) { firstUnit(d)["id"] = 18446744073709551615ull; }, numberMessage},
+    LoaderFailure{"SideTwo", [](json& d) { firstUnit(d)["side"] = 2; }, numberMessage},
+    LoaderFailure{"UnitName", [](json& d) { firstUnit(d)["name"] = "A_B"; }, nameMessage},
+    LoaderFailure{"RepeatedUnitId", [](json& d) { d["operation_units"][1]["id"] = 1; }, "Doppelte Einheiten-ID"},
+    LoaderFailure{"RepeatedIdBeforeType", [](json& d) {
                 d["operation_units"][1]["id"] = 1;
                 d["operation_units"][1]["type"] = "xyz";
             }, "Doppelte Einheiten-ID"},
-    Failure{"UnknownType", [](json& d) { firstUnit(d)["type"] = "xyz"; }, "Unbekannter Einheitentyp: xyz"},
-    Failure{"StrengthEleven", [](json& d) { firstUnit(d)["strength"] = 11; }, numberMessage},
-    Failure{"AmmoAboveType", [](json& d) { firstUnit(d)["ammo"] = 9; }, numberMessage},
-    Failure{"RowNegative", [](json& d) { firstUnit(d)["r"] = -1; }, numberMessage},
-    Failure{"OffMap", [](json& d) { firstUnit(d)["q"] = 5; }, startMessage},
-    Failure{"OnMountain", [](json& d) { firstUnit(d)["q"] = 2; }, startMessage},
-    Failure{"OnWater", [](json& d) { firstUnit(d)["q"] = 1; firstUnit(d)["r"] = 1; }, startMessage},
-    Failure{"SharedField", [](json& d) { d["operation_units"][1]["q"] = 0; d["operation_units"][1]["r"] = 0; },
+    LoaderFailure{"UnknownType", [](json& d) { firstUnit(d)["type"] = "xyz"; }, "Unbekannter Einheitentyp: xyz"},
+    LoaderFailure{"StrengthEleven", [](json& d) { firstUnit(d)["strength"] = 11; }, numberMessage},
+    LoaderFailure{"AmmoAboveType", [](json& d) { firstUnit(d)["ammo"] = 9; }, numberMessage},
+    LoaderFailure{"RowNegative", [](json& d) { firstUnit(d)["r"] = -1; }, numberMessage},
+    LoaderFailure{"OffMap", [](json& d) { firstUnit(d)["q"] = 5; }, startMessage},
+    LoaderFailure{"OnMountain", [](json& d) { firstUnit(d)["q"] = 2; }, startMessage},
+    LoaderFailure{"OnWater", [](json& d) { firstUnit(d)["q"] = 1; firstUnit(d)["r"] = 1; }, startMessage},
+    LoaderFailure{"SharedField", [](json& d) { d["operation_units"][1]["q"] = 0; d["operation_units"][1]["r"] = 0; },
             "Mehrere Einheiten auf einem Feld"},
-    Failure{"LongitudeText", [](json& d) { d["world_units"][0]["longitude"] = "16"; },
+    LoaderFailure{"LongitudeText", [](json& d) { d["world_units"][0]["longitude"] = "16"; },
             "Geokoordinaten muessen Zahlen sein", true},
-    Failure{"LongitudeBeyond", [](json& d) { d["world_units"][0]["longitude"] = 180.5; },
+    LoaderFailure{"LongitudeBeyond", [](json& d) { d["world_units"][0]["longitude"] = 180.5; },
             "Ungueltige Einheiten-Geokoordinate", true},
-    Failure{"LatitudeBeyond", [](json& d) { d["world_units"][0]["latitude"] = 95; }, "Ungueltige Geokoordinaten", true},
-    Failure{"WorldUnitAtSea", [](json& d) { d["world_units"][0]["latitude"] = 80; }, startMessage, true}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    LoaderFailure{"LatitudeBeyond", [](json& d) { d["world_units"][0]["latitude"] = 95; }, "Ungueltige Geokoordinaten", true},
+    LoaderFailure{"WorldUnitAtSea", [](json& d) { d["world_units"][0]["latitude"] = 80; }, startMessage, true}),
+    [](const ::testing::TestParamInfo<LoaderFailure>& info) { return std::string(info.param.name); });
 
 TEST(ArmyFile, ReaderErrorsCarryThePrefix) {
     json missingCost = valid();

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 
 namespace zalvek {
@@ -55,16 +54,7 @@ std::string loadError(const Map& map, const Army& army, const std::string& text)
     return "geladen";
 }
 
-struct Failure {
-    const char* name;
-    std::function<void(json&)> change;
-    std::string message;
-    bool onWorld = false;
-};
-
-void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
-
-class BattleFileFailure : public ::testing::TestWithParam<Failure> {};
+class BattleFileFailure : public ::testing::TestWithParam<LoaderFailure> {};
 
 TEST_P(BattleFileFailure, ReportsItsMessage) {
     json document = valid();
@@ -81,15 +71,15 @@ json& op(json& d) { return d["operation"]; }
 json& firstGoal(json& d) { return d["operation"]["objectives"][0]; }
 
 INSTANTIATE_TEST_SUITE_P(Messages, BattleFileFailure, ::testing::Values(
-    Failure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Szenarioschema"},
-    Failure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, "Unbekanntes Szenarioschema"},
-    Failure{"RoundLimitZero", [](json& d) { op(d)["round_limit"] = 0; }, valuesMessage},
-    Failure{"RoundLimitAboveRange", [](json& d) { op(d)["round_limit"] = 1001; }, valuesMessage},
-    Failure{"RoundLimitFraction", [](json& d) { op(d)["round_limit"] = 12.0; }, valuesMessage},
-    Failure{"SeedNegative", [](json& d) { op(d)["seed"] = -1; }, valuesMessage},
-    Failure{"SeedBeyond32Bits", [](json& d) { op(d)["seed"] = 4294967296ll; }, valuesMessage},
-    Failure{"ObjectivesNotArray", [](json& d) { op(d)["objectives"] = json::object(); }, valuesMessage},
-    Failure{"NineObjectives", [](json& d) {
+    LoaderFailure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Szenarioschema"},
+    LoaderFailure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, "Unbekanntes Szenarioschema"},
+    LoaderFailure{"RoundLimitZero", [](json& d) { op(d)["round_limit"] = 0; }, valuesMessage},
+    LoaderFailure{"RoundLimitAboveRange", [](json& d) { op(d)["round_limit"] = 1001; }, valuesMessage},
+    LoaderFailure{"RoundLimitFraction", [](json& d) { op(d)["round_limit"] = 12.0; }, valuesMessage},
+    LoaderFailure{"SeedNegative", [](json& d) { op(d)["seed"] = -1; }, valuesMessage},
+    LoaderFailure{"SeedBeyond32Bits", [](json& d) { op(d)["seed"] = 4294967296ll; }, valuesMessage},
+    LoaderFailure{"ObjectivesNotArray", [](json& d) { op(d)["objectives"] = json::object(); }, valuesMessage},
+    LoaderFailure{"NineObjectives", [](json& d) {
                 op(d)["objectives"] = json::array();
                 for (int q = 0; q < 5; ++q) {
                     for (int r = 0; r < 2; ++r) {
@@ -99,18 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Messages, BattleFileFailure, ::testing::Values(
                     }
                 }
             }, valuesMessage},
-    Failure{"NoObjectives", [](json& d) { op(d)["objectives"] = json::array(); }, "Ungueltiges Szenario"},
-    Failure{"FractionalCoordinate", [](json& d) { firstGoal(d)["q"] = 1.5; }, "Ungueltige Zielkoordinaten"},
-    Failure{"OnWater", [](json& d) { firstGoal(d)["q"] = 1; firstGoal(d)["r"] = 1; }, goalMessage},
-    Failure{"OffMap", [](json& d) { firstGoal(d)["q"] = 5; }, goalMessage},
-    Failure{"SameFieldTwice", [](json& d) { op(d)["objectives"][1] = firstGoal(d); }, goalMessage},
-    Failure{"NameTooLong", [](json& d) { firstGoal(d)["name"] = std::string(29, 'a'); }, goalMessage},
-    Failure{"NameEmpty", [](json& d) { firstGoal(d)["name"] = ""; }, goalMessage},
-    Failure{"BlueOnObjective", [](json& d) { firstGoal(d)["q"] = 0; }, "Startbelegung widerspricht Zielbesitzer"},
-    Failure{"LatitudeBeyond", [](json& d) { d["world"]["objectives"][0]["latitude"] = 95; },
+    LoaderFailure{"NoObjectives", [](json& d) { op(d)["objectives"] = json::array(); }, "Ungueltiges Szenario"},
+    LoaderFailure{"FractionalCoordinate", [](json& d) { firstGoal(d)["q"] = 1.5; }, "Ungueltige Zielkoordinaten"},
+    LoaderFailure{"OnWater", [](json& d) { firstGoal(d)["q"] = 1; firstGoal(d)["r"] = 1; }, goalMessage},
+    LoaderFailure{"OffMap", [](json& d) { firstGoal(d)["q"] = 5; }, goalMessage},
+    LoaderFailure{"SameFieldTwice", [](json& d) { op(d)["objectives"][1] = firstGoal(d); }, goalMessage},
+    LoaderFailure{"NameTooLong", [](json& d) { firstGoal(d)["name"] = std::string(29, 'a'); }, goalMessage},
+    LoaderFailure{"NameEmpty", [](json& d) { firstGoal(d)["name"] = ""; }, goalMessage},
+    LoaderFailure{"BlueOnObjective", [](json& d) { firstGoal(d)["q"] = 0; }, "Startbelegung widerspricht Zielbesitzer"},
+    LoaderFailure{"LatitudeBeyond", [](json& d) { d["world"]["objectives"][0]["latitude"] = 95; },
             "Ungueltige Geokoordinaten", true},
-    Failure{"WorldObjectiveAtSea", [](json& d) { d["world"]["objectives"][0]["latitude"] = 80; }, goalMessage, true}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    LoaderFailure{"WorldObjectiveAtSea", [](json& d) { d["world"]["objectives"][0]["latitude"] = 80; }, goalMessage, true}),
+    [](const ::testing::TestParamInfo<LoaderFailure>& info) { return std::string(info.param.name); });
 
 TEST(BattleFile, ReaderErrorsPassThroughUnprefixed) {
     const Map map = field();

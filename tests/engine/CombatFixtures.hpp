@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,16 @@ inline json combatType(const std::string& id, const std::string& kind, int attac
     type["range"] = range;
     return type;
 }
+
+// One row of a loader's message table: a change to a valid document and the message it causes.
+struct LoaderFailure {
+    const char* name;
+    std::function<void(json&)> change;
+    std::string message;
+    bool onWorld = false;  // the change applies to the world variant of the document
+};
+
+inline void PrintTo(const LoaderFailure& failure, std::ostream* out) { *out << failure.name; }
 
 // Plays turns until the battle is decided (at most 1000 turns): Blue either ends every turn at
 // once or is played by the computer opponent as well; Red is always the opponent.
