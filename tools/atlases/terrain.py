@@ -33,15 +33,19 @@ SEED = 4404
 
 
 def _grass(rng, tone, patch=0.10, blades=0.05):
-    """Brightness field of grass: broad patches plus fine vertical blades."""
-    field = 1.0 + patch * fbm(rng, [(22, 1.0), (9, 0.5)])
+    """Brightness field of grass: small tufts plus fine vertical blades.
+
+    Nothing at the scale of a whole field, which would repeat visibly from
+    one field to the next.
+    """
+    field = 1.0 + patch * fbm(rng, [(7, 1.0), (3, 0.5)])
     field += blades * blob_noise(rng, 1.2, stretch=(3.0, 1.0))
     return tone[None, None, :] * field[..., None]
 
 
 def plain(rng):
-    base = _grass(rng, np.array([111.0, 133.0, 91.0]), patch=0.09, blades=0.06)
-    dry = normalise(blob_noise(rng, 18)) > 0.72
+    base = _grass(rng, np.array([111.0, 133.0, 91.0]), patch=0.07, blades=0.06)
+    dry = normalise(blob_noise(rng, 5)) > 0.72
     base[dry] *= np.array([1.08, 1.04, 0.94])
     return base
 
@@ -181,10 +185,10 @@ def water(rng):
     for ky, kx, weight in ((5, 2, 1.0), (3, -4, 0.7), (7, 1, 0.5)):
         phase = 2 * np.pi * (ky * y + kx * x) / SIZE + warp * weight
         crest = np.maximum(crest, weight * np.clip((np.sin(phase) - 0.72) / 0.28, 0, 1))
-    depth = 0.06 * fbm(rng, [(40, 1.0), (16, 0.5)])
+    depth = 0.03 * fbm(rng, [(12, 1.0), (5, 0.5)])
     base = np.array([56.0, 108.0, 139.0]) * (1.0 + depth)[..., None]
     glint = np.array([150.0, 190.0, 210.0])
-    return base * (1 - 0.55 * crest[..., None]) + glint * 0.55 * crest[..., None]
+    return base * (1 - 0.35 * crest[..., None]) + glint * 0.35 * crest[..., None]
 
 
 def _parcels(rng, rows, cols, depth):
@@ -263,7 +267,7 @@ def ice(rng):
         second = np.minimum(second, np.maximum(nearest, d))
         nearest = np.minimum(nearest, d)
     crack = np.clip(1.0 - (second - nearest) / 3.0, 0, 1)
-    drift = 0.05 * fbm(rng, [(24, 1.0), (8, 0.4)]) + 0.02 * blob_noise(rng, 1.5, stretch=(1.0, 4.0))
+    drift = 0.03 * fbm(rng, [(8, 1.0), (3, 0.4)]) + 0.02 * blob_noise(rng, 1.5, stretch=(1.0, 4.0))
     base = np.array([210.0, 226.0, 230.0]) * (1.0 + drift)[..., None]
     line = np.array([150.0, 180.0, 196.0])
     return base * (1 - 0.7 * crack[..., None]) + line * 0.7 * crack[..., None]
