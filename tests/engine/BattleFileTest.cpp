@@ -1,4 +1,5 @@
 #include "CombatFixtures.hpp"
+#include "GeoFixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,12 @@ json valid() {
 
 class ScenarioFile {
 public:
-    explicit ScenarioFile(const std::string& text) {
-        std::filesystem::create_directories(path_.parent_path());
-        std::ofstream(path_) << text;
-    }
-    ~ScenarioFile() { std::filesystem::remove_all(path_.parent_path()); }
+    explicit ScenarioFile(const std::string& text) : path_(testing::writeFile("battles.json", text)) {}
+    ~ScenarioFile() { std::filesystem::remove(path_); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "zalvek-battle-test" / "battles.json";
+    std::filesystem::path path_;
 };
 
 std::string loadError(const Map& map, const Army& army, const std::string& text) {
