@@ -23,8 +23,13 @@ from context import Context  # noqa: E402
 # Stage name -> module name, in run order.
 STAGES = [
     ("sources", "stage_sources"),
+    ("rasters", "stage_rasters"),
+    ("terrain", "stage_terrain"),
+    ("rivers", "stage_rivers"),
+    ("cities", "stage_cities"),
     ("political", "stage_political"),
     ("waters", "stage_waters"),
+    ("documents", "stage_documents"),
 ]
 
 

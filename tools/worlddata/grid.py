@@ -93,3 +93,23 @@ def neighbours(column, row):
 def storage_key(column, row):
     """Linear index of a field: row-major over storage columns."""
     return row * WIDTH + column
+
+
+def neighbour_arrays(values):
+    """The six neighbour values of every field of a HEIGHT x WIDTH array, in
+    the order of `neighbours`. Rows beyond the poles repeat the edge row."""
+    east = np.roll(values, -1, axis=1)
+    west = np.roll(values, 1, axis=1)
+    odd = (np.arange(values.shape[0]) % 2 == 1)[:, None]
+
+    def vertical(shifted_rows):
+        # On odd rows the diagonal neighbours sit one storage column further east.
+        right = np.where(odd, np.roll(shifted_rows, -1, axis=1), shifted_rows)
+        left = np.where(odd, shifted_rows, np.roll(shifted_rows, 1, axis=1))
+        return right, left
+
+    north = np.concatenate([values[:1], values[:-1]], axis=0)
+    south = np.concatenate([values[1:], values[-1:]], axis=0)
+    north_east, north_west = vertical(north)
+    south_east, south_west = vertical(south)
+    return [east, north_east, north_west, west, south_west, south_east]

@@ -1,0 +1,146 @@
+"""Stage rasters: samples every source raster and layer at the field centres.
+
+Input: work/sources.json. Output: work/rasters/*.npy, one HEIGHT x WIDTH
+array per quantity:
+  surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake
+  elevation    metres above sea level (SRTM relief, 2 arc-minutes)
+  relief       metres between the highest and lowest point around the field
+  colour       RGB of the true-colour Earth texture, averaged over about 15 km
+               without the pixels tinted by small lakes and wet ground
+  tint         share (0..255) of those water-tinted pixels around the field
+  temp_jul, temp_dec, precip_jul, precip_dec   climate maps, grey 0..255
+               (brighter is warmer or wetter)
+  urban        Natural Earth urban areas
+  glacier      Natural Earth glaciers and Antarctic ice shelves
+  settlement   density of GeoNames places around the field (places per
+               field, smoothed over about 30 km), a proxy for farmed land
+"""
+import concurrent.futures
+import glob
+import json
+import pathlib
+import subprocess
+
+import numpy as np
+from PIL import Image
+from scipy import ndimage
+
+import grid
+import sampling
+
+Image.MAX_IMAGE_PIXELS = None
+MARBLE_EARTH = "maps/earth"
+
+# Grey value of the SRTM relief tiles -> metres; the tiles are non-linear.
+RELIEF_GREY = [100, 130, 150, 170, 190, 210, 230, 255]
+RELIEF_METRES = [24, 241, 567, 987, 1993, 3764, 5238, 8000]
+# Radius, in relief pixels (about 3.7 km), of the window for local relief.
+RELIEF_RADIUS = 3
+# Window, in texture pixels (about 5 km), of the colour average.
+COLOUR_WINDOW = 3
+# Smoothing radius, in fields, of the settlement density.
+SETTLEMENT_SIGMA = 6.0
+
+
+
+def _mosaic(folder, extension, mode):
+    rows = sorted(glob.glob(str(folder / "*")))
+    return np.concatenate([
+        np.concatenate([np.asarray(Image.open(tile).convert(mode))
+                        for tile in sorted(glob.glob(row + "/*." + extension))], axis=1)
+        for row in rows if pathlib.Path(row).is_dir()], axis=0)
+
+
+def _landmask_band(rows, folder):
+    """GSHHG mask for the rows [first, last) at the double-width raster."""
+    first, last = rows
+    half = sampling.FIELD_DEGREES / 2.0
+    north = 90.0 - (first + 0.5) * sampling.ROW_DEGREES
+    south = 90.0 - (last - 0.5) * sampling.ROW_DEGREES
+    path = folder / f"landmask-{first}.nc"
+    subprocess.run(["gmt", "grdlandmask", f"-R-180/{180.0 - half!r}/{south!r}/{north!r}",
+                    f"-I{half!r}/{sampling.ROW_DEGREES!r}", "-Df", "-N0/1/2/1/2",
+                    f"-G{path}=nb"], check=True)
+    raw = subprocess.run(["gmt", "grd2xyz", str(path), "-ZTLc"], check=True,
+                         capture_output=True).stdout
+    path.unlink()
+    return np.frombuffer(raw, dtype=np.uint8).reshape(last - first, sampling.DOUBLE_WIDTH)
+
+
+def landmask(folder):
+    bands = np.linspace(0, grid.HEIGHT, 9).astype(int)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        parts = list(pool.map(lambda rows: _landmask_band(rows, folder),
+                              zip(bands[:-1], bands[1:])))
+    return sampling.fields_from_double(np.concatenate(parts, axis=0))
+
+
+def relief(marble):
+    grey = _mosaic(marble / MARBLE_EARTH / "srtm/3", "jpg", "L").astype(np.float32)
+    metres = np.interp(grey, RELIEF_GREY, RELIEF_METRES, left=0.0).astype(np.float32)
+    footprint = np.hypot(*np.mgrid[-RELIEF_RADIUS:RELIEF_RADIUS + 1,
+                                   -RELIEF_RADIUS:RELIEF_RADIUS + 1]) <= RELIEF_RADIUS + 0.01
+    high = ndimage.maximum_filter(metres, footprint=footprint, mode="wrap")
+    low = ndimage.minimum_filter(metres, footprint=footprint, mode="wrap")
+    return (sampling.sample_image(metres).astype(np.int16),
+            sampling.sample_image(high - low).astype(np.int16))
+
+
+def colour(path):
+    """Averaged land colour and water-tint share of the colour texture. The
+    texture paints small lakes and wet ground in blue, which would otherwise
+    speckle the land classes."""
+    rgb = np.asarray(Image.open(path).convert("RGB")).astype(np.float32)
+    r, g, b = rgb[..., 0], rgb[..., 1], rgb[..., 2]
+    tinted = ((b > r + 10) & (b > g - 15)).astype(np.float32)
+    clear = 1.0 - tinted
+
+    def average(values):
+        return ndimage.uniform_filter(values, COLOUR_WINDOW, mode=("nearest", "wrap"))
+
+    weight = np.maximum(average(clear), 1e-3)
+    mean = np.stack([average(rgb[..., i] * clear) / weight for i in range(3)], axis=-1)
+    share = ndimage.uniform_filter(tinted, 3 * COLOUR_WINDOW, mode=("nearest", "wrap"))
+    return (sampling.sample_image(mean.clip(0, 255).astype(np.uint8)),
+            sampling.sample_image((share * 255).astype(np.uint8)))
+
+
+def settlement(places):
+    counts = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=np.float32)
+    for place in places:
+        lon, lat = place["loc"]["coordinates"]
+        column, row = grid.field_at(lon, lat)
+        counts[row, column] += 1.0
+    smooth = ndimage.gaussian_filter(counts, SETTLEMENT_SIGMA, mode=("nearest", "wrap"))
+    return (smooth * 1000.0).clip(0, 65535).astype(np.uint16)
+
+
+def run(context):
+    sources = json.loads(context.work("sources.json").read_text())
+    marble = pathlib.Path(sources["marble"])
+    flightgear = pathlib.Path(sources["flightgear"])
+    ne = sources["naturalearth"]
+    out = context.work("rasters")
+    out.mkdir(exist_ok=True)
+
+    def save(name, array):
+        np.save(out / (name + ".npy"), array)
+        print(f"  {name}", flush=True)
+
+    save("surface", landmask(out))
+    elevation, local = relief(marble)
+    save("elevation", elevation)
+    save("relief", local)
+    mean, tint = colour(flightgear / "Textures/Globe/globe_colors.jpg")
+    save("colour", mean)
+    save("tint", tint)
+    climate = marble / MARBLE_EARTH
+    for month, folder in (("jul", "july"), ("dec", "dec")):
+        for quantity in ("temp", "precip"):
+            image = climate / f"{quantity}-{folder}/{quantity}-{folder}.jpg"
+            save(f"{quantity}_{month}",
+                 sampling.sample_image(np.asarray(Image.open(image).convert("L"))))
+    save("urban", sampling.rasterize(flightgear / "Geodata/ne_10m_urban_areas.shp"))
+    save("settlement", settlement(json.loads(context.work("places.json").read_text())))
+    save("glacier", sampling.rasterize(ne["ne_10m_glaciated_areas"])
+         | sampling.rasterize(ne["ne_10m_antarctic_ice_shelves_polys"]))

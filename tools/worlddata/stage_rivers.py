@@ -1,0 +1,205 @@
+"""Stage rivers: traces the Natural Earth rivers along hexagon edges.
+
+Input: work/terrain.npy and the river layers. Output: work/rivers.json, the
+river edges in the map document's river order (by row, storage column, then
+east, south-east, south-west) with width class, name and bridge names.
+
+Width classes follow the river's rank in Natural Earth (1 narrow to 3 wide).
+Names are German where the table river-names.txt has one; other rivers of
+width class 2 or more keep their source name in plain ASCII, and the small
+rivers without a German name stay unnamed (which keeps river-names.json small). Bridges are placed at the real crossings listed
+in bridges.txt and, unnamed, where a wide river passes a large city.
+"""
+import json
+import math
+
+import numpy as np
+
+import grid
+import hexlines
+import names
+from terrain_codes import WATER
+
+LAYERS = ["ne_10m_rivers_lake_centerlines", "ne_10m_rivers_europe",
+          "ne_10m_rivers_north_america"]
+SKIPPED_CLASSES = {"Intermittent River", "River (Intermittent)",
+                   "Lake Centerline (Intermittent)"}
+# A listed bridge is put on the nearest edge of its river within this many
+# world units (a field is 1.73 wide).
+BRIDGE_REACH = 4.0
+# Unnamed bridges: cities of at least this population on a river of at least
+# width class 2 within this many world units of the city centre.
+BRIDGE_CITY_POPULATION = 300000
+BRIDGE_CITY_REACH = 2.5
+BUCKETS_X = math.ceil(hexlines.PERIOD / 8)
+
+
+def width_class(layer, rank):
+    if layer != LAYERS[0] or rank is None:
+        return 1
+    return 3 if rank <= 3 else 2 if rank <= 6 else 1
+
+
+class NameTable:
+    def __init__(self):
+        self.rules = {}
+        for row in names.read_table("river-names.txt"):
+            box = tuple(float(v) for v in row[2].split()) if len(row) > 2 else None
+            self.rules.setdefault(row[0], []).append((row[1], box))
+
+    def german(self, source, points):
+        """The German name of a source line, or None."""
+        for german, box in self.rules.get(source, ()):
+            if box is None:
+                return german
+            inside = sum(box[0] <= lon <= box[2] and box[1] <= lat <= box[3]
+                         for lon, lat in points)
+            if inside * 2 > len(points):
+                return german
+        return None
+
+
+def river_lines(sources):
+    """(rank, width class, German name or '', coordinates) of every river
+    line, major rivers first."""
+    table = NameTable()
+    lines = []
+    for order, layer in enumerate(LAYERS):
+        features = json.loads(open(sources["naturalearth"][layer], encoding="utf-8").read())["features"]
+        for index, feature in enumerate(features):
+            props, geometry = feature["properties"], feature["geometry"]
+            if geometry is None or props.get("featurecla") in SKIPPED_CLASSES:
+                continue
+            parts = ([geometry["coordinates"]] if geometry["type"] == "LineString"
+                     else geometry["coordinates"])
+            rank = props.get("scalerank")
+            source = props.get("name") or ""
+            everything = [p for part in parts for p in part]
+            width = width_class(layer, rank)
+            name = table.german(source, everything) if source else None
+            if name is None:
+                name = names.ascii_name(source) if width >= 2 else ""
+            for part in parts:
+                lines.append(((order, rank if rank is not None else 99, index),
+                              width, name, part))
+    lines.sort(key=lambda line: line[0])
+    return lines
+
+
+def storage(field):
+    q, r = field
+    return (q + r // 2) % grid.WIDTH, r
+
+
+def trace_edges(lines, terrain):
+    """Edge key -> [width class, name] for every edge a river runs along,
+    leaving out edges with water on both sides."""
+    edges = {}
+    for _, width, name, coordinates in lines:
+        chain = hexlines.trace(hexlines.unwrap(coordinates))
+        for one, other in zip(chain, chain[1:]):
+            a, b = (storage(f) for f in hexlines.edge_fields(one, other))
+            if not (0 <= a[1] < grid.HEIGHT and 0 <= b[1] < grid.HEIGHT):
+                continue
+            if terrain[a[1], a[0]] == WATER and terrain[b[1], b[0]] == WATER:
+                continue
+            key = (min(a, b, key=lambda f: (f[1], f[0])), max(a, b, key=lambda f: (f[1], f[0])))
+            entry = edges.setdefault(key, [width, name])
+            entry[0] = max(entry[0], width)
+            if not entry[1]:
+                entry[1] = name
+    return edges
+
+
+def forward_direction(a, b):
+    """(owner, direction) of the edge between fields a and b (storage)."""
+    for owner, other in ((a, b), (b, a)):
+        for direction in range(3):
+            if grid.forward_neighbour(owner[0], owner[1], direction) == other:
+                return owner, direction
+    raise ValueError(f"fields {a} and {b} are not neighbours")
+
+
+def edge_midpoint(owner, direction):
+    column, row = owner
+    other = grid.forward_neighbour(column, row, direction)
+    ax, ay = (column + 0.5 * (row % 2)) * hexlines.SQRT3, 1.5 * row
+    bx, by = (other[0] + 0.5 * (other[1] % 2)) * hexlines.SQRT3, 1.5 * other[1]
+    bx += round((ax - bx) / hexlines.PERIOD) * hexlines.PERIOD
+    return (ax + bx) / 2.0, (ay + by) / 2.0
+
+
+def world_distance(point, other):
+    dx = point[0] - other[0]
+    dx -= round(dx / hexlines.PERIOD) * hexlines.PERIOD
+    return math.hypot(dx, point[1] - other[1])
+
+
+def place_bridges(rivers, terrain, places):
+    """Sets 'bridge' (a list of names, possibly empty) on river entries."""
+    def land(entry):
+        (column, row), direction = entry["owner"], entry["direction"]
+        other = grid.forward_neighbour(column, row, direction)
+        return terrain[row, column] != WATER and terrain[other[1], other[0]] != WATER
+
+    # Edges by bucket of 8 x 8 world units, for the nearest-edge searches.
+    buckets = {}
+    for entry in rivers:
+        x, y = entry["mid"]
+        buckets.setdefault((int(x // 8) % BUCKETS_X, int(y // 8)), []).append(entry)
+
+    def nearest(point, reach, accept):
+        best, best_distance = None, reach
+        bx, by = int(point[0] // 8), int(point[1] // 8)
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for entry in buckets.get(((bx + dx) % BUCKETS_X, by + dy), ()):
+                    distance = world_distance(entry["mid"], point)
+                    if distance < best_distance and accept(entry) and land(entry):
+                        best, best_distance = entry, distance
+        return best
+
+    for row in names.read_table("bridges.txt"):
+        lon, lat = (float(v) for v in row[0].split())
+        river, bridge = row[1], row[2]
+        entry = nearest(hexlines.world_point(lon, lat), BRIDGE_REACH,
+                        lambda e, river=river: e["name"] == river)
+        if entry is None:
+            raise RuntimeError(f"no {river} edge for the bridge {bridge}")
+        entry.setdefault("bridge", []).append(bridge)
+
+    for place in places:
+        if place["population"] < BRIDGE_CITY_POPULATION:
+            continue
+        lon, lat = place["loc"]["coordinates"]
+        point = hexlines.world_point(lon, lat)
+        entry = nearest(point, BRIDGE_CITY_REACH, lambda e: e["width"] >= 2)
+        if entry is not None:
+            entry.setdefault("bridge", [])
+
+
+def run(context):
+    sources = json.loads(context.work("sources.json").read_text())
+    terrain = np.load(context.work("terrain.npy"))
+    lines = river_lines(sources)
+    print(f"  tracing {len(lines)} river lines", flush=True)
+    edges = trace_edges(lines, terrain)
+    rivers = []
+    for (a, b), (width, name) in edges.items():
+        owner, direction = forward_direction(a, b)
+        rivers.append({"owner": owner, "direction": direction, "width": width, "name": name})
+    rivers.sort(key=lambda e: (e["owner"][1], e["owner"][0], e["direction"]))
+    for entry in rivers:
+        entry["mid"] = edge_midpoint(entry["owner"], entry["direction"])
+    places = sorted(json.loads(context.work("places.json").read_text()),
+                    key=lambda p: (-p["population"], p["cityId"]))
+    place_bridges(rivers, terrain, places)
+    for entry in rivers:
+        del entry["mid"]
+    bridges = sum("bridge" in e for e in rivers)
+    print(f"  {len(rivers)} river edges, {bridges} bridges", flush=True)
+    context.work("rivers.json").write_text(json.dumps(rivers, separators=(",", ":")))
+    marks = np.zeros(terrain.shape, dtype=np.uint8)
+    for entry in rivers:
+        marks[entry["owner"][1], entry["owner"][0]] = entry["width"]
+    np.save(context.work("river-fields.npy"), marks)

@@ -1,0 +1,138 @@
+"""Stage terrain: classifies every field into one terrain type.
+
+Input: work/rasters. Output: work/terrain.npy (HEIGHT x WIDTH terrain values).
+
+Water comes from the full-resolution shorelines and lakes, Ice from mapped
+glaciers and ice shelves, Mountain and Hills from the local relief and height,
+City from mapped urban areas. The remaining land is classified from the
+true-colour Earth (dark green canopy, bare sand and rock) together with the
+climate maps (dry, cold), the relief (flat wet lowland) and the density of
+settlements (farmed land is densely settled). Finally single-field noise is
+removed so that the map shows regions rather than speckle.
+"""
+import numpy as np
+
+import grid
+from terrain_codes import (CITY, DESERT, FARMLAND, FOREST, HILLS, ICE, MOUNTAIN, PLAIN,
+                           SCRUB, WATER, WETLAND)
+
+# Classes that come from imagery and climate and may be smoothed.
+COVER = (PLAIN, FOREST, FARMLAND, WETLAND, DESERT, SCRUB)
+# Smoothing rounds of the land cover and of the relief classes.
+COVER_ROUNDS = 2
+
+
+def _load(context, name):
+    return np.load(context.work("rasters") / (name + ".npy"))
+
+
+def _mean_around(values, rounds):
+    """Mean over the hex neighbourhood, widened by `rounds` repetitions."""
+    result = values.astype(np.float32)
+    for _ in range(rounds):
+        result = (result + sum(grid.neighbour_arrays(result))) / 7.0
+    return result
+
+
+def classify_cover(colour, tint, summer, winter, precip, settlement, relief, elevation, lakes):
+    """Land cover from imagery and climate. `summer` and `winter` are the
+    warmer and the colder of the two monthly temperature maps, so that both
+    hemispheres are judged by their own seasons."""
+    r, g, b = (colour[..., i].astype(np.int16) for i in range(3))
+    value = (r + g + b) // 3
+    cover = np.full(r.shape, PLAIN, dtype=np.uint8)
+
+    arid = precip < 30
+    scrub = (precip < 75) & ((winter > 150) | (r > g + 5)) & (summer > 195)
+    cover[scrub] = SCRUB
+    temperate = (summer > 190) & ~arid & (relief < 400)
+    settled = temperate & (settlement >= 25)
+    cropland = temperate & (g >= r) & (value >= 56) & (value < 135) & (precip >= 35) \
+        & (relief < 250) & (settlement >= 8)
+    cover[settled | cropland] = FARMLAND
+    canopy = (g > r + 8) & (g > b + 12)
+    forest = (canopy & (value < 56)) | (canopy & (value < 68) & (settlement < 20))
+    # Boreal land whose colour is hidden by lakes is forest below the tree line.
+    boreal = (tint > 110) & (summer >= 187) & (winter < 150) & ~arid
+    cover[forest | boreal] = FOREST
+    sandy = (value > 120) & (r > b + 35)
+    desert = (precip < 12) | ((precip < 40) & sandy)
+    cover[desert] = DESERT
+    lowland = (elevation < 250) & (relief < 40)
+    wet = (lakes > 0.06) | (tint > 150)
+    cover[lowland & wet & ~desert] = WETLAND
+    return cover
+
+
+def relief_classes(elevation, relief):
+    classes = np.zeros(elevation.shape, dtype=np.uint8)
+    hills = (relief >= 330) | ((elevation >= 1000) & (relief >= 220))
+    mountain = (relief >= 900) | ((elevation >= 2000) & (relief >= 450)) | (elevation >= 3500)
+    classes[hills] = HILLS
+    classes[mountain] = MOUNTAIN
+    return classes
+
+
+def majority(codes, allowed, rounds):
+    """Replaces every field of an allowed class by the most frequent allowed
+    class of its neighbourhood (itself counted twice, so ties keep it)."""
+    for _ in range(rounds):
+        neighbours = grid.neighbour_arrays(codes)
+        best = np.zeros(codes.shape, dtype=np.uint8)
+        best_class = codes.copy()
+        for value in allowed:
+            count = 2 * (codes == value).astype(np.uint8)
+            for n in neighbours:
+                count += n == value
+            better = count > best
+            best[better] = count[better]
+            best_class[better] = value
+        replace = np.isin(codes, allowed)
+        codes = np.where(replace, best_class, codes)
+    return codes
+
+
+def remove_speckle(codes, keep):
+    """A field of a class that none of its six neighbours shares takes the
+    class of the most frequent neighbour; classes in `keep` stay as they are."""
+    neighbours = grid.neighbour_arrays(codes)
+    alone = np.ones(codes.shape, dtype=bool)
+    for n in neighbours:
+        alone &= n != codes
+    alone &= ~np.isin(codes, keep)
+    best = np.zeros(codes.shape, dtype=np.uint8)
+    best_class = codes.copy()
+    for value in range(11):
+        if value in keep:
+            continue
+        count = sum((n == value).astype(np.uint8) for n in neighbours)
+        better = count > best
+        best[better] = count[better]
+        best_class[better] = value
+    return np.where(alone & (best > 0), best_class, codes)
+
+
+def run(context):
+    surface = _load(context, "surface")
+    elevation = _load(context, "elevation")
+    relief = _load(context, "relief")
+    precip = _load(context, "precip_jul").astype(np.int16) + _load(context, "precip_dec")
+    lakes = _mean_around(surface == 2, 3)
+    july, december = _load(context, "temp_jul"), _load(context, "temp_dec")
+    print("  land cover", flush=True)
+    codes = classify_cover(_load(context, "colour"), _load(context, "tint"),
+                           np.maximum(july, december), np.minimum(july, december), precip,
+                           _load(context, "settlement"), relief, elevation, lakes)
+    codes = majority(codes, COVER, COVER_ROUNDS)
+    print("  relief", flush=True)
+    shaped = relief_classes(elevation, relief)
+    shaped = majority(shaped, (0, HILLS, MOUNTAIN), 1)
+    codes = np.where(shaped > 0, shaped, codes)
+    codes[_load(context, "glacier") > 0] = ICE
+    codes[grid.row_latitudes() < -60.0] = ICE
+    codes = remove_speckle(codes, keep=(CITY, WATER))
+    codes[_load(context, "urban") > 0] = CITY
+    codes[surface != 1] = WATER
+    np.save(context.work("terrain.npy"), codes)
+    counts = np.bincount(codes.ravel(), minlength=11)
+    print("  " + " ".join(f"{n}={c}" for n, c in zip("pfhmcwasdib", counts)), flush=True)
