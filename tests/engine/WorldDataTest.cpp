@@ -1,0 +1,272 @@
+// Checks the generated default world in data/ with the program's loaders: the places the
+// battles and the interaction checks rely on must exist where the real ones are.
+#include "Cities.hpp"
+#include "Hex.hpp"
+#include "Map.hpp"
+#include "UrbanAreas.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
+constexpr double sqrt3 = 1.7320508075688772;
+
+nlohmann::json readJson(const std::filesystem::path& path) {
+    std::ifstream input(path);
+    return nlohmann::json::parse(input);
+}
+
+// Hex distance on a horizontally wrapping map.
+int wrappedDistance(const Map& map, Hex a, Hex b) {
+    int best = distance(a, b);
+    for (int shift : {-map.width(), map.width()}) {
+        best = std::min(best, distance(a, Hex{b.q + shift, b.r}));
+    }
+    return best;
+}
+
+class WorldData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        map_ = new Map(Map::load(dataDir / "world.json"));
+        urban_ = new UrbanAreas(UrbanAreas::load(dataDir / "urban.json"));
+        cities_ = new std::vector<City>(loadCities(dataDir / "cities.json"));
+        // The client's city list: the urban centres merged in by id, then the parameters.
+        std::unordered_map<std::string, std::size_t> byId;
+        for (std::size_t i = 0; i < cities_->size(); ++i) {
+            byId.emplace((*cities_)[i].id, i);
+        }
+        for (const City& centre : urban_->cities()) {
+            const auto [it, added] = byId.emplace(centre.id, cities_->size());
+            if (added) {
+                cities_->push_back(centre);
+            } else {
+                const int tier = (*cities_)[it->second].tier;
+                (*cities_)[it->second] = centre;
+                (*cities_)[it->second].tier = tier;
+            }
+        }
+        applyCityParameters(*cities_, dataDir / "city-parameters.json");
+        ownFields_ = new std::vector<std::vector<Hex>>(urban_->cities().size());
+        for (const auto& [key, owner] : urban_->cells()) {
+            if (owner >= 0) {
+                (*ownFields_)[static_cast<std::size_t>(owner)].push_back(
+                    map_->hexAt(static_cast<int>(key % static_cast<unsigned>(map_->width())),
+                                static_cast<int>(key / static_cast<unsigned>(map_->width()))));
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        delete map_;
+        delete urban_;
+        delete cities_;
+        delete ownFields_;
+    }
+
+    // The field the client anchors urban centre `index` to: its own city field nearest to its
+    // geographic position, within 2 fields of it (4 when that position is water).
+    static std::optional<Hex> anchorOf(std::size_t index) {
+        const City& centre = urban_->cities()[index];
+        const Hex home = map_->hexAtGeography(centre.geography);
+        const int reach = map_->at(home).terrain == Terrain::Water ? 4 : 2;
+        const double px = (180 + centre.geography.x) * sqrt3 * map_->width() / 360;
+        const double py = (map_->height() * (90 - centre.geography.y) / 180 - 0.5) * 1.5;
+        std::optional<Hex> best;
+        double bestScore = 0;
+        for (const Hex field : (*ownFields_)[index]) {
+            if (map_->at(field).terrain != Terrain::City || wrappedDistance(*map_, field, home) > reach) {
+                continue;
+            }
+            const Point centreWorld = hexToWorld(field);
+            const double dx = std::remainder(centreWorld.x - px, map_->period());
+            const double score = dx * dx + (centreWorld.y - py) * (centreWorld.y - py);
+            if (!best || score < bestScore) {
+                best = field;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+    static std::optional<std::size_t> centreNamed(const std::string& name) {
+        const auto& centres = urban_->cities();
+        const auto found = std::find_if(centres.begin(), centres.end(),
+                                        [&](const City& c) { return c.name == name; });
+        if (found == centres.end()) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(found - centres.begin());
+    }
+
+    static std::size_t riverIndex(const RiverEdge* edge) {
+        return static_cast<std::size_t>(edge - map_->rivers().data());
+    }
+
+    // River edges within `radius` fields of a geographic position.
+    static std::vector<const RiverEdge*> riversNear(Point geography, int radius) {
+        const Hex centre = map_->hexAtGeography(geography);
+        std::vector<const RiverEdge*> found;
+        for (int dr = -radius; dr <= radius; ++dr) {
+            for (int dq = -radius; dq <= radius; ++dq) {
+                const auto a = map_->canonical(Hex{centre.q + dq, centre.r + dr});
+                if (!a) {
+                    continue;
+                }
+                for (Hex b : map_->adjacent(*a)) {
+                    const RiverEdge* edge = map_->riverEdge(*a, b);
+                    if (edge && std::find(found.begin(), found.end(), edge) == found.end()) {
+                        found.push_back(edge);
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    static Map* map_;
+    static UrbanAreas* urban_;
+    static std::vector<City>* cities_;
+    static std::vector<std::vector<Hex>>* ownFields_;  // per urban centre: its fields
+};
+
+Map* WorldData::map_ = nullptr;
+UrbanAreas* WorldData::urban_ = nullptr;
+std::vector<City>* WorldData::cities_ = nullptr;
+std::vector<std::vector<Hex>>* WorldData::ownFields_ = nullptr;
+
+TEST_F(WorldData, IsTheCompactWrappingWorldOfTheFullSize) {
+    EXPECT_EQ(map_->width(), 8192);
+    EXPECT_EQ(map_->height(), 3906);
+    EXPECT_TRUE(map_->isWorld());
+    EXPECT_TRUE(map_->wraps());
+    EXPECT_GT(map_->rivers().size(), 100000u);
+}
+
+TEST_F(WorldData, RealPlacesHaveTheirTerrain) {
+    struct Place {
+        const char* what;
+        Point geography;
+        Terrain terrain;
+    };
+    const Place places[] = {
+        {"Atlantik", {-30.0, 35.0}, Terrain::Water},
+        {"Plattensee", {17.75, 46.85}, Terrain::Water},
+        {"Bodensee", {9.40, 47.60}, Terrain::Water},
+        {"Arlberg", {10.2, 47.13}, Terrain::Mountain},
+        {"K2", {76.51, 35.88}, Terrain::Mountain},
+        {"Pasterze", {12.69, 47.07}, Terrain::Ice},
+        {"Sahara", {0.0, 27.0}, Terrain::Desert},
+        {"Rub al-Chali", {50.0, 20.0}, Terrain::Desert},
+        {"Marchfeld", {16.6, 48.25}, Terrain::Farmland},
+        {"Groenland", {-40.0, 72.0}, Terrain::Ice},
+        {"Amazonas", {-62.0, -5.0}, Terrain::Forest},
+        {"Sibirische Taiga", {100.0, 60.0}, Terrain::Forest},
+        {"Wien", {16.37, 48.21}, Terrain::City},
+    };
+    for (const Place& place : places) {
+        EXPECT_EQ(map_->at(map_->hexAtGeography(place.geography)).terrain, place.terrain) << place.what;
+    }
+}
+
+TEST_F(WorldData, NamedTownsAreCitiesOnLandInTheirOwnFields) {
+    for (const char* name : {"Wien", "Stockerau", "Gaenserndorf", "Graz", "Siofok", "Zamardi"}) {
+        const auto centre = centreNamed(name);
+        ASSERT_TRUE(centre) << name;
+        const auto anchor = anchorOf(*centre);
+        ASSERT_TRUE(anchor) << name;
+        EXPECT_EQ(map_->at(*anchor).terrain, Terrain::City) << name;
+        const unsigned key = static_cast<unsigned>(anchor->r * map_->width() + map_->column(*anchor));
+        EXPECT_EQ(urban_->cells().at(key), static_cast<int>(*centre)) << name;
+    }
+    const auto wien = std::find_if(cities_->begin(), cities_->end(),
+                                   [](const City& c) { return c.name == "Wien"; });
+    ASSERT_NE(wien, cities_->end());
+    EXPECT_TRUE(wien->capital);
+    EXPECT_EQ(wien->tier, 0);
+    EXPECT_EQ(wien->sizeClass, 4);
+}
+
+TEST_F(WorldData, AnchoredCitiesShareNoGameField) {
+    // The regular grid the client plays on: one column more, rows squeezed by the stretch the
+    // camera applies at the closest zoom.
+    const int gridWidth = map_->width() + 1;
+    const double ratio = (1 / 0.666425773136049) / (map_->height() * sqrt3 / map_->width());
+    const double scaleX = static_cast<double>(map_->width()) / gridWidth;
+    const double scaleY = scaleX / ratio;
+    std::unordered_map<long long, std::size_t> owners;
+    std::size_t anchored = 0;
+    for (std::size_t i = 0; i < urban_->cities().size(); ++i) {
+        const auto anchor = anchorOf(i);
+        if (!anchor) {
+            continue;
+        }
+        ++anchored;
+        const Point source = hexToWorld(*anchor);
+        const Hex game = worldToHex({source.x / scaleX, source.y / scaleY});
+        const int column = ((game.q + game.r / 2) % gridWidth + gridWidth) % gridWidth;
+        const long long key = static_cast<long long>(game.r) * gridWidth + column;
+        const auto [it, added] = owners.emplace(key, i);
+        EXPECT_TRUE(added) << urban_->cities()[i].name << " und " << urban_->cities()[it->second].name;
+    }
+    EXPECT_GT(anchored, 1000u);
+}
+
+TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {
+    const nlohmann::json document = readJson(dataDir / "river-names.json");
+    const auto names = document.at("names").get<std::vector<std::string>>();
+    std::unordered_map<std::size_t, std::string> named;
+    for (const auto& edge : document.at("edges")) {
+        const RiverEdge* river = map_->riverEdge(Hex{edge[0].get<int>(), edge[1].get<int>()},
+                                                 Hex{edge[2].get<int>(), edge[3].get<int>()});
+        ASSERT_NE(river, nullptr);
+        named[riverIndex(river)] = names.at(edge[4].get<std::size_t>());
+    }
+    struct Reach {
+        const char* river;
+        Point geography;
+    };
+    for (const Reach& reach : {Reach{"Donau", {16.40, 48.22}}, Reach{"Donau", {19.05, 47.50}},
+                               Reach{"March", {16.97, 48.19}}, Reach{"Rhein", {7.59, 47.56}}}) {
+        const auto near = riversNear(reach.geography, 2);
+        const bool found = std::any_of(near.begin(), near.end(), [&](const RiverEdge* edge) {
+            const auto name = named.find(riverIndex(edge));
+            return name != named.end() && name->second == reach.river;
+        });
+        EXPECT_TRUE(found) << reach.river << " bei " << reach.geography.x << "," << reach.geography.y;
+    }
+}
+
+TEST_F(WorldData, ViennaDanubeBridgesAreNamedBridgesOnLand) {
+    const nlohmann::json world = readJson(dataDir / "world.json");
+    std::set<std::string> names;
+    for (const auto& entry : world.at("bridge_names")) {
+        const Hex a{entry[0].get<int>(), entry[1].get<int>()};
+        const Hex b{entry[2].get<int>(), entry[3].get<int>()};
+        ASSERT_TRUE(map_->bridgeBetween(a, b));
+        EXPECT_NE(map_->at(a).terrain, Terrain::Water);
+        EXPECT_NE(map_->at(b).terrain, Terrain::Water);
+        if (wrappedDistance(*map_, a, map_->hexAtGeography({16.40, 48.22})) <= 3) {
+            for (const auto& name : entry[4]) {
+                names.insert(name.get<std::string>());
+            }
+        }
+    }
+    for (const char* bridge : {"Reichsbruecke", "Nordbruecke", "Praterbruecke"}) {
+        EXPECT_TRUE(names.count(bridge)) << bridge;
+    }
+}
+
+}  // namespace
+}  // namespace zalvek
