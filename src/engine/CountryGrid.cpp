@@ -196,7 +196,8 @@ public:
         for (int row = 0; row < map_.height(); ++row) {
             const std::uint16_t* line = &cells_[index(0, row)];
             for (int column = 0; column < map_.width(); ++column) {
-                if (inTerritory(line[column])) {
+                // A value equal to its left neighbour's has been seen in this row already.
+                if (inTerritory(line[column]) && (column == 0 || line[column] != line[column - 1])) {
                     std::array<int, 2>& rows = grid_.rows_[line[column]];
                     rows[0] = std::min(rows[0], row);
                     rows[1] = std::max(rows[1], row);
@@ -263,6 +264,8 @@ private:
                 ++end;
             }
             const double shift = 0.5 * (row % 2);
+            std::uint16_t* const line = &cells_[index(0, row)];
+            std::size_t filled = 0;
             for (; i + 1 < end; i += 2) {
                 const double x0 = crossings[i].x;
                 const double x1 = crossings[i + 1].x;
@@ -270,14 +273,14 @@ private:
                     std::max(0.0, std::ceil((180.0 + x0) * width / 360.0 - shift)));
                 const int last = static_cast<int>(std::min(
                     width - 1.0, std::ceil((180.0 + x1) * width / 360.0 - shift) - 1.0));
+                // Branch-free, so that the compiler can fill many fields per instruction.
                 for (int column = first; column <= last; ++column) {
-                    std::uint16_t& cell = cells_[index(column, row)];
-                    if (cell == noOwner) {
-                        cell = country;
-                        ++grid_.statistics_.polygonFields;
-                    }
+                    const bool free = line[column] == noOwner;
+                    filled += free;
+                    line[column] = free ? country : line[column];
                 }
             }
+            grid_.statistics_.polygonFields += filled;
             i = end;
         }
     }
