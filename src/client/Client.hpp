@@ -9,6 +9,7 @@
 #include "Seas.hpp"
 #include "TerrainIcons.hpp"
 #include "UrbanAreas.hpp"
+#include "WaterTerritories.hpp"
 #include "WorldOverview.hpp"
 
 #include <SDL.h>
@@ -129,6 +130,7 @@ public:
     std::vector<std::optional<Point>> cityShore;
     std::unordered_map<int, std::size_t> cityFields;
     Countries countries;
+    WaterTerritories waterTerritories;
     Seas seas;
     Seas lakes;
     std::optional<std::size_t> hoveredBridge;
