@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Army.hpp"
+#include "Battle.hpp"
 #include "Camera.hpp"
 #include "Cities.hpp"
 #include "CityFootprint.hpp"
@@ -37,6 +39,9 @@ public:
     static constexpr int headerHeight = 82;
     static constexpr int panelWidth = 270;
     static constexpr int footerHeight = 34;
+    // The unit list in the side panel: its first row's top and the row pitch.
+    static constexpr int unitListTop = 285;
+    static constexpr int unitRowHeight = 31;
 
     Client(Map loaded, std::vector<City> loadedCities);
 
@@ -82,6 +87,11 @@ public:
     template <typename F>
     void forVisibleGame(F&& f) const { forVisibleOn(gameMap(), gameCamera(), f); }
 
+    // Calls f(screen point) for every visible copy of the unit's field, within the map area
+    // widened by 38 pixels on every side.
+    template <typename F>
+    void unitCopies(const Unit& unit, F&& f) const;
+
     // The key a cache drawn now with this view would store.
     CacheKey currentKey(const Camera& view) const { return {view, width, height, mapGeneration}; }
 
@@ -117,9 +127,12 @@ public:
     Map map;
     Camera camera;
     std::optional<Map> regularMap;
+    Army army;
+    std::optional<Battle> battle;
     std::filesystem::path dataDirectory;
     bool showLog = false;
     std::optional<int> selectedUnit;
+    MovementRange range;
     std::string movementMessage;
     mutable Texture miniTexture;
     std::vector<City> cities;
@@ -184,13 +197,19 @@ private:
     void mapClick();
 
     void renderRoads(SDL_Renderer* renderer) const;
+    void renderObjectives(SDL_Renderer* renderer) const;
     void renderHeader(SDL_Renderer* renderer) const;
     void renderPanel(SDL_Renderer* renderer) const;
+    void renderLegend(SDL_Renderer* renderer) const;
     void renderUnitPanel(SDL_Renderer* renderer) const;
+    void renderUnitList(SDL_Renderer* renderer) const;
+    void renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const;
     void renderFieldLine(SDL_Renderer* renderer) const;
     void renderCityCard(SDL_Renderer* renderer) const;
     void renderHoverCard(SDL_Renderer* renderer) const;
     void renderTurnButton(SDL_Renderer* renderer) const;
+    void renderBattleLog(SDL_Renderer* renderer) const;
+    void renderOutcome(SDL_Renderer* renderer) const;
     void renderFooter(SDL_Renderer* renderer) const;
     std::string footerMessage() const;
 };
@@ -251,6 +270,28 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
             if (piece.size() > 2) {
                 draw(fieldCorners, piece, map.at(*stored).terrain);
             }
+        }
+    }
+}
+
+template <typename F>
+void Client::unitCopies(const Unit& unit, F&& f) const {
+    constexpr double margin = 38;
+    const Point w = gameWorld(unit.position);
+    const double s = camera.scale * camera.horizontalScale;
+    const double period = map.width() * sqrt3;
+    const double m = margin / s;
+    int first = 0;
+    int last = 0;
+    if (map.wraps()) {
+        first = static_cast<int>(std::ceil(((0 - camera.x) / s - w.x - m) / period));
+        last = static_cast<int>(std::floor(((width - panelWidth - camera.x) / s - w.x + m) / period));
+    }
+    for (int k = first; k <= last; ++k) {
+        const Point at{(w.x + k * period) * s + camera.x, w.y * camera.scale * camera.verticalScale + camera.y};
+        if (at.x >= -margin && at.x <= width - panelWidth + margin && at.y >= headerHeight - margin &&
+            at.y <= height + 4) {
+            f(at);
         }
     }
 }

@@ -2,30 +2,26 @@
 
 #include "Client.hpp"
 #include "Font.hpp"
+#include "FrameColors.hpp"
 
 namespace zalvek {
 
-namespace {
-
-constexpr SDL_Color background{19, 31, 34, 255};
-constexpr SDL_Color bar{16, 26, 29, 255};
-constexpr SDL_Color button{44, 64, 65, 255};
-constexpr SDL_Color road{218, 199, 150, 255};
-
-}  // namespace
-
 void Client::render(SDL_Renderer* renderer) const {
-    sdlCheck(SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a));
+    const SDL_Color clear = frame::background;
+    sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
     sdlCheck(SDL_RenderClear(renderer));
     const SDL_Rect area = viewport();
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
     renderTerrain(renderer);
     renderRoads(renderer);
     renderTileCursor(renderer);
+    renderObjectives(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 
     renderHeader(renderer);
     renderPanel(renderer);
+    renderBattleLog(renderer);
+    renderOutcome(renderer);
     renderFooter(renderer);
 }
 
@@ -43,7 +39,7 @@ void Client::renderRoads(SDL_Renderer* renderer) const {
         for (const Hex next : neighbors(shown)) {
             const std::optional<Hex> c = map.canonical(next);
             if (c && map.at(*c).road) {
-                line(renderer, centre, camera.toScreen(hexToWorld(next)), road);
+                line(renderer, centre, camera.toScreen(hexToWorld(next)), frame::road);
             }
         }
         if (tile.bridge) {
@@ -52,15 +48,48 @@ void Client::renderRoads(SDL_Renderer* renderer) const {
     });
 }
 
+// A gold-framed square in the owner's colour at every visible copy of an objective field.
+void Client::renderObjectives(SDL_Renderer* renderer) const {
+    if (!battle) {
+        return;
+    }
+    for (const Objective& objective : battle->objectives()) {
+        Unit marker;
+        marker.position = objective.position;
+        unitCopies(marker, [&](Point at) {
+            const int x = static_cast<int>(at.x);
+            const int y = static_cast<int>(at.y);
+            rect(renderer, {x - 7, y - 7, 15, 15}, gold);
+            rect(renderer, {x - 5, y - 5, 11, 11}, frame::sideColor(objective.owner == 1 ? 1 : 0));
+            if (camera.scale >= 4) {
+                text(renderer, x + 10, y - 18, objective.name, gold, 1);
+            }
+        });
+    }
+}
+
 void Client::renderHeader(SDL_Renderer* renderer) const {
-    rect(renderer, {0, 0, width, headerHeight}, bar);
+    rect(renderer, {0, 0, width, headerHeight}, frame::bar);
     text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);
-    const char* mode = bridgeMode ? "BRUECKENBAU  /  B ODER ESC: BEENDEN" : "KARTENBETRACHTER";
+    const std::string mode = bridgeMode ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
+                             : battle   ? battle->status() + "  ENTER: ZUG BEENDEN"
+                                        : "KARTENBETRACHTER";
     text(renderer, 27, 53, mode, muted, 2);
     if (map.isWorld()) {
-        rect(renderer, {width - 238, 22, 220, 40}, button);
+        rect(renderer, {width - 238, 22, 220, 40}, frame::button);
         text(renderer, width - 224, 36, "TAB: OPERATION", gold, 2);
     }
+}
+
+// The decided battle's result over the middle of the map area.
+void Client::renderOutcome(SDL_Renderer* renderer) const {
+    if (!battle || !battle->finished()) {
+        return;
+    }
+    const int middle = (width - panelWidth) / 2;
+    rect(renderer, {middle - 220, 100, 440, 68}, frame::bar);
+    text(renderer, middle - 170, 112, battle->status(), gold, 2);
+    text(renderer, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1);
 }
 
 std::string Client::footerMessage() const {
@@ -79,7 +108,7 @@ std::string Client::footerMessage() const {
 }
 
 void Client::renderFooter(SDL_Renderer* renderer) const {
-    rect(renderer, {0, height - footerHeight, width, footerHeight}, bar);
+    rect(renderer, {0, height - footerHeight, width, footerHeight}, frame::bar);
     const SDL_Rect clip{0, height - footerHeight, width - panelWidth, footerHeight};
     sdlCheck(SDL_RenderSetClipRect(renderer, &clip));
     text(renderer, 16, height - 22, footerMessage(), muted, 1);

@@ -74,6 +74,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         selectedCity.reset();
         selectedCountry.reset();
         selectedUnit.reset();
+        range.clear();
         break;
     case SDLK_PLUS:
     case SDLK_EQUALS:
@@ -128,6 +129,7 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
     updateHover();
     if (button.button == SDL_BUTTON_MIDDLE && selectedUnit) {
         selectedUnit.reset();
+        range.clear();
         selected.reset();
         movementMessage.clear();
         dragging = false;
@@ -139,6 +141,9 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
         const double y = mouse.y;
         if (y > 21 && y <= 61 && x >= width - 238 && x < width - 18) {
             focusOperation();
+        } else if (map.isWorld() && miniGeometry().contains(mouse)) {
+            panTo(miniGeometry().toWorld(mouse));
+            dragging = false;
         } else if (onMap(mouse)) {
             mapClick();
         }

@@ -3,24 +3,30 @@
 
 #include "Client.hpp"
 #include "Font.hpp"
+#include "FrameColors.hpp"
+#include "PanelText.hpp"
+#include "TerrainDisplay.hpp"
+#include "TerrainIcons.hpp"
 
 namespace zalvek {
 
 namespace {
 
-constexpr SDL_Color panel{25, 39, 42, 255};
-constexpr SDL_Color button{44, 64, 65, 255};
 constexpr std::size_t hoverColumns = 29;
 
 }  // namespace
 
 void Client::renderPanel(SDL_Renderer* renderer) const {
     const int sx = width - 248;
-    rect(renderer, {width - panelWidth, headerHeight, panelWidth, height - headerHeight - footerHeight}, panel);
+    rect(renderer, {width - panelWidth, headerHeight, panelWidth, height - headerHeight - footerHeight}, frame::panel);
     text(renderer, sx, 103, "WELTUEBERSICHT", gold, 2);
     renderMini(renderer);
     text(renderer, sx, 251, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1);
-    renderUnitPanel(renderer);
+    if (legendVisible) {
+        renderLegend(renderer);
+    } else {
+        renderUnitPanel(renderer);
+    }
     renderFieldLine(renderer);
     if (map.isWorld()) {
         renderHoverCard(renderer);
@@ -28,14 +34,75 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     renderTurnButton(renderer);
 }
 
+// Every terrain with its icon and name, in terrain order.
+void Client::renderLegend(SDL_Renderer* renderer) const {
+    const int sx = width - 248;
+    text(renderer, sx, 262, "GELAENDE  -  L", gold, 2);
+    TerrainIcons icons(terrainArt.get());
+    for (int t = 0; t < terrainCount; ++t) {
+        const Terrain terrain = static_cast<Terrain>(t);
+        if (terrain != Terrain::City) {
+            icons.add(terrain, {width - 232.0, t * 31 + 297.0}, 34, 0);
+        }
+        text(renderer, width - 204, t * 31 + 293, label(terrain), ink, 1);
+    }
+    icons.draw(renderer);
+    text(renderer, sx, 631, "BLAU: FLUESSE / UFER", muted, 1);
+    text(renderer, sx, 646, "L: LEGENDE SCHLIESSEN", muted, 1);
+}
+
 void Client::renderUnitPanel(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     text(renderer, sx, 262, "EINHEITEN  -  U", gold, 2);
+    renderUnitList(renderer);
+    if (battle) {
+        int y = 475;
+        for (const Objective& objective : battle->objectives()) {
+            text(renderer, sx, y, objective.name + ": " + (objective.owner == 1 ? "ROT" : "BLAU"), gold, 1);
+            y += 14;
+        }
+    }
+    if (const Unit* unit = selectedUnit ? army.find(*selectedUnit) : nullptr) {
+        renderUnitCard(renderer, *unit);
+        return;
+    }
     text(renderer, sx, 500, "EINHEIT WAEHLEN", gold, 2);
     text(renderer, sx, 528, "LISTE ODER TASTE U", ink, 1);
     text(renderer, sx, 549, "PANZER - INFANTERIE", muted, 1);
     text(renderer, sx, 566, "AUFKLAERUNG", muted, 1);
     renderCityCard(renderer);
+}
+
+// One row per unit, in army order; a moved unit's status line is muted.
+void Client::renderUnitList(SDL_Renderer* renderer) const {
+    const std::vector<Unit>& units = army.units();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Unit& unit = units[i];
+            const int y = static_cast<int>(i) * unitRowHeight + unitListTop;
+        rect(renderer, {width - 256, y, 242, 28}, selectedUnit == unit.id ? frame::selectedRow : frame::row);
+        text(renderer, width - 225, y + 7, unit.name, ink, 1);
+        const char* state = unit.attacked ? "  ANGRIFF" : unit.moved ? "  BEWEGT" : "  BEREIT";
+        text(renderer, width - 225, y + 17,
+             "STAERKE " + std::to_string(unit.strength) + "  MUN " + std::to_string(unit.ammo) + state,
+             unit.moved ? muted : frame::sideColor(unit.side), 1);
+    }
+}
+
+void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
+    const int sx = width - 248;
+    const UnitType& type = army.type(unit);
+    text(renderer, sx, 500, "AUSWAHL", gold, 2);
+    text(renderer, sx, 527, unit.name.substr(0, 18), ink, 2);
+    text(renderer, sx, 555, "BEWEGUNG " + std::to_string(unit.remaining) + "/" + std::to_string(type.movement), ink, 2);
+    text(renderer, sx, 583, "STAERKE " + std::to_string(unit.strength) + "/10  MUNITION " + std::to_string(unit.ammo),
+         muted, 1);
+    const char* hint = unit.side == 1     ? "GEGNERISCHE EINHEIT"
+                       : unit.attacked    ? "ANGRIFF VERBRAUCHT"
+                       : unit.moved       ? "BEWEGT - ANGRIFF MOEGLICH"
+                                          : "GRUENE FELDER ERREICHBAR";
+    text(renderer, sx, 605, hint, muted, 1);
+    text(renderer, sx, 622, "KLICK: ZIEHEN / FEIND ANGREIFEN", muted, 1);
+    text(renderer, sx, 639, "ESC: EINHEIT ABWAEHLEN", muted, 1);
 }
 
 // The hovered city, else the selected one; without a city the selected field.
@@ -108,8 +175,24 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
 }
 
 void Client::renderTurnButton(SDL_Renderer* renderer) const {
-    rect(renderer, {width - 256, height - 78, 242, 36}, button);
-    text(renderer, width - 248, height - 65, "KARTENBETRACHTER", ink, 1);
+    rect(renderer, {width - 256, height - 78, 242, 36}, frame::button);
+    const char* label = !battle               ? "KARTENBETRACHTER"
+                        : battle->finished() ? "NEUE PARTIE (N)"
+                                             : "ZUG BEENDEN (ENTER)";
+    text(renderer, width - 248, height - 65, label, ink, 1);
+}
+
+// The last seven entries, oldest first, over the unit list.
+void Client::renderBattleLog(SDL_Renderer* renderer) const {
+    if (!showLog || !battle) {
+        return;
+    }
+    const int sx = width - 248;
+    rect(renderer, {width - 262, 278, 254, 365}, frame::bar);
+    text(renderer, sx, 290, "KAMPFPROTOKOLL - H", gold, 1);
+    for (const LogLine& line : battleLogLines(battle->log(), 313)) {
+        text(renderer, sx, line.y, line.text, ink, 1);
+    }
 }
 
 }  // namespace zalvek

@@ -72,6 +72,7 @@ void Client::focusGeography(Point geography, double scale) {
     selectedCity.reset();
     selectedCountry.reset();
     selectedUnit.reset();
+    range.clear();
     dragging = false;
     updateHover();
 }

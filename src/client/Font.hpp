@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -123,27 +122,6 @@ inline std::string upper(std::string value) {
         byte = static_cast<char>(std::toupper(static_cast<unsigned char>(byte)));
     }
     return value;
-}
-
-// Breaks a text into lines of at most columns characters, at the last blank that fits when
-// there is one after the first character; the blank at a break is dropped.
-inline std::vector<std::string> wrapWords(std::string_view value, std::size_t columns) {
-    std::vector<std::string> lines;
-    while (!value.empty()) {
-        std::size_t cut = std::min(columns, value.size());
-        if (cut < value.size()) {
-            const std::size_t blank = value.rfind(' ', cut);
-            if (blank != std::string_view::npos && blank >= 1) {
-                cut = blank;
-            }
-        }
-        lines.emplace_back(value.substr(0, cut));
-        value.remove_prefix(cut);
-        if (!value.empty() && value.front() == ' ') {
-            value.remove_prefix(1);
-        }
-    }
-    return lines;
 }
 
 }  // namespace zalvek

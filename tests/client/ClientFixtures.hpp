@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Army.hpp"
 #include "Client.hpp"
 #include "Map.hpp"
 
@@ -46,6 +47,31 @@ inline Map plainField(int width, int height, bool offsetRows) {
     return mapFrom(R"({"schema_version":1,"width":)" + std::to_string(width) + R"(,"height":)" +
                    std::to_string(height) + R"(,"name":"Feld","layout":")" +
                    (offsetRows ? "odd-r" : "axial") + R"(","tiles":[)" + tiles + R"(],"river_edges":[]})");
+}
+
+struct UnitSpec {
+    int id;
+    int side;
+    std::string name;
+    Hex field;
+};
+
+// An army of tanks on an operational map.
+inline Army tanks(const Map& map, const std::vector<UnitSpec>& units) {
+    std::string list;
+    for (const UnitSpec& unit : units) {
+        list += (list.empty() ? "" : ",");
+        list += R"({"id":)" + std::to_string(unit.id) + R"(,"side":)" + std::to_string(unit.side) +
+                R"(,"type":"pz","name":")" + unit.name + R"(","q":)" + std::to_string(unit.field.q) +
+                R"(,"r":)" + std::to_string(unit.field.r) + "}";
+    }
+    std::istringstream input(
+        R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,"road_cost":1,)"
+        R"("attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":{"plain":1,"forest":2,)"
+        R"("hills":2,"mountain":null,"city":1,"water":null,"farmland":1,"wetland":3,"desert":1,"ice":3,)"
+        R"("scrub":1}}],"operation_units":[)" +
+        list + "]}");
+    return Army::load(map, input);
 }
 
 // Events as the run loop hands them over.

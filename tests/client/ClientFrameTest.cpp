@@ -1,6 +1,7 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "Font.hpp"
+#include "FrameColors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ constexpr SDL_Color bar{16, 26, 29, 255};
 constexpr SDL_Color panel{25, 39, 42, 255};
 
 // Whether the frame shows exactly this text at (x, y) over a plain background.
-::testing::AssertionResult showsText(const Canvas& frame, int x, int y, const std::string& value,
+::testing::AssertionResult showsText(const Canvas& screen, int x, int y, const std::string& value,
                                      SDL_Color color, int scale, SDL_Color background) {
     const int w = static_cast<int>(value.size()) * 6 * scale;
     const int h = 7 * scale;
@@ -25,7 +26,7 @@ constexpr SDL_Color panel{25, 39, 42, 255};
     for (int row = 0; row < h; ++row) {
         for (int column = 0; column < w; ++column) {
             const std::uint32_t expected = reference.lit(column, row) ? rgb(color) : rgb(background);
-            if (frame.pixel(x + column, y + row) != expected) {
+            if (screen.pixel(x + column, y + row) != expected) {
                 return ::testing::AssertionFailure() << "\"" << value << "\" differs at " << x + column << ","
                                                      << y + row;
             }
@@ -36,25 +37,25 @@ constexpr SDL_Color panel{25, 39, 42, 255};
 
 class ClientFrame : public ::testing::Test {
 protected:
-    Canvas frame{1280, 850};
+    Canvas screen{1280, 850};
 
-    void draw(const Client& client) { client.render(frame.renderer()); }
+    void draw(const Client& client) { client.render(screen.renderer()); }
 };
 
 TEST_F(ClientFrame, HeaderShowsTitleModeAndOperationButtonOnWorldMaps) {
     Client world(plainWorld(48, 24), {});
     draw(world);
-    EXPECT_TRUE(showsText(frame, 26, 17, "QUESSEL: KARDENFALL", ink, 3, bar));
-    EXPECT_TRUE(showsText(frame, 27, 53, "KARTENBETRACHTER", muted, 2, bar));
-    EXPECT_TRUE(showsText(frame, 1280 - 224, 36, "TAB: OPERATION", gold, 2, {44, 64, 65, 255}));
+    EXPECT_TRUE(showsText(screen, 26, 17, "QUESSEL: KARDENFALL", ink, 3, bar));
+    EXPECT_TRUE(showsText(screen, 27, 53, "KARTENBETRACHTER", muted, 2, bar));
+    EXPECT_TRUE(showsText(screen, 1280 - 224, 36, "TAB: OPERATION", gold, 2, {44, 64, 65, 255}));
 
     world.bridgeMode = true;
     draw(world);
-    EXPECT_TRUE(showsText(frame, 27, 53, "BRUECKENBAU  /  B ODER ESC: BEENDEN", muted, 2, bar));
+    EXPECT_TRUE(showsText(screen, 27, 53, "BRUECKENBAU  /  B ODER ESC: BEENDEN", muted, 2, bar));
 
     Client field(plainField(10, 8, true), {});
     draw(field);
-    EXPECT_EQ(frame.pixel(1280 - 100, 40), rgb(bar)) << "no operation button off the world map";
+    EXPECT_EQ(screen.pixel(1280 - 100, 40), rgb(bar)) << "no operation button off the world map";
 }
 
 TEST_F(ClientFrame, PanelTextsSitInTheirPlaces) {
@@ -63,22 +64,22 @@ TEST_F(ClientFrame, PanelTextsSitInTheirPlaces) {
     client.updateHover();
     draw(client);
     const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(frame, sx, 103, "WELTUEBERSICHT", gold, 2, panel));
-    EXPECT_TRUE(showsText(frame, sx, 251, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 262, "EINHEITEN  -  U", gold, 2, panel));
-    EXPECT_TRUE(showsText(frame, sx, 500, "EINHEIT WAEHLEN", gold, 2, panel));
-    EXPECT_TRUE(showsText(frame, sx, 690, "LAND UNTER MAUS", gold, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 704, "-", ink, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 850 - 65, "KARTENBETRACHTER", ink, 1, {44, 64, 65, 255}));
-    EXPECT_EQ(frame.pixel(sx, 655), rgb(panel)) << "no field line with the mouse off the map";
+    EXPECT_TRUE(showsText(screen, sx, 103, "WELTUEBERSICHT", gold, 2, panel));
+    EXPECT_TRUE(showsText(screen, sx, 251, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 262, "EINHEITEN  -  U", gold, 2, panel));
+    EXPECT_TRUE(showsText(screen, sx, 500, "EINHEIT WAEHLEN", gold, 2, panel));
+    EXPECT_TRUE(showsText(screen, sx, 690, "LAND UNTER MAUS", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 704, "-", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 850 - 65, "KARTENBETRACHTER", ink, 1, {44, 64, 65, 255}));
+    EXPECT_EQ(screen.pixel(sx, 655), rgb(panel)) << "no field line with the mouse off the map";
 
     client.selected = Hex{7, 3};
     client.mouse = {400, 400};
     client.updateHover();
     draw(client);
-    EXPECT_TRUE(showsText(frame, sx, 605, "Q 7 R 3", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 605, "Q 7 R 3", ink, 1, panel));
     const Hex field = *client.gameAt(client.camera.toWorld(client.mouse));
-    EXPECT_TRUE(showsText(frame, sx, 655, "FELD " + std::to_string(field.q) + " / " + std::to_string(field.r),
+    EXPECT_TRUE(showsText(screen, sx, 655, "FELD " + std::to_string(field.q) + " / " + std::to_string(field.r),
                           muted, 1, panel));
 }
 
@@ -87,7 +88,7 @@ TEST_F(ClientFrame, HoverCardOnlyOnWorldMaps) {
     field.mouse = {400, 400};
     field.updateHover();
     draw(field);
-    EXPECT_EQ(frame.pixel(1280 - 248 + 1, 692), rgb(panel));
+    EXPECT_EQ(screen.pixel(1280 - 248 + 1, 692), rgb(panel));
 }
 
 TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
@@ -102,37 +103,132 @@ TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
     client.hoveredCountry = 0;
     draw(client);
     const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(frame, 1280 - 206, 704, "Vereinigte Republik von", ink, 1, panel));
-    EXPECT_TRUE(showsText(frame, 1280 - 206, 716, "Testland am Meer", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Vereinigte Republik von", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, 1280 - 206, 716, "Testland am Meer", ink, 1, panel));
 
     client.hoveredSea = "Nordsee";
     draw(client);
-    EXPECT_TRUE(showsText(frame, sx, 704, "Nordsee", ink, 1, panel)) << "water beats the country";
+    EXPECT_TRUE(showsText(screen, sx, 704, "Nordsee", ink, 1, panel)) << "water beats the country";
 
     client.hoveredCity = 0;
     draw(client);
-    EXPECT_TRUE(showsText(frame, sx, 690, "STADT UNTER MAUS", gold, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 704, "Neustadt an der Waldnaab", ink, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 590, "Neustadt an der Wa", ink, 2, panel)) << "the card cuts at 18";
-    EXPECT_TRUE(showsText(frame, sx, 610, "GROESSE 1  EW 0", muted, 1, panel));
-    EXPECT_TRUE(showsText(frame, sx, 624, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1, panel));
-    EXPECT_TRUE(showsText(frame, 16, 850 - 22, "STADT: Neustadt an der Waldnaab - HAUPTSTADT", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, sx, 690, "STADT UNTER MAUS", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 704, "Neustadt an der Waldnaab", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 590, "Neustadt an der Wa", ink, 2, panel)) << "the card cuts at 18";
+    EXPECT_TRUE(showsText(screen, sx, 610, "GROESSE 1  EW 0", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 624, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "STADT: Neustadt an der Waldnaab - HAUPTSTADT", muted, 1, bar));
 }
 
 TEST_F(ClientFrame, FooterIsClippedAtThePanelEdge) {
     Client client(plainWorld(48, 24), {});
     client.movementMessage = std::string(300, 'M');
     draw(client);
-    EXPECT_TRUE(showsText(frame, 16, 850 - 22, "MMMM", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "MMMM", muted, 1, bar));
     for (int x = 1280 - 270; x < 1280; ++x) {
         for (int y = 850 - 34; y < 850; ++y) {
-            ASSERT_EQ(frame.pixel(x, y), rgb(bar)) << x << "," << y;
+            ASSERT_EQ(screen.pixel(x, y), rgb(bar)) << x << "," << y;
         }
     }
     client.movementMessage.clear();
     client.bridgeMode = true;
     draw(client);
-    EXPECT_TRUE(showsText(frame, 16, 850 - 22, "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN", muted, 1, bar));
+}
+
+}  // namespace
+}  // namespace zalvek
+
+namespace zalvek {
+namespace {
+
+class BattleFrame : public ClientFrame {
+protected:
+    Client client{plainField(12, 10, false), {}};
+
+    void SetUp() override {
+        client.army = testing::tanks(client.map, {{1, 0, "Panzerbataillon Hollabrunn", {2, 2}},
+                                                  {2, 0, "Jaeger", {3, 2}},
+                                                  {3, 1, "Feind", {8, 6}}});
+        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+        client.mouse = {-1, -1};
+    }
+};
+
+TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
+    client.selectedUnit = 2;
+    draw(client);
+    constexpr SDL_Color row{30, 46, 49, 255};
+    constexpr SDL_Color selectedRow{53, 68, 65, 255};
+    const int x = 1280 - 225;
+    EXPECT_TRUE(showsText(screen, x, 292, "Panzerbataillon Hollabrunn", ink, 1, row)) << "the list shows names whole";
+    EXPECT_TRUE(showsText(screen, x, 302, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    EXPECT_TRUE(showsText(screen, x, 323, "Jaeger", ink, 1, selectedRow));
+    EXPECT_TRUE(showsText(screen, x, 364, "STAERKE 10  MUN 8  BEREIT", frame::red, 1, row));
+    EXPECT_TRUE(showsText(screen, 1280 - 248, 475, "Nordhof: ROT", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, 27, 53, "RUNDE 1/12 - BLAU  ENTER: ZUG BEENDEN", muted, 2, bar));
+    EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
+}
+
+TEST_F(BattleFrame, SelectionCardCutsLongNames) {
+    client.selectedUnit = 1;
+    draw(client);
+    const int sx = 1280 - 248;
+    EXPECT_TRUE(showsText(screen, sx, 500, "AUSWAHL", gold, 2, panel));
+    EXPECT_TRUE(showsText(screen, sx, 527, "Panzerbataillon Ho", ink, 2, panel));
+    EXPECT_EQ(screen.pixel(sx + 18 * 12 + 2, 529), rgb(panel));
+    EXPECT_TRUE(showsText(screen, sx, 555, "BEWEGUNG 6/6", ink, 2, panel));
+    EXPECT_TRUE(showsText(screen, sx, 583, "STAERKE 10/10  MUNITION 8", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 605, "GRUENE FELDER ERREICHBAR", muted, 1, panel));
+
+    client.selectedUnit = 3;
+    draw(client);
+    EXPECT_TRUE(showsText(screen, sx, 605, "GEGNERISCHE EINHEIT", muted, 1, panel));
+}
+
+TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
+    client.legendVisible = true;
+    draw(client);
+    const int sx = 1280 - 248;
+    EXPECT_TRUE(showsText(screen, sx, 262, "GELAENDE  -  L", gold, 2, panel));
+    EXPECT_TRUE(showsText(screen, 1280 - 204, 5 * 31 + 293, "WASSER", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, sx, 646, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
+
+    client.legendVisible = false;
+    client.showLog = true;
+    draw(client);
+    EXPECT_TRUE(showsText(screen, sx, 290, "KAMPFPROTOKOLL - H", gold, 1, bar));
+    EXPECT_TRUE(showsText(screen, sx, 313, "Operation begonnen. Blau am Zug.", ink, 1, bar));
+}
+
+TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
+    for (const double scale : {3.9, 4.0}) {
+        client.centerOn(hexToWorld({5, 5}), scale);
+        draw(client);
+        const Point centre = client.camera.toScreen(hexToWorld({5, 5}));
+        const int x = static_cast<int>(centre.x);
+        const int y = static_cast<int>(centre.y);
+        EXPECT_EQ(screen.pixel(x - 7, y - 7), rgb(gold));
+        EXPECT_EQ(screen.pixel(x + 7, y + 7), rgb(gold));
+        EXPECT_EQ(screen.pixel(x, y), rgb(frame::red));
+        bool lit = false;
+        for (int column = 0; column < 42; ++column) {
+            lit = lit || screen.pixel(x + 10 + column, y - 18) == rgb(gold);
+        }
+        EXPECT_EQ(lit, scale >= 4) << scale;
+    }
+}
+
+TEST_F(BattleFrame, DecidedBattleShowsTheOutcomeBox) {
+    Client won(plainField(12, 10, false), {});
+    won.army = testing::tanks(won.map, {{1, 0, "Panzer", {2, 2}}});
+    won.battle.emplace(won.map, won.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
+    ASSERT_TRUE(won.battle->finished());
+    draw(won);
+    const int middle = (1280 - 270) / 2;
+    EXPECT_TRUE(showsText(screen, middle - 170, 112, won.battle->status(), gold, 2, bar));
+    EXPECT_TRUE(showsText(screen, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
+    EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "NEUE PARTIE (N)", ink, 1, frame::button));
 }
 
 }  // namespace

@@ -165,6 +165,18 @@ TEST_F(ClientInput, MapClickSelectsTheFieldAndSetsTheHoveredCountry) {
     EXPECT_FALSE(client.selected) << "in bridge mode a click builds, it does not select";
 }
 
+TEST_F(ClientInput, MinimapClickCentresTheViewThere) {
+    client.dragging = true;
+    const WorldOverview mini = client.miniGeometry();
+    const Point click{mini.area.x + 60, mini.area.y + 30};
+    press(SDL_BUTTON_LEFT, click);
+    const Point target = mini.toWorld(click);
+    const Point centre = client.camera.toWorld(client.mapCenter());
+    EXPECT_NEAR(centre.x, target.x, 1e-9);
+    EXPECT_NEAR(centre.y, target.y, 1e-9);
+    EXPECT_FALSE(client.dragging);
+}
+
 TEST_F(ClientInput, OperationButtonFocusesTheOperation) {
     press(SDL_BUTTON_LEFT, {client.width - 238.0, 22});
     EXPECT_EQ(client.camera.scale, 4);

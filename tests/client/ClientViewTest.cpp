@@ -193,6 +193,33 @@ TEST(ClientView, ForVisibleOnPassesEveryCopyOfAWrappingWorld) {
     }
 }
 
+TEST(ClientView, UnitCopiesAreOnePeriodApartWithinTheWidenedView) {
+    Client client(plainWorld(12, 8), {});
+    client.zoom(0.4, client.mapCenter());
+    Unit unit;
+    unit.position = {3, 4};
+    std::vector<Point> copies;
+    client.unitCopies(unit, [&](Point at) { copies.push_back(at); });
+    const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
+    const Point first = client.camera.toScreen(client.gameWorld(unit.position));
+    int expected = 0;
+    for (int k = -20; k <= 20; ++k) {
+        const double x = first.x + k * period;
+        expected += x >= -38 && x <= client.width - 232 ? 1 : 0;
+    }
+    ASSERT_GE(copies.size(), 3u);
+    EXPECT_EQ(static_cast<int>(copies.size()), expected);
+    for (std::size_t i = 1; i < copies.size(); ++i) {
+        EXPECT_NEAR(copies[i].x - copies[i - 1].x, period, 1e-6);
+        EXPECT_EQ(copies[i].y, first.y);
+    }
+
+    Client field(plainField(10, 6, true), {});
+    copies.clear();
+    field.unitCopies(unit, [&](Point at) { copies.push_back(at); });
+    EXPECT_EQ(copies.size(), 1u);
+}
+
 TEST(ClientView, GameMapWithoutRegularGridIsTheLoadedMap) {
     Client client(plainField(10, 6, true), {});
     EXPECT_EQ(&client.gameMap(), &client.map);

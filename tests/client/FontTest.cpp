@@ -63,20 +63,6 @@ TEST(Font, LineRoundsItsEndPoints) {
     EXPECT_EQ(canvas.all(), ".....\n.###.\n.....\n");
 }
 
-TEST(Font, WrapWordsAtTheLastBlankThatFits) {
-    const std::string fits(29, 'x');
-    const std::string solid(40, 'x');
-    const std::string words = std::string(20, 'a') + " " + std::string(5, 'b') + " " + std::string(13, 'c');
-    const std::string leadingBlank = " " + std::string(39, 'x');
-    EXPECT_EQ(wrapWords(fits, 29), std::vector<std::string>{fits});
-    EXPECT_EQ(wrapWords(words, 29),
-              (std::vector<std::string>{std::string(20, 'a') + " " + std::string(5, 'b'), std::string(13, 'c')}));
-    EXPECT_EQ(wrapWords(solid, 29), (std::vector<std::string>{std::string(29, 'x'), std::string(11, 'x')}));
-    EXPECT_EQ(wrapWords(leadingBlank, 29),
-              (std::vector<std::string>{" " + std::string(28, 'x'), std::string(11, 'x')}));
-    EXPECT_EQ(wrapWords(fits + " tail", 29), (std::vector<std::string>{fits, "tail"}));
-}
-
 TEST(Font, UpperChangesOnlyAsciiLetters) {
     EXPECT_EQ(upper("Wien a-z \xC3\xBC"), "WIEN A-Z \xC3\xBC");
 }

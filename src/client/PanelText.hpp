@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the side panel breaks its longer texts into lines.
+namespace zalvek {
+
+// Breaks a text into lines of at most columns characters, at the last blank that fits when
+// there is one after the first character; the blank at a break is dropped.
+inline std::vector<std::string> wrapWords(std::string_view value, std::size_t columns) {
+    std::vector<std::string> lines;
+    while (!value.empty()) {
+        std::size_t cut = std::min(columns, value.size());
+        if (cut < value.size()) {
+            const std::size_t blank = value.rfind(' ', cut);
+            if (blank != std::string_view::npos && blank >= 1) {
+                cut = blank;
+            }
+        }
+        lines.emplace_back(value.substr(0, cut));
+        value.remove_prefix(cut);
+        if (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+    }
+    return lines;
+}
+
+struct LogLine {
+    int y = 0;
+    std::string text;
+};
+
+// The battle log: the last seven entries, oldest first, each cut into pieces of 36 characters
+// 11 pixels apart, with 6 more pixels after every entry.
+inline std::vector<LogLine> battleLogLines(const std::vector<std::string>& entries, int top) {
+    constexpr std::size_t shown = 7;
+    constexpr std::size_t columns = 36;
+    std::vector<LogLine> lines;
+    int y = top;
+    for (std::size_t i = entries.size() > shown ? entries.size() - shown : 0; i < entries.size(); ++i) {
+        for (std::size_t start = 0; start < entries[i].size(); start += columns) {
+            lines.push_back({y, entries[i].substr(start, columns)});
+            y += 11;
+        }
+        y += 6;
+    }
+    return lines;
+}
+
+}  // namespace zalvek
