@@ -25,22 +25,6 @@ std::string_view terrainId(Terrain terrain) {
     return terrainIds[value];
 }
 
-std::optional<Hex> Map::canonical(Hex h) const {
-    if (h.r < 0 || h.r >= height_) {
-        return std::nullopt;
-    }
-    if (wrapHorizontal_) {
-        const int shift = offsetRows_ ? h.r / 2 : 0;
-        const int c = h.q + shift;
-        const int wrapped = (width_ + c % width_) % width_;
-        return Hex{wrapped - shift, h.r};
-    }
-    if (contains(h)) {
-        return h;
-    }
-    return std::nullopt;
-}
-
 std::vector<Hex> Map::adjacent(Hex h) const {
     if (!contains(h)) {
         throw std::out_of_range("Hexfeld ausserhalb der Karte");

@@ -73,7 +73,24 @@ public:
         const int c = column(h);
         return c >= 0 && c < width_;
     }
-    std::optional<Hex> canonical(Hex h) const;
+    // Inline: the rasters of the client ask this for every pixel.
+    std::optional<Hex> canonical(Hex h) const {
+        if (h.r < 0 || h.r >= height_) {
+            return std::nullopt;
+        }
+        if (wrapHorizontal_) {
+            const int shift = offsetRows_ ? h.r / 2 : 0;
+            int wrapped = (h.q + shift) % width_;
+            if (wrapped < 0) {
+                wrapped += width_;
+            }
+            return Hex{wrapped - shift, h.r};
+        }
+        if (contains(h)) {
+            return h;
+        }
+        return std::nullopt;
+    }
     std::vector<Hex> adjacent(Hex h) const;
 
     bool offsetRows() const { return offsetRows_; }
