@@ -189,7 +189,9 @@ def lake_areas(context, osm):
         while slug in taken:
             slug += "-2"
         taken.add(slug)
-        areas.append({"id": slug, "name": exonyms.get(name, nametables.ascii_name(name)),
+        plain = nametables.ascii_name(name)
+        plain = plain.title() if plain.isupper() else plain  # some Natural Earth names are capitals
+        areas.append({"id": slug, "name": exonyms.get(name, plain),
                       "polygons": geodata.round_polygons(natural[name])})
     return areas
 
@@ -282,7 +284,13 @@ def run(context):
     }
     label = lake_fields(lakes, classes)
     for index, area in enumerate(lakes):
-        area["hex_spans"] = [s[:3] for s in spans(label, label == index)]
+        fields = label == index
+        if area.get("detail") and not fields.any():
+            # A lake smaller than a field still lists the field it lies in.
+            lon, lat = shape({"type": "Polygon", "coordinates": area["polygons"][0]}).representative_point().coords[0]
+            column, row = grid.field_at(lon, lat)
+            fields[row, column] = True
+        area["hex_spans"] = [s[:3] for s in spans(label, fields)]
     unnamed = (classes == INLAND) & (label == NONE)
     documents = {
         "water-territories.json": territories,

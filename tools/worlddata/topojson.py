@@ -43,17 +43,23 @@ def read_polygons(path, object_name, tolerance=0.0):
     topology = json.loads(path.read_text())
     (scale_x, scale_y), (shift_x, shift_y) = (topology["transform"]["scale"],
                                               topology["transform"]["translate"])
-    arcs = []
+    full, simple = [], []
     for arc in topology["arcs"]:
         steps = np.cumsum(np.asarray(arc, dtype=np.float64), axis=0)
         points = np.column_stack((steps[:, 0] * scale_x + shift_x,
                                   steps[:, 1] * scale_y + shift_y))
-        arcs.append(_simplify(points, tolerance))
+        full.append(points)
+        simple.append(_simplify(points, tolerance))
 
-    def ring(indices):
+    def join(arcs, indices):
         parts = [arcs[i] if i >= 0 else arcs[~i][::-1] for i in indices]
         joined = np.concatenate([parts[0]] + [part[1:] for part in parts[1:]])
         return [tuple(point) for point in joined.tolist()]
+
+    def ring(indices):
+        # A tiny ring (Vatican, Monaco) that simplification would collapse stays whole.
+        simplified = join(simple, indices)
+        return simplified if len(simplified) >= 5 else join(full, indices)
 
     features = []
     for geometry in topology["objects"][object_name]["geometries"]:
