@@ -1,6 +1,7 @@
 """Stage waters: national waters, seas and lakes on the world grid.
 
-Input: the Water fields of data/world.json, data/countries.json with the
+Input: the Water fields of the world map (work/terrain-cities.npy, which
+stage documents writes into data/world.json), data/countries.json with the
 country raster of stage political, the Natural Earth ocean, lakes and marine
 areas, the OpenStreetMap national waters (12 nautical miles) and lakes of
 geo-maps, GSHHG lake shores and the name tables next to this file.
@@ -25,6 +26,7 @@ import grid
 import geodata
 import nametables
 import polyfill
+import terrain_codes
 from stage_political import HERE
 
 NONE = polyfill.NONE
@@ -38,19 +40,12 @@ SEAM_PADDING = 512  # columns repeated at both sides for nearest-field searches
 # ---------------------------------------------------------------- sources
 
 def water_mask(context):
-    """Water fields of the world map document."""
-    document = json.loads((context.data / "world.json").read_text())
-    if (document["width"], document["height"]) != (grid.WIDTH, grid.HEIGHT):
-        raise ValueError("data/world.json is not the world grid; run the terrain stages first")
-    water = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=bool)
-    for row, text in enumerate(document["terrain_rows"]):
-        column = 0
-        for code, length in re.findall(r"([a-z])(\d+)", text):
-            length = int(length)
-            if code == "w":
-                water[row, column:column + length] = True
-            column += length
-    return water
+    """Water fields of the world map, from the terrain with the cities stamped
+    in (the terrain that data/world.json is written from)."""
+    terrain = np.load(context.work("terrain-cities.npy"))
+    if terrain.shape != (grid.HEIGHT, grid.WIDTH):
+        raise ValueError("work/terrain-cities.npy is not the world grid; run the terrain stages first")
+    return terrain == terrain_codes.WATER
 
 
 def _npm(context, package):
