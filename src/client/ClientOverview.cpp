@@ -2,6 +2,7 @@
 
 #include "Client.hpp"
 #include "Font.hpp"
+#include "FrameColors.hpp"
 #include "WorldOverview.hpp"
 
 #include <cmath>
@@ -54,6 +55,12 @@ void Client::renderMini(SDL_Renderer* renderer) const {
                                std::max(static_cast<int>(std::ceil(r.w)), 2),
                                std::max(static_cast<int>(std::ceil(r.h)), 2)};
         sdlCheck(SDL_RenderDrawRect(renderer, &outline));
+    }
+
+    for (const Unit& unit : army.units()) {
+        const Point m = g.toMini(gameWorld(unit.position));
+        const SDL_Color dot = selectedUnit == unit.id ? gold : frame::sideColor(unit.side);
+        rect(renderer, {static_cast<int>(m.x) - 1, static_cast<int>(m.y) - 1, 3, 3}, dot);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Client.hpp"
 #include "Font.hpp"
+#include "FrameColors.hpp"
 #include "TerrainDisplay.hpp"
 #include "TerrainIcons.hpp"
 
@@ -10,7 +11,6 @@ namespace zalvek {
 
 namespace {
 
-constexpr SDL_Color background{19, 31, 34, 255};
 constexpr SDL_Color cursorColor{159, 222, 235, 255};
 
 template <typename Project>
@@ -130,7 +130,8 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
     if (dirty) {
         sdlCheck(SDL_SetRenderTarget(renderer, terrainTexture.get()));
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        sdlCheck(SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a));
+        const SDL_Color clear = frame::background;
+        sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
         sdlCheck(SDL_RenderClear(renderer));
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
         drawTerrain(renderer);

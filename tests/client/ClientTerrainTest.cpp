@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,33 @@ TEST_F(ClientTerrain, MinimapOutlinesTheViewAcrossTheSeamAndAtLeastTwoPixels) {
     EXPECT_GT(goldIn(frame, area.x, area.x + 2), 10);
     EXPECT_GT(goldIn(frame, area.x + area.w - 2, area.x + area.w), 10);
     EXPECT_EQ(frame.pixel(area.x + area.w / 2, area.y + area.h / 2), rgb(color(Terrain::Plain)));
+}
+
+TEST_F(ClientTerrain, MinimapMarksUnitsBySideAndSelection) {
+    Client c = client(testing::plainWorld(48, 24));
+    std::istringstream units(
+        R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,"road_cost":1,)"
+        R"("attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":{"plain":1,"forest":2,)"
+        R"("hills":2,"mountain":null,"city":1,"water":null,"farmland":1,"wetland":3,"desert":1,"ice":3,)"
+        R"("scrub":1}}],"world_units":[)"
+        R"({"id":1,"side":0,"type":"pz","name":"Blau","longitude":-100,"latitude":30},)"
+        R"({"id":2,"side":1,"type":"pz","name":"Rot","longitude":40,"latitude":-20},)"
+        R"({"id":3,"side":0,"type":"pz","name":"Blau Zwei","longitude":120,"latitude":50}]})");
+    c.army = Army::load(c.gameMap(), units);
+    c.selectedUnit = 3;
+    c.renderMini(frame.renderer());
+    const WorldOverview g = c.miniGeometry();
+    const std::vector<std::pair<int, SDL_Color>> expected = {
+        {0, {76, 157, 227, 255}}, {1, {211, 96, 82, 255}}, {2, gold}};
+    for (const auto& [index, colour] : expected) {
+        const Point m = g.toMini(c.gameWorld(c.army.units()[index].position));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                EXPECT_EQ(frame.pixel(static_cast<int>(m.x) + dx, static_cast<int>(m.y) + dy), rgb(colour))
+                    << "unit " << index;
+            }
+        }
+    }
 }
 
 TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
