@@ -1,6 +1,7 @@
-// Frame cost of the client on the bundled world (or the map given as first argument), drawn by
-// the software renderer into a 1280 x 850 surface: an idle frame, a pan by (8, 3) pixels and a
-// zoom step per frame, each at scales 0.1, 4 and 18 around Vienna.
+// Frame cost of the client on the bundled world (or the map given as first argument, with the
+// terrain atlas beside it), drawn by the software renderer into a 1280 x 850 surface: an idle
+// frame, a pan by (8, 3) pixels and a zoom step per frame, each at scales 0.1, 4 and 18 around
+// Vienna.
 
 #include "Client.hpp"
 
@@ -23,20 +24,29 @@ struct Frame {
         surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
 };
 
-zalvek::Client& worldClient() {
-    static zalvek::Client client(zalvek::Map::load(mapPath), {});
-    return client;
+// One renderer and one client for all runs, so the terrain atlas belongs to that renderer.
+struct World {
+    Frame frame;
+    zalvek::Client client{zalvek::Map::load(mapPath), {}};
+
+    World() {
+        if (!frame.renderer) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        client.terrainArt = zalvek::TerrainArt::load(frame.renderer.get(), mapPath.parent_path());
+    }
+};
+
+World& world() {
+    static World instance;
+    return instance;
 }
 
 enum class Motion { Idle, Pan, Zoom };
 
 void frames(benchmark::State& state, Motion motion) {
-    Frame frame;
-    if (!frame.renderer) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    zalvek::Client& client = worldClient();
+    zalvek::Client& client = world().client;
+    SDL_Renderer* renderer = world().frame.renderer.get();
     const double scale = state.range(0) / 10.0;
     client.focusGeography({16.3738, 48.2082}, scale);
     client.mouse = client.mapCenter();
@@ -49,7 +59,7 @@ void frames(benchmark::State& state, Motion motion) {
             client.zoom(step++ % 2 == 1 ? 1 / 1.15 : 1.15, client.mouse);
         }
         client.updateHover();
-        client.render(frame.renderer.get());
+        client.render(renderer);
     }
 }
 
