@@ -1,5 +1,6 @@
 // Reading the map document: schema versions 1 to 3, with run-length rows for versions 2 and 3.
 
+#include "BoundedInteger.hpp"
 #include "Map.hpp"
 
 #include <nlohmann/json.hpp>
@@ -20,20 +21,13 @@ constexpr std::string_view directionAlphabet = "abcdefgh";
 constexpr std::string_view widthAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-.";
 
-// Every integer of the document lies within this range; fractions are refused.
+// Every integer of the document lies within -100000..100000; fractions are refused.
 int integer(const json& value) {
-    constexpr std::int64_t limit = 100000;
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(limit)) {
-            return static_cast<int>(value.get<std::uint64_t>());
-        }
-    } else if (value.is_number_integer()) {
-        const std::int64_t number = value.get<std::int64_t>();
-        if (number >= -limit && number <= limit) {
-            return static_cast<int>(number);
-        }
+    const std::optional<std::int64_t> number = boundedInteger(value, -100000, 100000);
+    if (!number) {
+        throw std::runtime_error("Ganzzahl im gueltigen Bereich erwartet");
     }
-    throw std::runtime_error("Ganzzahl im gueltigen Bereich erwartet");
+    return static_cast<int>(*number);
 }
 
 Terrain readTerrain(const std::string& id) {
