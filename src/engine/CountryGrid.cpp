@@ -104,20 +104,30 @@ public:
         }
     }
 
-    void fillWater(const WaterTerritories& water) {
+    // Water territories made for another map, or for another country list, are refused: their
+    // owners would name fields wrongly or countries that do not exist.
+    void fillWater(const WaterTerritories& water, std::size_t countryCount) {
+        const char* const mismatch = "Gewaesser-Laender passen nicht zum Laenderraster";
         if (water.width() != map_.width() || water.height() != map_.height()) {
-            throw std::invalid_argument("Gewaesser-Laender passen nicht zum Laenderraster");
+            throw std::invalid_argument(mismatch);
         }
+        const auto owner = [countryCount, mismatch](const WaterTerritories::Span& span) {
+            if (span.owner >= countryCount) {
+                throw std::invalid_argument(mismatch);
+            }
+            return static_cast<std::uint16_t>(span.owner);
+        };
         Statistics& statistics = grid_.statistics_;
         // assignedRow[column] is the last row in which the water layer assigned that column.
         std::vector<int> assignedRow(static_cast<std::size_t>(map_.width()), -1);
         for (int row = 0; row < map_.height(); ++row) {
             bool assigned = false;
             for (const WaterTerritories::Span& span : water.waterSpans(row)) {
+                const std::uint16_t country = owner(span);
                 for (int column = span.start; column < span.end; ++column) {
                     std::uint16_t& cell = cells_[index(column, row)];
                     if (cell == noOwner && isWater(column, row)) {
-                        cell = static_cast<std::uint16_t>(span.owner);
+                        cell = country;
                         assignedRow[column] = row;
                         assigned = true;
                         ++statistics.waterFields;
@@ -136,10 +146,11 @@ public:
                 }
             }
             for (const WaterTerritories::Span& span : water.landSpans(row)) {
+                const std::uint16_t country = owner(span);
                 for (int column = span.start; column < span.end; ++column) {
                     std::uint16_t& cell = cells_[index(column, row)];
                     if (cell == noOwner && !isWater(column, row)) {
-                        cell = static_cast<std::uint16_t>(span.owner);
+                        cell = country;
                         ++statistics.landFields;
                     }
                 }
@@ -407,7 +418,7 @@ CountryGrid CountryGrid::build(const Map& map, const Countries& countries,
     builder.fillPolygons(countries);
     grid.statistics_.polygonMilliseconds = stopwatch.lap();
     if (water != nullptr) {
-        builder.fillWater(*water);
+        builder.fillWater(*water, countries.entries.size());
     }
     builder.fillSettlements(countries, settlements);
     grid.statistics_.waterMilliseconds = stopwatch.lap();

@@ -192,6 +192,13 @@ TEST(CountryGrid, BuildRefusesWhatItCannotRasterise) {
               "Gewaesser-Laender passen nicht zum Laenderraster");
 }
 
+TEST_F(LayeredWorld, WaterTerritoriesOfAnotherCountryListAreRefused) {
+    // The spans name country A, which an empty country list does not have.
+    testing::PictureWorld shorter = world;
+    shorter.countries.entries.clear();
+    EXPECT_EQ(errorOf([&] { build(shorter, &water); }), "Gewaesser-Laender passen nicht zum Laenderraster");
+}
+
 TEST(CountryGrid, QueriesOfAnotherMapOrAnEmptyGridAnswerNothing) {
     const testing::PictureWorld world = pictureWorld({"~~~~~~", "~AA~~~", "~~~~~~", "~~~~~~"}, 1);
     const testing::PictureWorld other = pictureWorld({"~~~~~~", "~AA~~~", "~~~~~~", "~~~~~~", "~~~~~~"}, 1);
