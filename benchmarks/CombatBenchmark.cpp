@@ -78,12 +78,16 @@ json unitTypes() {
              {"attack_hard", 8}, {"costs", costs(3, 2)}},
             {{"id", "gren"}, {"name", "Grenadiere"}, {"class", "infantry"}, {"movement", 4}, {"road_cost", 1},
              {"costs", costs(2, 2)}},
-            {{"id", "aufkl"}, {"name", "Aufklaerer"}, {"class", "recon"}, {"movement", 20}, {"road_cost", 1},
+            {{"id", "aufkl"}, {"name", "Aufklaerer"}, {"class", "recon"}, {"movement", 8}, {"road_cost", 1},
+             {"range", 2}, {"costs", costs(2, 2)}},
+            {{"id", "fern"}, {"name", "Fernspaeher"}, {"class", "recon"}, {"movement", 20}, {"road_cost", 1},
              {"range", 2}, {"costs", costs(2, 2)}}};
 }
 
 // Blue deploys west of the river from storage column firstColumn, Red east of it; every third
-// field of the side's block that the type can enter takes the next unit.
+// field of the side's block that the type can enter takes the next unit. Tanks, grenadiers and
+// recon units (8 points) take turns; each side's last unit is a long-range recon unit with the
+// largest movement allowance, 20 points.
 struct Deployment {
     Map map = world();
     Army army;
@@ -105,7 +109,8 @@ struct Deployment {
                 const int id = side * 1000 + placed + 1;
                 const Point geography = map.geography(field);
                 units.push_back({{"id", id}, {"side", side}, {"name", "Einheit " + std::to_string(id)},
-                                 {"type", types[placed % 3]}, {"longitude", geography.x}, {"latitude", geography.y}});
+                                 {"type", placed == 127 ? "fern" : types[placed % 3]},
+                                 {"longitude", geography.x}, {"latitude", geography.y}});
                 ++placed;
             }
         };
@@ -129,12 +134,14 @@ const Deployment& deployment() {
     return instance;
 }
 
+// The range of Red's first tank (6 points), grenadiers (4), recon unit (8) and of its long-range
+// recon unit (20).
 void reachable(benchmark::State& state) {
     const Deployment& setup = deployment();
-    const int recon = 1000 + 3;  // a Red recon unit with 20 movement points
+    const int id = 1000 + static_cast<int>(state.range(0));
     std::size_t fields = 0;
     for (auto _ : state) {
-        const MovementRange range = setup.army.reachable(setup.map, recon);
+        const MovementRange range = setup.army.reachable(setup.map, id);
         fields = range.size();
         benchmark::DoNotOptimize(fields);
     }
@@ -163,6 +170,6 @@ void redTurn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(reachable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(reachable)->Arg(1)->Arg(2)->Arg(3)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(redTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

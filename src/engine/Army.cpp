@@ -1,6 +1,7 @@
 // Movement rules: entering costs, the reachable fields of a unit and carrying out a move.
 
 #include "Army.hpp"
+#include "FieldTable.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -52,32 +53,32 @@ MovementRange Army::reachable(const Map& map, int id) const {
         return range;
     }
     const Hex start = unit->position;
-    range[start] = {0, start};
     if (unit->moved || unit->attacked) {
+        range[start] = {0, start};
         return range;
     }
-    // Every other unit blocks its field; a sorted list keeps the test cheap on large armies.
-    std::vector<Hex> blocked;
-    blocked.reserve(units_.size());
+    // Every other unit blocks its field; a table keeps the test cheap on large armies.
+    FieldTable<bool> blocked(units_.size());
     for (const Unit& other : units_) {
         if (&other != unit) {
-            blocked.push_back(other.position);
+            blocked.tryEmplace(other.position, true);
         }
     }
-    std::sort(blocked.begin(), blocked.end(), HexLess{});
     const UnitType& kind = type(*unit);
 
+    FieldTable<PathNode> nodes(static_cast<std::size_t>(3 * unit->remaining * (unit->remaining + 1) + 1));
+    nodes.tryEmplace(start, {0, start});
     FieldQueue queue;
     queue.emplace(0, start.q, start.r);
     while (!queue.empty()) {
         const auto [cost, q, r] = queue.top();
         queue.pop();
         const Hex field{q, r};
-        if (range.at(field).cost != cost) {
+        if (nodes.find(field)->cost != cost) {
             continue;
         }
         for (const Hex next : map.adjacent(field)) {
-            if (std::binary_search(blocked.begin(), blocked.end(), next, HexLess{})) {
+            if (blocked.find(next) != nullptr) {
                 continue;
             }
             const int step = terrainCost(kind, map.at(next));
@@ -85,15 +86,25 @@ MovementRange Army::reachable(const Map& map, int id) const {
                 continue;
             }
             const int total = cost + step;
-            if (total > unit->remaining || !map.riverCrossingOpen(field, next)) {
+            if (total > unit->remaining) {
                 continue;
             }
-            const auto [entry, added] = range.try_emplace(next, PathNode{total, field});
-            if (added || total < entry->second.cost) {
-                entry->second = {total, field};
-                queue.emplace(total, next.q, next.r);
+            // Ruling out a field that already costs no more is cheaper than the river lookup.
+            PathNode* node = nodes.find(next);
+            if ((node != nullptr && total >= node->cost) || !map.riverCrossingOpen(field, next)) {
+                continue;
             }
+            *nodes.tryEmplace(next, {}).first = {total, field};
+            queue.emplace(total, next.q, next.r);
         }
+    }
+    // Filled in key order, so every insertion lands at the end of the ordered map.
+    std::vector<std::pair<Hex, PathNode>> entries;
+    entries.reserve(nodes.size());
+    nodes.forEach([&entries](Hex field, const PathNode& node) { entries.emplace_back(field, node); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return HexLess{}(a.first, b.first); });
+    for (const auto& entry : entries) {
+        range.emplace_hint(range.end(), entry);
     }
     return range;
 }

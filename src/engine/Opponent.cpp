@@ -2,73 +2,13 @@
 // public rules, so it can never make an illegal move or attack.
 
 #include "Battle.hpp"
-
-#include <functional>
-#include <queue>
-#include <tuple>
-#include <unordered_map>
+#include "CostSearch.hpp"
 
 namespace zalvek {
 
 namespace {
 
 constexpr int maxGoalDistance = 8;
-constexpr int searchLimit = 25000;
-constexpr int unreached = 1000000;
-
-using QueueEntry = std::tuple<int, std::int32_t, std::int32_t>;
-
-std::uint64_t key(Hex h) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(h.q)) << 32) | static_cast<std::uint32_t>(h.r);
-}
-
-// Movement cost from each field to the nearest goal (the goal's own entering cost included),
-// searched backwards from the goals until the unit's own field is settled or the bound is hit.
-// Other units are ignored; only reachable() respects them.
-class CostField {
-public:
-    CostField(const Map& map, const UnitType& type, const std::vector<Hex>& goals, Hex start) {
-        std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<>> queue;
-        for (const Hex goal : goals) {
-            costs_[key(goal)] = 0;
-            queue.emplace(0, goal.q, goal.r);
-        }
-        for (int taken = 0; !queue.empty() && taken < searchLimit; ++taken) {
-            const auto [cost, q, r] = queue.top();
-            queue.pop();
-            const Hex field{q, r};
-            if (costs_.at(key(field)) != cost) {
-                continue;
-            }
-            if (field == start) {
-                break;
-            }
-            const int step = Army::terrainCost(type, map.at(field));
-            if (step < 0) {
-                continue;
-            }
-            const int total = cost + step;
-            for (const Hex next : map.adjacent(field)) {
-                if (Army::terrainCost(type, map.at(next)) < 0 || !map.riverCrossingOpen(field, next)) {
-                    continue;
-                }
-                const auto [entry, added] = costs_.try_emplace(key(next), total);
-                if (added || total < entry->second) {
-                    entry->second = total;
-                    queue.emplace(total, next.q, next.r);
-                }
-            }
-        }
-    }
-
-    int score(Hex field) const {
-        const auto found = costs_.find(key(field));
-        return found == costs_.end() ? unreached : found->second;
-    }
-
-private:
-    std::unordered_map<std::uint64_t, int> costs_;
-};
 
 // Objectives the other side holds; else enemies within reach; else every objective, to guard them.
 std::vector<Hex> goalsFor(const Map& map, const Battle& battle, const Army& army, const Unit& unit, int side) {
@@ -100,8 +40,11 @@ std::vector<Hex> goalsFor(const Map& map, const Battle& battle, const Army& army
 int bestTarget(const Map& map, const Battle& battle, const Army& army, int id, int side) {
     int best = -1000;
     int target = 0;
+    const Unit& shooter = *army.find(id);
+    const int range = army.type(shooter).range;
     for (const Unit& enemy : army.units()) {
-        if (enemy.side == side) {
+        // The preview refuses every enemy beyond range; ruling them out first saves its lookups.
+        if (enemy.side == side || separation(map, shooter.position, enemy.position) > range) {
             continue;
         }
         const AttackPreview preview = battle.preview(map, army, id, enemy.id);
@@ -118,6 +61,18 @@ int bestTarget(const Map& map, const Battle& battle, const Army& army, int id, i
     return target;
 }
 
+// The search of this turn for the unit's type and goals, started when there is none yet.
+CostSearch& searchFor(std::vector<CostSearch>& searches, const Map& map, const Army& army, const Unit& unit,
+                      std::vector<Hex> goals) {
+    goals = sortedGoals(std::move(goals));
+    for (CostSearch& search : searches) {
+        if (search.serves(unit.type, goals)) {
+            return search;
+        }
+    }
+    return searches.emplace_back(map, army, unit.type, std::move(goals));
+}
+
 }  // namespace
 
 void Battle::playAi(const Map& map, Army& army) {
@@ -131,6 +86,7 @@ void Battle::playAi(const Map& map, Army& army) {
             ids.push_back(unit.id);
         }
     }
+    std::vector<CostSearch> searches;
     const auto shoot = [&](int id) {
         if (const int target = bestTarget(map, *this, army, id, side); target != 0) {
             attack(map, army, id, target);
@@ -148,11 +104,12 @@ void Battle::playAi(const Map& map, Army& army) {
         if (unit == nullptr || unit->attacked || finished()) {
             continue;
         }
-        const CostField costs(map, army.type(*unit), goalsFor(map, *this, army, *unit, side), unit->position);
+        CostSearch& search = searchFor(searches, map, army, *unit, goalsFor(map, *this, army, *unit, side));
+        const int moment = search.settle(unit->position);
         Hex destination = unit->position;
-        int best = costs.score(destination);
+        int best = search.cost(destination, moment);
         for (const auto& [field, node] : army.reachable(map, id)) {
-            if (const int score = costs.score(field); score < best) {
+            if (const int score = search.cost(field, moment); score < best) {
                 best = score;
                 destination = field;
             }

@@ -1,4 +1,5 @@
 #include "CombatFixtures.hpp"
+#include "GeoFixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -181,12 +182,9 @@ TEST(ArmyFile, TypeLookupOutsideTheListThrows) {
 }
 
 TEST(ArmyFile, PathLoaderNamesThePath) {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "zalvek-army-test";
-    std::filesystem::create_directories(directory);
-    const std::filesystem::path path = directory / "units.json";
     json document = valid();
     document["operation_units"][1]["id"] = 1;
-    std::ofstream(path) << document.dump();
+    const std::filesystem::path path = testing::writeFile("units.json", document.dump());
     try {
         Army::load(field(), path);
         FAIL() << "repeated id accepted";
@@ -194,14 +192,14 @@ TEST(ArmyFile, PathLoaderNamesThePath) {
         EXPECT_EQ(std::string(error.what()),
                   path.string() + ": Ungueltige Einheitendaten: Doppelte Einheiten-ID");
     }
-    const std::filesystem::path missing = directory / "fehlt.json";
+    const std::filesystem::path missing = testing::testPath("fehlt.json");
     try {
         Army::load(field(), missing);
         FAIL() << "missing file accepted";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Einheitendaten fehlen: " + missing.string());
     }
-    std::filesystem::remove_all(directory);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

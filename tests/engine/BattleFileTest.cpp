@@ -34,7 +34,8 @@ json valid() {
 
 class ScenarioFile {
 public:
-    explicit ScenarioFile(const std::string& text) : path_(testing::writeFile("battles.json", text)) {}
+    explicit ScenarioFile(const std::string& text, const std::string& name = "battles.json")
+        : path_(testing::writeFile(name, text)) {}
     ~ScenarioFile() { std::filesystem::remove(path_); }
     const std::filesystem::path& path() const { return path_; }
 
@@ -138,7 +139,7 @@ TEST(BattleFile, LoadsTheScenarioOfTheMapKind) {
     const Map globe = world();
     json worldOnly = valid();
     worldOnly.erase("operation");
-    const ScenarioFile worldFile(worldOnly.dump());
+    const ScenarioFile worldFile(worldOnly.dump(), "welt.json");
     const Battle worldBattle = Battle::load(globe, worldArmy(globe), worldFile.path());
     ASSERT_EQ(worldBattle.objectives().size(), 1u);
     EXPECT_EQ(worldBattle.objectives()[0].position, globe.hexAtGeography({16.37, 0.0}));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Army.hpp"
+#include "FieldTable.hpp"
+#include "Map.hpp"
+
+#include <functional>
+#include <queue>
+#include <tuple>
+#include <vector>
+
+namespace zalvek {
+
+// The movement cost from fields to the nearest of a set of goals for one unit type (the sum of
+// entering costs along the cheapest walk, goal included, under the river rule of movement; other
+// units are ignored), found by a search backwards from the goals that takes at most 25000 fields
+// from its queue and, for a given unit, stops once that unit's field is settled.
+//
+// One search serves every unit of the type that heads for the same goals: it runs on as far as
+// the farthest of them needs, and every field keeps the history of its costs, so that each unit
+// sees the costs exactly as they stood when its own search would have stopped.
+class CostSearch {
+public:
+    static constexpr int unreached = 1000000;
+    static constexpr int limit = 25000;
+
+    CostSearch(const Map& map, const Army& army, int type, std::vector<Hex> goals);
+
+    bool serves(int type, const std::vector<Hex>& goals) const { return type == type_ && goals == goals_; }
+
+    // The moment a search for a unit standing on start ends: the count of fields taken when start
+    // was settled, or one past the bound when it never was.
+    int settle(Hex start);
+
+    // The cost of field as it stood before the given moment, or unreached.
+    int cost(Hex field, int moment) const;
+
+private:
+    struct Change {
+        int moment;    // count of fields taken when the cost was set; 0 for the goals
+        int cost;
+        int previous;  // the field's earlier change, or -1
+    };
+    struct Field {
+        int latest = -1;  // index of the field's newest change
+        int settled = 0;  // count of fields taken when it was settled; 0 while it was not
+    };
+    using QueueEntry = std::tuple<int, std::int32_t, std::int32_t>;
+
+    void lower(Hex field, int cost);
+    void expand(Hex field, int cost);
+
+    const Map& map_;
+    const UnitType& unitType_;
+    int type_;
+    std::vector<Hex> goals_;
+    FieldTable<Field> fields_;
+    std::vector<Change> changes_;
+    std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<>> queue_;
+    int taken_ = 0;
+};
+
+// The goals sorted by q, then r: the search does not depend on their order, so sets that differ
+// only in order share one search.
+std::vector<Hex> sortedGoals(std::vector<Hex> goals);
+
+}  // namespace zalvek
