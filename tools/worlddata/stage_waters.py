@@ -212,12 +212,13 @@ def classify(context, water, seas, osm):
 
 def _maritime(context, ids):
     """Owner index per field by the national waters, and where claims overlap."""
-    features = [(p.get("A3"), polygons) for p, polygons in geodata.features(_npm(context, "countries-maritime-10m"))]
+    aliases = dict(nametables.read_table(HERE / "maritime-codes.tsv", 2))
+    features = [(p.get("A3"), polygons) for p, polygons in geodata.features(_npm(context, "countries-maritime-10m"))
+                if aliases.get(p.get("A3")) != "-"]
     features.sort(key=lambda f: f[0] or "")
     first = polyfill.fill([polygons for _, polygons in features])
     last = polyfill.fill([polygons for _, polygons in reversed(features)])
     index = {code: ids.index(code) for code in ids}
-    aliases = dict(nametables.read_table(HERE / "maritime-codes.tsv", 2))
     lookup = np.full(len(features) + 1, NONE, dtype=np.uint16)
     for k, (code, _) in enumerate(features):
         code = aliases.get(code, code)
