@@ -1,5 +1,7 @@
 // Checks the generated default world in data/ with the program's loaders: the places the
 // battles and the interaction checks rely on must exist where the real ones are.
+#include "Army.hpp"
+#include "Battle.hpp"
 #include "Cities.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
@@ -265,6 +267,19 @@ TEST_F(WorldData, ViennaDanubeBridgesAreNamedBridgesOnLand) {
     }
     for (const char* bridge : {"Reichsbruecke", "Nordbruecke", "Praterbruecke"}) {
         EXPECT_TRUE(names.count(bridge)) << bridge;
+    }
+}
+
+TEST_F(WorldData, UnitsAndObjectivesAroundViennaStandOnPassableLand) {
+    const Army army = Army::load(*map_, dataDir / "units.json");
+    const Battle battle = Battle::load(*map_, army, dataDir / "battles.json");
+    ASSERT_FALSE(army.units().empty());
+    for (const Unit& unit : army.units()) {
+        EXPECT_GE(Army::terrainCost(army.type(unit), map_->at(unit.position)), 0) << unit.name;
+        EXPECT_GT(army.reachable(*map_, unit.id).size(), 1u) << unit.name << " kann nicht ziehen";
+    }
+    for (const Objective& objective : battle.objectives()) {
+        EXPECT_NE(map_->at(objective.position).terrain, Terrain::Water) << objective.name;
     }
 }
 

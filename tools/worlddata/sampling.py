@@ -43,7 +43,7 @@ def sample_image(image):
     return out
 
 
-def rasterize(path, where=None, burn=1, all_touched=False):
+def rasterize(path, where=None):
     """Fields whose centre lies in a polygon of the vector file at `path`
     (optionally filtered by an OGR attribute filter), as a uint8 mask."""
     driver = gdal.GetDriverByName("MEM")
@@ -54,6 +54,10 @@ def rasterize(path, where=None, burn=1, all_touched=False):
     layer = source.GetLayer(0)
     if where:
         layer.SetAttributeFilter(where)
-    options = ["ALL_TOUCHED=TRUE"] if all_touched else []
-    gdal.RasterizeLayer(target, [1], layer, burn_values=[burn], options=options)
+    # The FlightGear shapes carry no projection file; all layers are WGS 84.
+    gdal.PushErrorHandler("CPLQuietErrorHandler")
+    try:
+        gdal.RasterizeLayer(target, [1], layer, burn_values=[1])
+    finally:
+        gdal.PopErrorHandler()
     return fields_from_double(target.GetRasterBand(1).ReadAsArray())

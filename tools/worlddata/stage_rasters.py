@@ -12,6 +12,8 @@ array per quantity:
                (brighter is warmer or wetter)
   urban        Natural Earth urban areas
   glacier      Natural Earth glaciers and Antarctic ice shelves
+  wet_region   Natural Earth wetland and delta regions (Pantanal, Sundarbans,
+               the Danube, Volga, Lena and Niger deltas ...)
   settlement   density of GeoNames places around the field (places per
                field, smoothed over about 30 km), a proxy for farmed land
 """
@@ -38,6 +40,8 @@ RELIEF_METRES = [24, 241, 567, 987, 1993, 3764, 5238, 8000]
 RELIEF_RADIUS = 3
 # Window, in texture pixels (about 5 km), of the colour average.
 COLOUR_WINDOW = 3
+# Smoothing radius, in climate map pixels (about 18 km), of the climate maps.
+CLIMATE_SIGMA = 3.0
 # Smoothing radius, in fields, of the settlement density.
 SETTLEMENT_SIGMA = 6.0
 
@@ -105,6 +109,14 @@ def colour(path):
             sampling.sample_image((share * 255).astype(np.uint8)))
 
 
+def climate_map(path):
+    """A climate map, softened so that its coarse cells leave no straight
+    edges in the classes derived from it."""
+    grey = np.asarray(Image.open(path).convert("L")).astype(np.float32)
+    smooth = ndimage.gaussian_filter(grey, CLIMATE_SIGMA, mode=("nearest", "wrap"))
+    return np.rint(smooth).astype(np.uint8)
+
+
 def settlement(places):
     counts = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=np.float32)
     for place in places:
@@ -138,9 +150,10 @@ def run(context):
     for month, folder in (("jul", "july"), ("dec", "dec")):
         for quantity in ("temp", "precip"):
             image = climate / f"{quantity}-{folder}/{quantity}-{folder}.jpg"
-            save(f"{quantity}_{month}",
-                 sampling.sample_image(np.asarray(Image.open(image).convert("L"))))
+            save(f"{quantity}_{month}", sampling.sample_image(climate_map(image)))
     save("urban", sampling.rasterize(flightgear / "Geodata/ne_10m_urban_areas.shp"))
+    save("wet_region", sampling.rasterize(ne["ne_10m_geography_regions_polys"],
+                                          where="featurecla IN ('Wetlands', 'Delta')"))
     save("settlement", settlement(json.loads(context.work("places.json").read_text())))
     save("glacier", sampling.rasterize(ne["ne_10m_glaciated_areas"])
          | sampling.rasterize(ne["ne_10m_antarctic_ice_shelves_polys"]))

@@ -34,7 +34,8 @@ def _mean_around(values, rounds):
     return result
 
 
-def classify_cover(colour, tint, summer, winter, precip, settlement, relief, elevation, lakes):
+def classify_cover(colour, tint, summer, winter, precip, settlement, relief, elevation, lakes,
+                   wet_region):
     """Land cover from imagery and climate. `summer` and `winter` are the
     warmer and the colder of the two monthly temperature maps, so that both
     hemispheres are judged by their own seasons."""
@@ -43,7 +44,7 @@ def classify_cover(colour, tint, summer, winter, precip, settlement, relief, ele
     cover = np.full(r.shape, PLAIN, dtype=np.uint8)
 
     arid = precip < 30
-    scrub = (precip < 75) & ((winter > 150) | (r > g + 5)) & (summer > 195)
+    scrub = (precip < 110) & ((winter > 150) | (r > g + 5)) & (summer > 195)
     cover[scrub] = SCRUB
     temperate = (summer > 190) & ~arid & (relief < 400)
     settled = temperate & (settlement >= 25)
@@ -59,7 +60,9 @@ def classify_cover(colour, tint, summer, winter, precip, settlement, relief, ele
     desert = (precip < 12) | ((precip < 40) & sandy)
     cover[desert] = DESERT
     lowland = (elevation < 250) & (relief < 40)
-    wet = (lakes > 0.06) | (tint > 150)
+    # Mapped wetlands and deltas are wetland where they are low, flat and not
+    # densely farmed (the Nile delta stays farmland).
+    wet = (lakes > 0.06) | (tint > 150) | ((wet_region > 0) & (settlement < 150))
     cover[lowland & wet & ~desert] = WETLAND
     return cover
 
@@ -122,7 +125,8 @@ def run(context):
     print("  land cover", flush=True)
     codes = classify_cover(_load(context, "colour"), _load(context, "tint"),
                            np.maximum(july, december), np.minimum(july, december), precip,
-                           _load(context, "settlement"), relief, elevation, lakes)
+                           _load(context, "settlement"), relief, elevation, lakes,
+                           _load(context, "wet_region"))
     codes = majority(codes, COVER, COVER_ROUNDS)
     print("  relief", flush=True)
     shaped = relief_classes(elevation, relief)
