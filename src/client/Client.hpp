@@ -117,6 +117,17 @@ public:
     // The pixel raster of the map area, rivers included on request.
     void renderOverview(SDL_Renderer* renderer, bool includeRivers) const;
 
+    // --- units and orders (ClientOrders) ----------------------------------------------------
+    bool unitsVisible() const { return terrainDetailsVisible(); }
+    // A unit symbol of this size centred on the point, with its strength bar below.
+    static SDL_Rect unitBounds(Point centre, int size);
+    std::optional<int> unitAt(Point screen) const;
+    void selectUnit(int id, bool focus);
+    void nextUnit();
+    void moveTo(Hex target);
+    void attackUnit(int defender);
+    void renewMovement();
+
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
     void updateHover();
@@ -195,6 +206,7 @@ private:
     void keyDown(const SDL_KeyboardEvent& key);
     void mouseDown(const SDL_MouseButtonEvent& button);
     void mapClick();
+    std::optional<std::size_t> unitListRow() const;
 
     void renderRoads(SDL_Renderer* renderer) const;
     void renderObjectives(SDL_Renderer* renderer) const;

@@ -67,6 +67,12 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_TAB:
         focusOperation();
         break;
+    case SDLK_RETURN:
+    case SDLK_r:
+        if (key.repeat == 0) {
+            renewMovement();
+        }
+        break;
     case SDLK_ESCAPE:
         bridgeMode = false;
         movementMessage.clear();
@@ -116,6 +122,9 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_l:
         legendVisible = !legendVisible;
         break;
+    case SDLK_u:
+        nextUnit();
+        break;
     case SDLK_HOME:
         fit();
         break;
@@ -144,6 +153,10 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
         } else if (map.isWorld() && miniGeometry().contains(mouse)) {
             panTo(miniGeometry().toWorld(mouse));
             dragging = false;
+        } else if (const std::optional<std::size_t> row = unitListRow(); row && !legendVisible && !showLog) {
+            selectUnit(army.units()[*row].id, true);
+        } else if (x >= width - 256 && x < width - 14 && y >= height - 78 && y < height - 42) {
+            renewMovement();
         } else if (onMap(mouse)) {
             mapClick();
         }
@@ -159,8 +172,31 @@ void Client::mapClick() {
     if (bridgeMode) {
         return;
     }
-    selected = gameAt(camera.toWorld(mouse));
-    selectedCity = hoveredCity;
+    if (const std::optional<int> unit = unitAt(mouse)) {
+        const Unit* chosen = selectedUnit ? army.find(*selectedUnit) : nullptr;
+        if (battle && chosen && chosen->side == 0 && army.find(*unit)->side != 0) {
+            attackUnit(*unit);
+        } else {
+            selectUnit(*unit, false);
+        }
+    } else if (selectedUnit) {
+        if (const std::optional<Hex> target = gameAt(camera.toWorld(mouse))) {
+            moveTo(*target);
+        }
+    } else {
+        selected = gameAt(camera.toWorld(mouse));
+        selectedCity = hoveredCity;
+    }
+}
+
+// The row of the side panel's unit list under the mouse, if that row holds a unit.
+std::optional<std::size_t> Client::unitListRow() const {
+    const std::size_t units = army.units().size();
+    if (mouse.x < width - 256 || mouse.x >= width - 14 || mouse.y < unitListTop ||
+        mouse.y >= unitListTop + unitRowHeight * static_cast<double>(units)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>((static_cast<int>(mouse.y) - unitListTop) / unitRowHeight);
 }
 
 }  // namespace zalvek

@@ -187,3 +187,105 @@ TEST_F(ClientInput, OperationButtonFocusesTheOperation) {
 
 }  // namespace
 }  // namespace zalvek
+
+namespace zalvek {
+namespace {
+
+using namespace testing;
+
+// A battle on an operational map: two Blue tanks and one Red one.
+class BattleInput : public ::testing::Test {
+protected:
+    Client client{plainField(16, 12, false), {}};
+
+    void SetUp() override {
+        client.army = tanks(client.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {7, 6}}});
+        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+    }
+
+    void click(Uint8 button, Point p) {
+        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+    }
+    Point listRow(int row) const { return {client.width - 200.0, 285.0 + 31 * row}; }
+    Point screenOf(Hex h) const { return client.camera.toScreen(client.gameWorld(h)); }
+};
+
+TEST_F(BattleInput, UnitListSelectsOnlyExistingRowsAndOnlyWhenShown) {
+    click(SDL_BUTTON_LEFT, {client.width - 200.0, 285.0 + 3 * 31});
+    EXPECT_FALSE(client.selectedUnit) << "below the last of three rows";
+    click(SDL_BUTTON_LEFT, {client.width - 14.0, 285.0});
+    EXPECT_FALSE(client.selectedUnit) << "right of the rows";
+
+    for (const bool legend : {true, false}) {
+        client.legendVisible = legend;
+        client.showLog = !legend;
+        click(SDL_BUTTON_LEFT, listRow(1));
+        EXPECT_FALSE(client.selectedUnit);
+    }
+    client.showLog = false;
+    click(SDL_BUTTON_LEFT, {client.width - 256.0, 285.0 + 2 * 31 + 30});
+    EXPECT_EQ(client.selectedUnit, 3);
+    click(SDL_BUTTON_LEFT, listRow(1));
+    EXPECT_EQ(client.selectedUnit, 2);
+    EXPECT_EQ(client.camera.scale, 18) << "a list click centres on the unit";
+    EXPECT_EQ(client.selected, (Hex{6, 6}));
+    EXPECT_FALSE(client.range.empty());
+}
+
+TEST_F(BattleInput, ReturnEndsOneTurnPerPressNotPerRepeat) {
+    client.event(keyEvent(SDLK_RETURN));
+    EXPECT_EQ(client.battle->round(), 2);
+    EXPECT_EQ(client.movementMessage, "KI-Zug beendet. Blau am Zug.");
+    client.event(keyEvent(SDLK_RETURN, true));
+    client.event(keyEvent(SDLK_r, true));
+    EXPECT_EQ(client.battle->round(), 2);
+    client.event(keyEvent(SDLK_r));
+    EXPECT_EQ(client.battle->round(), 3);
+}
+
+TEST_F(BattleInput, TurnButtonEndsTheTurn) {
+    click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 78.0});
+    EXPECT_EQ(client.battle->round(), 2);
+    click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 42.0});
+    EXPECT_EQ(client.battle->round(), 2) << "just below the button";
+}
+
+TEST_F(BattleInput, NextUnitCyclesThroughBlueUnits) {
+    const std::pair<std::optional<int>, int> cases[] = {{std::nullopt, 1}, {1, 2}, {2, 1}, {3, 1}};
+    for (const auto& [current, next] : cases) {
+        client.selectedUnit = current;
+        client.event(keyEvent(SDLK_u));
+        EXPECT_EQ(client.selectedUnit, next);
+    }
+}
+
+TEST_F(BattleInput, MapClicksSelectMoveAndAttack) {
+    client.selectUnit(2, true);
+    ASSERT_EQ(client.unitAt(screenOf({7, 6})), 3);
+    click(SDL_BUTTON_LEFT, screenOf({7, 6}));
+    const Unit* red = client.army.find(3);
+    ASSERT_TRUE(red == nullptr || red->strength < 10) << "a click on the enemy attacks it";
+    EXPECT_FALSE(client.movementMessage.empty());
+
+    click(SDL_BUTTON_LEFT, screenOf({2, 2}));
+    EXPECT_EQ(client.selectedUnit, 1) << "a click on an own unit selects it";
+    click(SDL_BUTTON_LEFT, screenOf({3, 3}));
+    EXPECT_EQ(client.army.find(1)->position, (Hex{3, 3})) << "a click on an empty field moves there";
+    EXPECT_EQ(client.selected, (Hex{3, 3}));
+
+    client.battle.reset();
+    client.selectUnit(1, true);
+    click(SDL_BUTTON_LEFT, screenOf({7, 6}));
+    EXPECT_EQ(client.selectedUnit, 3) << "without a battle an enemy is only selected";
+    EXPECT_TRUE(client.range.empty()) << "Red's range is not shown";
+}
+
+TEST_F(BattleInput, RedUnitsTakeNoOrders) {
+    client.selectUnit(3, false);
+    client.moveTo({9, 9});
+    EXPECT_EQ(client.army.find(3)->position, (Hex{7, 6}));
+    EXPECT_EQ(client.movementMessage, "Rot wird von der KI gesteuert");
+}
+
+}  // namespace
+}  // namespace zalvek

@@ -1,0 +1,133 @@
+// Orders of the player: select, move, attack, end the turn and restart; unit picking.
+
+#include "Client.hpp"
+
+namespace zalvek {
+
+namespace {
+
+constexpr int unitSize = 48;
+
+}  // namespace
+
+SDL_Rect Client::unitBounds(Point centre, int size) {
+    const int bar = size >= 40 ? 18 : 11;
+    return {static_cast<int>(std::lround(centre.x)) - size / 2, static_cast<int>(std::lround(centre.y)) - size / 2,
+            size, size / 2 + (7 * size) / 16 + bar};
+}
+
+// The unit whose symbol copy is under the point; the nearest centre wins, the earlier unit on
+// a tie.
+std::optional<int> Client::unitAt(Point screen) const {
+    if (!unitsVisible() || !onMap(screen)) {
+        return std::nullopt;
+    }
+    std::optional<int> found;
+    double nearest = 0;
+    for (const Unit& unit : army.units()) {
+        unitCopies(unit, [&](Point at) {
+            const SDL_Rect box = unitBounds(at, unitSize);
+            if (screen.x < box.x || screen.x >= box.x + box.w || screen.y < box.y || screen.y >= box.y + box.h) {
+                return;
+            }
+            const double d = (screen.x - at.x) * (screen.x - at.x) + (screen.y - at.y) * (screen.y - at.y);
+            if (!found || d < nearest) {
+                found = unit.id;
+                nearest = d;
+            }
+        });
+    }
+    return found;
+}
+
+void Client::selectUnit(int id, bool focus) {
+    const Unit* unit = army.find(id);
+    if (unit == nullptr) {
+        return;
+    }
+    legendVisible = false;
+    selectedUnit = id;
+    selected = unit->position;
+    selectedCity.reset();
+    const bool commandable = unit->side == 0 && (!battle || (!battle->finished() && battle->activeSide() == 0));
+    range = commandable ? army.reachable(gameMap(), id) : MovementRange{};
+    movementMessage.clear();
+    if (focus) {
+        centerOn(gameWorld(unit->position), 18);
+    }
+    updateHover();
+}
+
+// The next Blue unit after the selected one (every unit without a battle), wrapping round.
+void Client::nextUnit() {
+    std::vector<int> ids;
+    for (const Unit& unit : army.units()) {
+        if (!battle || unit.side == 0) {
+            ids.push_back(unit.id);
+        }
+    }
+    if (ids.empty()) {
+        return;
+    }
+    const auto current = selectedUnit ? std::find(ids.begin(), ids.end(), *selectedUnit) : ids.end();
+    const bool hasNext = current != ids.end() && current + 1 != ids.end();
+    selectUnit(hasNext ? *(current + 1) : ids.front(), true);
+}
+
+void Client::moveTo(Hex target) {
+    if (!selectedUnit) {
+        return;
+    }
+    const int id = *selectedUnit;
+    const Unit* unit = army.find(id);
+    if (battle && (unit == nullptr || unit->side != 0)) {
+        range.clear();
+        movementMessage = "Rot wird von der KI gesteuert";
+        return;
+    }
+    const MoveResult result = battle ? battle->move(gameMap(), army, id, target) : army.move(gameMap(), id, target);
+    movementMessage = result.message;
+    if (result.success) {
+        selected = army.find(id)->position;
+    }
+    range = battle && battle->finished() ? MovementRange{} : army.reachable(gameMap(), id);
+}
+
+void Client::attackUnit(int defender) {
+    if (!selectedUnit || !battle) {
+        return;
+    }
+    const CombatResult result = battle->attack(gameMap(), army, *selectedUnit, defender);
+    movementMessage = result.message;
+    if (const Unit* attacker = army.find(*selectedUnit)) {
+        selected = attacker->position;
+        range = army.reachable(gameMap(), attacker->id);
+    } else {
+        selectedUnit.reset();
+        selected.reset();
+        range.clear();
+    }
+    if (battle->finished()) {
+        range.clear();
+    }
+    updateHover();
+}
+
+// Ends Blue's turn; the computer then plays all of Red's turn before control returns.
+void Client::renewMovement() {
+    if (!battle) {
+        return;
+    }
+    if (!battle->endTurn(army, 0)) {
+        movementMessage = battle->status();
+        return;
+    }
+    battle->playAi(gameMap(), army);
+    selectedUnit.reset();
+    range.clear();
+    selected.reset();
+    movementMessage = battle->finished() ? battle->status() : "KI-Zug beendet. Blau am Zug.";
+    updateHover();
+}
+
+}  // namespace zalvek
