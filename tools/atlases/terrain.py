@@ -93,59 +93,30 @@ def _relief(light, contrast):
     return 0.5 + 0.5 * np.tanh((light - 1.0) * contrast)
 
 
-def _ring_of_centres(rng, count, distance, jitter):
-    """Centres (y, x) in cell units spread around the middle of the cell."""
-    start = rng.uniform(0, 2 * np.pi)
-    centres = []
-    for i in range(count):
-        angle = start + 2 * np.pi * i / count + rng.uniform(-jitter, jitter)
-        reach = distance * rng.uniform(0.8, 1.2)
-        centres.append((0.5 + reach * np.sin(angle), 0.5 + reach * np.cos(angle)))
-    return centres
-
-
 def hills(rng):
+    """Rolling ground of many gentle mounds, so that a hill country stays calm."""
     y, x = grid()
     height = np.zeros((SIZE, SIZE))
-    for cy, cx in _ring_of_centres(rng, 3, 0.17, 0.4):
-        radius = rng.uniform(0.17, 0.21) * SIZE
-        d = np.hypot(wrapped_delta(y, cy * SIZE), wrapped_delta(x, cx * SIZE)) / radius
-        height += rng.uniform(0.8, 1.0) * np.where(d < 1, 0.5 + 0.5 * np.cos(np.pi * d), 0)
-    height = 36.0 * height + 2.0 * fbm(rng, [(20, 1.0), (8, 0.3)])
+    for cy, cx in zip(*jittered_points(rng, 56.0, 0.35)):
+        radius = rng.uniform(26.0, 36.0)
+        d = np.hypot(wrapped_delta(y, cy), wrapped_delta(x, cx)) / radius
+        height += rng.uniform(0.7, 1.0) * np.where(d < 1, 0.5 + 0.5 * np.cos(np.pi * d), 0)
+    height = 20.0 * height + 2.0 * fbm(rng, [(20, 1.0), (8, 0.3)])
     grass = 1.0 + 0.04 * fbm(rng, [(6, 1.0), (2, 0.5)])
-    value = _relief(shade(height, 1.0), 1.8) * grass
+    value = _relief(shade(height, 1.0), 1.4) * grass
     return ramp(value, [(0.0, (92, 86, 58)), (0.5, (153, 141, 102)), (1.0, (218, 204, 152))])
 
 
-def _spurred_peak(rng, centre, radius, top, y, x):
-    """A cone whose foot reaches out along irregular spurs (cell units)."""
-    dy, dx = wrapped_delta(y, centre[0] * SIZE), wrapped_delta(x, centre[1] * SIZE)
-    angle = np.arctan2(dy, dx)
-    harmonics = (3, 5, 8)
-    spur = sum((1.0 - np.abs(np.sin(k * (angle - rng.uniform(0, np.pi)) / 2))) / k
-               for k in harmonics) / sum(1.0 / k for k in harmonics)
-    foot = radius * SIZE * (0.7 + 0.45 * spur)
-    return top * np.clip(1.0 - np.hypot(dy, dx) / foot, 0, 1)
-
-
 def mountain(rng):
-    """A snow-capped massif of spurred peaks on rocky ground, lit from the north-west."""
-    y, x = grid()
-    y = y + 3.0 * blob_noise(rng, 10)
-    x = x + 3.0 * blob_noise(rng, 10)
-    peaks = [((0.47, 0.5), 0.3, 1.0)] + [
-        (centre, rng.uniform(0.19, 0.23), rng.uniform(0.68, 0.8))
-        for centre in _ring_of_centres(rng, 3, 0.17, 0.4)]
-    height = np.zeros((SIZE, SIZE))
-    for centre, radius, top in peaks:
-        height = np.maximum(height, _spurred_peak(rng, centre, radius, top, y, x))
-    height = height**1.3
-    crags = fbm(rng, [(12, 1.0), (6, 0.5), (3, 0.25)])
-    light = shade(150.0 * height + 10.0 * crags * (0.25 + height), 1.0)
-    rgb = ramp(_relief(light, 1.6),
-               [(0.0, (38, 44, 52)), (0.5, (116, 124, 130)), (1.0, (206, 210, 212))])
-    snow = np.clip((height + 0.02 * crags - 0.6) / 0.05, 0, 1)[..., None]
-    snow_rgb = ramp(_relief(light, 1.3), [(0.0, (130, 150, 178)), (1.0, (252, 253, 255))])
+    """Rough rock between ridges of two sizes, snow on the highest crests, lit from the north-west."""
+    height = sum(weight * np.clip(1.0 - np.abs(blob_noise(rng, sigma)), 0, 1) ** 2
+                 for sigma, weight in [(24, 1.0), (12, 0.45)])
+    height = normalise(height) + 0.06 * fbm(rng, [(8, 1.0), (4, 0.5), (2, 0.25)])
+    light = shade(70.0 * height, 1.0)
+    rgb = ramp(_relief(light, 1.5),
+               [(0.0, (44, 50, 58)), (0.5, (118, 126, 132)), (1.0, (200, 204, 206))])
+    snow = np.clip((height - np.quantile(height, 0.86)) / 0.05, 0, 1)[..., None]
+    snow_rgb = ramp(_relief(light, 1.2), [(0.0, (140, 158, 182)), (1.0, (250, 252, 255))])
     return rgb * (1 - snow) + snow_rgb * snow
 
 
@@ -196,7 +167,7 @@ def _parcels(rng, rows, cols, depth):
     y0, y1 = rows
     x0, x1 = cols
     tall, wide = y1 - y0, x1 - x0
-    if depth == 0 or max(tall, wide) < 70:
+    if depth == 0 or max(tall, wide) < 36:
         return [(y0, y1, x0, x1)]
     if tall > wide or (tall == wide and rng.random() < 0.5):
         cut = y0 + int(tall * rng.uniform(0.35, 0.65))
@@ -209,25 +180,27 @@ def _parcels(rng, rows, cols, depth):
 def farmland(rng):
     """A patchwork of parcels, each ploughed in long strips of different crops."""
     y, x = grid()
-    palette = np.array([[204, 184, 98], [148, 158, 80], [164, 128, 84],
-                        [192, 178, 124], [178, 172, 88], [216, 198, 120]], np.float64)
+    crops = np.array([[204, 184, 98], [148, 158, 80], [164, 128, 84],
+                      [192, 178, 124], [178, 172, 88], [216, 198, 120]], np.float64)
+    # Muted crop colours keep a large farming region from looking like a repeated tile.
+    palette = crops.mean(0) + (crops - crops.mean(0)) * 0.6
     rgb = np.empty((SIZE, SIZE, 3))
     furrow = np.empty((SIZE, SIZE))
     hedge = np.zeros((SIZE, SIZE), bool)
-    for y0, y1, x0, x1 in _parcels(rng, (0, SIZE), (0, SIZE), 3):
+    for y0, y1, x0, x1 in _parcels(rng, (0, SIZE), (0, SIZE), 6):
         rows, cols = slice(y0, y1), slice(x0, x1)
         along_x = rng.random() < 0.5
         across = (y[rows, cols] - y0) if along_x else (x[rows, cols] - x0)
-        cuts = np.cumsum(rng.integers(16, 30, 16))
+        cuts = np.cumsum(rng.integers(7, 14, 40))
         strip = np.searchsorted(cuts, across, side="right")
-        rgb[rows, cols] = palette[rng.integers(0, len(palette), 17)][strip]
+        rgb[rows, cols] = palette[rng.integers(0, len(palette), 41)][strip]
         line = x[rows, cols] if along_x else y[rows, cols]
         furrow[rows, cols] = np.sin(2 * np.pi * line / 9.0 + strip)
         furrow[rows, cols] -= 3.0 * (np.abs(across[..., None] - cuts).min(-1) < 1.0)
         hedge[y0:y0 + 2, x0:x1] = True
         hedge[y0:y1, x0:x0 + 2] = True
     rgb *= (1.0 + 0.05 * furrow + 0.03 * blob_noise(rng, 2))[..., None]
-    rgb[hedge] = rgb[hedge] * 0.4 + np.array([72, 92, 52]) * 0.6
+    rgb[hedge] = rgb[hedge] * 0.65 + np.array([72, 92, 52]) * 0.35
     shift = rng.integers(40, SIZE - 40, 2)
     return np.roll(rgb, tuple(shift), axis=(0, 1))
 
