@@ -52,7 +52,7 @@ def classify_cover(colour, tint, summer, winter, precip, settlement, relief, ele
         & (relief < 250) & (settlement >= 8)
     cover[settled | cropland] = FARMLAND
     canopy = (g > r + 8) & (g > b + 12)
-    forest = (canopy & (value < 56)) | (canopy & (value < 68) & (settlement < 20))
+    forest = (canopy & (value < 52)) | (canopy & (value < 60) & (settlement < 10))
     # Boreal land whose colour is hidden by lakes is forest below the tree line.
     boreal = (tint > 110) & (summer >= 187) & (winter < 150) & ~arid
     cover[forest | boreal] = FOREST
