@@ -22,6 +22,10 @@ from terrain_codes import WATER
 
 LAYERS = ["ne_10m_rivers_lake_centerlines", "ne_10m_rivers_europe",
           "ne_10m_rivers_north_america"]
+# The regional layers add small rivers of ranks 10 to 12; only the largest of
+# them are kept, so that Europe and North America are not much denser than the
+# rest of the world.
+REGIONAL_MAX_RANK = 10
 SKIPPED_CLASSES = {"Intermittent River", "River (Intermittent)",
                    "Lake Centerline (Intermittent)"}
 # A listed bridge is put on the nearest edge of its river within this many
@@ -69,6 +73,8 @@ def river_lines(sources):
         for index, feature in enumerate(features):
             props, geometry = feature["properties"], feature["geometry"]
             if geometry is None or props.get("featurecla") in SKIPPED_CLASSES:
+                continue
+            if order > 0 and (props.get("scalerank") or 0) > REGIONAL_MAX_RANK:
                 continue
             parts = ([geometry["coordinates"]] if geometry["type"] == "LineString"
                      else geometry["coordinates"])
