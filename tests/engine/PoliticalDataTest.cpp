@@ -156,6 +156,7 @@ TEST(PoliticalDataTest, LakesAndRiverArmsAreFoundAndDrawnInDetail) {
         {{14.139, 46.632}, "Woerthersee", false},          {{13.980, 46.695}, "Ossiacher See", false},
         {{13.928, 46.580}, "Faaker See", false},           {{13.363, 46.702}, "Weissensee", false},
         {{12.446, 62.312}, "Rogen", false},                {{16.433, 48.237}, "Alte Donau", true},
+        {{16.405, 48.245}, "Neue Donau", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +165,6 @@ TEST(PoliticalDataTest, LakesAndRiverArmsAreFoundAndDrawnInDetail) {
         const auto& details = lakes().detailAreas();
         EXPECT_TRUE(std::any_of(details.begin(), details.end(), [&](const Country& a) { return a.name == c.name; }));
     }
-    EXPECT_TRUE(lakes().isRiverArm("Neue Donau"));
     const auto& areas = lakes().areas();
     const auto rogen = std::find_if(areas.begin(), areas.end(), [](const Country& a) { return a.id == "1159106783"; });
     ASSERT_NE(rogen, areas.end());

@@ -20,6 +20,11 @@ def round_polygons(polygons):
     return result
 
 
+def polygon_rings(polygon):
+    """The rings of a shapely polygon as lists of (lon, lat)."""
+    return [list(ring.coords) for ring in [polygon.exterior] + list(polygon.interiors)]
+
+
 def geojson_polygons(geometry):
     """Polygons (lists of rings) of a GeoJSON geometry of any polygonal kind."""
     if geometry is None:

@@ -92,7 +92,7 @@ def _parts(geometry):
 
 def _rings(polygon):
     """A shapely polygon as rings of 5-decimal points; None when degenerate."""
-    rounded = geodata.round_polygons([_coordinates(polygon)])
+    rounded = geodata.round_polygons([geodata.polygon_rings(polygon)])
     return rounded[0] if rounded else None
 
 
@@ -121,7 +121,7 @@ def _split_at_meridian(rings):
     polygon = _shapely([shifted])
     west = polygon.intersection(box(-180, -90, 180, 90))
     east = translate(polygon.intersection(box(180, -90, 540, 90)), xoff=-360)
-    return [_coordinates(p) for p in _parts(west) + _parts(east)]
+    return [geodata.polygon_rings(p) for p in _parts(west) + _parts(east)]
 
 
 def _load_countries(context):
@@ -190,13 +190,9 @@ def _transfer(countries, area, target):
             gained.extend(_parts(polygon.intersection(widened)))
             for part in _parts(polygon.difference(widened)):
                 if part.area >= SLIVER_AREA:
-                    kept.append(_coordinates(part))
+                    kept.append(geodata.polygon_rings(part))
         countries[code] = kept
-    countries.setdefault(target, []).extend(_coordinates(p) for p in gained if p.area > 0)
-
-
-def _coordinates(polygon):
-    return [list(ring.coords) for ring in [polygon.exterior] + list(polygon.interiors)]
+    countries.setdefault(target, []).extend(geodata.polygon_rings(p) for p in gained if p.area > 0)
 
 
 def _disputed_layer(context):

@@ -16,18 +16,22 @@ code has no country here, to the country of the nearest land. Land fields no
 polygon covers (small islands, shores) go to the country of the nearest land.
 """
 import json
+import pathlib
 import re
 
 import numpy as np
 from scipy import ndimage
-from shapely.geometry import Point, shape
+from shapely import affinity
+from shapely.geometry import LineString, Point, box, shape
+from shapely.ops import unary_union
 
 import grid
 import geodata
 import nametables
 import polyfill
 import terrain_codes
-from stage_political import HERE
+
+HERE = pathlib.Path(__file__).resolve().parent
 
 NONE = polyfill.NONE
 SEA, INLAND = 1, 2
@@ -128,6 +132,34 @@ def _gshhg_lake(lon, lat):
     raise ValueError(f"no GSHHG lake around {lon},{lat}")
 
 
+def _river_channel(context, argument):
+    """A channel beside a Natural Earth river line: the line between two
+    longitudes, moved sideways by `offset` metres towards the side of a
+    point, as a strip `width` metres wide (the Neue Donau beside the Danube
+    in Vienna, which no source here outlines)."""
+    name, offset, width, west, east, side = argument.split(";")
+    side_point = Point(*map(float, side.split(",")))
+    lines = [LineString(ring) for properties, polygons in _river_lines(context)
+             if properties.get("name") == name for ring in polygons]
+    river = unary_union(lines).intersection(box(float(west), -90, float(east), 90))
+    scale = np.cos(np.radians(side_point.y)) * 111320.0  # metres per degree of longitude
+    metres = affinity.scale(river, scale, 111320.0, origin=(0, 0))
+    target = affinity.scale(side_point, scale, 111320.0, origin=(0, 0))
+    candidates = [metres.parallel_offset(float(offset), s) for s in ("left", "right")]
+    moved = min(candidates, key=lambda line: line.distance(target))
+    strip = moved.buffer(float(width) / 2, cap_style=2)
+    return [geodata.polygon_rings(affinity.scale(strip, 1 / scale, 1 / 111320.0, origin=(0, 0)))]
+
+
+def _river_lines(context):
+    sources = json.loads(context.work("sources.json").read_text())
+    document = json.loads(pathlib.Path(sources["naturalearth"]["ne_10m_rivers_lake_centerlines"]).read_text())
+    for feature in document["features"]:
+        geometry = feature["geometry"] or {"type": "MultiLineString", "coordinates": []}
+        lines = [geometry["coordinates"]] if geometry["type"] == "LineString" else geometry["coordinates"]
+        yield feature["properties"], lines
+
+
 class OsmWater:
     """The unnamed OpenStreetMap lake and water-body pieces, loaded once."""
 
@@ -168,6 +200,8 @@ def lake_areas(context, osm):
             used.add(argument)
         elif method == "GSHHG":
             polygons = _gshhg_lake(*map(float, argument.split(",")))
+        elif method == "RIVER":
+            polygons = _river_channel(context, argument)
         else:
             pieces = [osm.nearest(*map(float, seed.split(","))) for seed in argument.split(";")]
             polygons = [p for k, p in enumerate(pieces) if p not in pieces[:k]]
