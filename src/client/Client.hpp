@@ -31,8 +31,9 @@ namespace zalvek {
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
-// Member definitions are split by concern: ClientView (camera and maps), ClientInput (events),
-// ClientHover, ClientFrame (frame layers, header, footer) and ClientPanel (side panel).
+// Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
+// ClientOverview (overview raster and minimap), ClientOrders (units and orders), ClientInput
+// (events), ClientHover, ClientFrame (frame layers, header, footer) and ClientPanel.
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -216,6 +217,7 @@ private:
     void renderUnitPanel(SDL_Renderer* renderer) const;
     void renderUnitList(SDL_Renderer* renderer) const;
     void renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const;
+    std::string orderHint(const Unit& unit) const;
     void renderFieldLine(SDL_Renderer* renderer) const;
     void renderCityCard(SDL_Renderer* renderer) const;
     void renderHoverCard(SDL_Renderer* renderer) const;

@@ -88,6 +88,23 @@ void Client::renderUnitList(SDL_Renderer* renderer) const {
     }
 }
 
+// What the selected unit can do; over an enemy the expected losses of an attack.
+std::string Client::orderHint(const Unit& unit) const {
+    const std::optional<int> target = battle ? unitAt(mouse) : std::nullopt;
+    if (target && army.find(*target)->side != unit.side) {
+        const AttackPreview preview = battle->preview(gameMap(), army, unit.id, *target);
+        if (!preview.legal) {
+            return preview.message;
+        }
+        return "ZIEL -" + std::to_string(preview.defenderMin) + ".." + std::to_string(preview.defenderMax) +
+               " / EIGEN -" + std::to_string(preview.attackerMin) + ".." + std::to_string(preview.attackerMax);
+    }
+    return unit.side == 1     ? "GEGNERISCHE EINHEIT"
+           : unit.attacked    ? "ANGRIFF VERBRAUCHT"
+           : unit.moved       ? "BEWEGT - ANGRIFF MOEGLICH"
+                              : "GRUENE FELDER ERREICHBAR";
+}
+
 void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
     const int sx = width - 248;
     const UnitType& type = army.type(unit);
@@ -96,11 +113,7 @@ void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
     text(renderer, sx, 555, "BEWEGUNG " + std::to_string(unit.remaining) + "/" + std::to_string(type.movement), ink, 2);
     text(renderer, sx, 583, "STAERKE " + std::to_string(unit.strength) + "/10  MUNITION " + std::to_string(unit.ammo),
          muted, 1);
-    const char* hint = unit.side == 1     ? "GEGNERISCHE EINHEIT"
-                       : unit.attacked    ? "ANGRIFF VERBRAUCHT"
-                       : unit.moved       ? "BEWEGT - ANGRIFF MOEGLICH"
-                                          : "GRUENE FELDER ERREICHBAR";
-    text(renderer, sx, 605, hint, muted, 1);
+    text(renderer, sx, 605, orderHint(unit), muted, 1);
     text(renderer, sx, 622, "KLICK: ZIEHEN / FEIND ANGREIFEN", muted, 1);
     text(renderer, sx, 639, "ESC: EINHEIT ABWAEHLEN", muted, 1);
 }
@@ -128,8 +141,9 @@ void Client::renderFieldLine(SDL_Renderer* renderer) const {
         return;
     }
     if (const std::optional<Hex> field = gameAt(camera.toWorld(mouse))) {
-        text(renderer, width - 248, 655, "FELD " + std::to_string(field->q) + " / " + std::to_string(field->r),
-             muted, 1);
+        const int sx = width - 248;
+        text(renderer, sx, 655, "FELD " + std::to_string(field->q) + " / " + std::to_string(field->r), muted, 1);
+        text(renderer, sx, 672, label(gameMap().at(*field).terrain), muted, 1);
     }
 }
 

@@ -186,6 +186,28 @@ TEST_F(BattleFrame, SelectionCardCutsLongNames) {
     EXPECT_TRUE(showsText(screen, sx, 605, "GEGNERISCHE EINHEIT", muted, 1, panel));
 }
 
+TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
+    Client near(plainField(12, 10, false), {});
+    near.army = testing::tanks(near.map, {{1, 0, "Blau", {7, 6}}, {2, 0, "Fern", {1, 1}}, {3, 1, "Rot", {8, 6}}});
+    near.battle.emplace(near.map, near.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+    near.centerOn(near.gameWorld({8, 6}), 18);
+    near.mouse = near.camera.toScreen(near.gameWorld({8, 6}));
+    const int sx = 1280 - 248;
+    for (const int attacker : {1, 2}) {
+        near.selectedUnit = attacker;
+        draw(near);
+        const AttackPreview preview = near.battle->preview(near.gameMap(), near.army, attacker, 3);
+        ASSERT_EQ(preview.legal, attacker == 1);
+        const std::string expected = preview.legal ? "ZIEL -" + std::to_string(preview.defenderMin) + ".." +
+                                                         std::to_string(preview.defenderMax) + " / EIGEN -" +
+                                                         std::to_string(preview.attackerMin) + ".." +
+                                                         std::to_string(preview.attackerMax)
+                                                   : preview.message;
+        EXPECT_TRUE(showsText(screen, sx, 605, expected, muted, 1, panel)) << expected;
+    }
+    EXPECT_TRUE(showsText(screen, sx, 672, "EBENE", muted, 1, panel)) << "the field line names the terrain";
+}
+
 TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     client.legendVisible = true;
     draw(client);
