@@ -111,12 +111,15 @@ public:
     bool riverCrossingOpen(Hex a, Hex b) const;
     bool setBridge(Hex a, Hex b, bool built);
     const std::vector<std::size_t>& riverSources(std::size_t edge) const;
+    // On a regular grid: the grid river edges that represent source river `river`.
+    const std::vector<std::size_t>& sourceRiverEdges(std::size_t river) const;
 
 private:
     static constexpr int maxDimension = 8192;
     static constexpr std::int64_t maxCells = 32000000;
 
     class Reader;
+    class GridBuilder;
 
     std::size_t index(Hex h) const {
         return static_cast<std::size_t>(h.r) * static_cast<std::size_t>(width_) +

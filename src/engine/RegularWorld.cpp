@@ -1,0 +1,401 @@
+// The regular display grid of a world map: resampled terrain, re-placed cities, and the source
+// rivers rebuilt along grid edges with links back to the source rivers each grid edge stands for.
+
+#include "Map.hpp"
+#include "PointMath.hpp"
+#include "RiverGraph.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace zalvek {
+
+namespace {
+
+constexpr std::size_t noEdge = std::numeric_limits<std::size_t>::max();
+constexpr std::int64_t maxGridCells = 64000000;
+
+// The three forward edges of a field: east, south-east, south-west.
+constexpr std::array<Hex, 3> forwardSteps = {{{1, 0}, {0, 1}, {-1, 1}}};
+
+// Field centres are tested against river segments as if moved by this tiny offset. Source
+// edges often pass exactly through grid centres or corners (on a grid as wide as its source
+// both share the same columns), and a segment touching a centre line only at its end would
+// otherwise count as crossing every line through that centre.
+constexpr Point centreNudge{3.1e-7, 1.7e-7};
+
+Hex operator+(Hex a, Hex b) { return {a.q + b.q, a.r + b.r}; }
+
+bool intersects(Point a, Point b, Point c, Point d) {
+    const Point u = b - a;
+    const Point v = d - c;
+    const Point w = c - a;
+    const double den = cross(u, v);
+    if (std::abs(den) < 1e-10) {
+        return false;
+    }
+    const double t = cross(w, v) / den;
+    const double s = cross(w, u) / den;
+    return t >= -1e-9 && t <= 1.000000001 && s >= -1e-9 && s <= 1.000000001;
+}
+
+// The hexagon edge along which a source river runs, in source world space: the midpoint
+// between the two field centres (b taken in the copy of the world nearest a) and the vector
+// from the midpoint to one end of the edge.
+struct EdgeLine {
+    Point midpoint;
+    Point tangent;
+};
+
+EdgeLine edgeLine(const RiverEdge& river, double period) {
+    const Point a = hexToWorld(river.a);
+    Point b = hexToWorld(river.b);
+    b.x += std::round((a.x - b.x) / period) * period;
+    return {0.5 * (a + b), {(a.y - b.y) / sqrt3 * 0.5, (b.x - a.x) / sqrt3 * 0.5}};
+}
+
+// One source river segment crossing the line between the centres of a candidate grid edge,
+// relative to the centre of the candidate's `from` field. `crossed` tells whether its ends
+// lie on different sides of that line rather than one merely touching it.
+struct Contribution {
+    std::size_t source;
+    Segment segment;
+    bool crossed;
+};
+
+struct Candidate {
+    Hex from;
+    Hex to;
+    std::vector<Contribution> parts;
+};
+
+}  // namespace
+
+class Map::GridBuilder {
+public:
+    GridBuilder(const Map& source, double ratio)
+        : source_(source), grid_(header(source, ratio)), graph_(grid_.period()) {}
+
+    Map build() {
+        resampleTerrain();
+        placeCities();
+        grid_.sourceRiverEdges_.assign(source_.rivers_.size(), {});
+        buildRiverGraph();
+        collectCandidates();
+        makeRivers();
+        attachUnrepresented();
+        placeBridges();
+        return std::move(grid_);
+    }
+
+private:
+    // Validates the source and the ratio and sizes the grid: one column more than the source,
+    // with hexagons that are regular once the source is shown stretched vertically by ratio.
+    static Map header(const Map& source, double ratio) {
+        if (!source.world_ || !std::isfinite(ratio) || ratio <= 0 || ratio > 10 ||
+            source.sourceWidth_ != 0) {
+            throw std::invalid_argument("Ungueltige Quelle fuer regelmaessiges Weltraster");
+        }
+        Map grid;
+        const int width = std::min(source.width_ + 1, maxDimension);
+        grid.sourceScaleX_ = static_cast<double>(source.width_) / width;
+        grid.sourceScaleY_ = grid.sourceScaleX_ / ratio;
+        const double height = std::ceil((source.height_ - 1) / grid.sourceScaleY_) + 1;
+        if (height > maxDimension || width * height > maxGridCells) {
+            throw std::invalid_argument("Regelmaessiges Weltraster zu gross");
+        }
+        grid.width_ = width;
+        grid.height_ = static_cast<int>(height);
+        grid.sourceWidth_ = source.width_;
+        grid.sourceHeight_ = source.height_;
+        grid.name_ = source.name_;
+        grid.offsetRows_ = grid.wrapHorizontal_ = grid.world_ = true;
+        grid.hasRoads_ = source.hasRoads_;
+        grid.tiles_.resize(static_cast<std::size_t>(width) * grid.height_);
+        return grid;
+    }
+
+    // Every grid field takes the tile of the source field under its centre; cities are placed
+    // separately, so a sampled city keeps only its road and bridge. This runs for every one of
+    // up to 64 million fields, so the source column is folded by hand: it lies within one
+    // column of the source's range.
+    void resampleTerrain() {
+        std::uint8_t* tile = grid_.tiles_.data();
+        const int sourceWidth = source_.width_;
+        for (int row = 0; row < grid_.height_; ++row) {
+            for (int col = 0; col < grid_.width_; ++col) {
+                Hex s = worldToHex(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))));
+                s.r = std::clamp(s.r, 0, source_.height_ - 1);
+                int column = source_.column(s);
+                column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
+                std::uint8_t byte =
+                    source_.tiles_[static_cast<std::size_t>(s.r) * sourceWidth + column];
+                if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
+                    byte &= 0x30;
+                }
+                *tile++ = byte;
+            }
+        }
+    }
+
+    // Each source city lands on the grid field under its centre; cities may merge there.
+    void placeCities() {
+        for (int row = 0; row < source_.height_; ++row) {
+            for (int col = 0; col < source_.width_; ++col) {
+                const Hex s = source_.hexAt(col, row);
+                if (source_.terrainAt(s) != Terrain::City) {
+                    continue;
+                }
+                const auto h = grid_.canonical(worldToHex(grid_.gridPoint(hexToWorld(s))));
+                if (h) {
+                    grid_.tiles_[grid_.index(*h)] = static_cast<std::uint8_t>(Terrain::City);
+                }
+            }
+        }
+    }
+
+    EdgeLine edgeLineOf(const RiverEdge& river) const { return edgeLine(river, source_.period()); }
+
+    Segment segmentEnds(const EdgeLine& line) const {
+        return {grid_.gridPoint(line.midpoint - line.tangent),
+                grid_.gridPoint(line.midpoint + line.tangent)};
+    }
+
+    // A vertex touches water when a bank of the river or the third field meeting there is water.
+    void buildRiverGraph() {
+        graph_.reserve(source_.rivers_.size());
+        for (const RiverEdge& river : source_.rivers_) {
+            graph_.addSegment(segmentEnds(edgeLineOf(river)));
+        }
+        for (const RiverEdge& river : source_.rivers_) {
+            const EdgeLine line = edgeLineOf(river);
+            const bool bankWet = source_.terrainAt(river.a) == Terrain::Water ||
+                                 source_.terrainAt(river.b) == Terrain::Water;
+            for (const double side : {-1.0, 1.0}) {
+                const Point vertex = line.midpoint + side * line.tangent;
+                const auto third = source_.canonical(worldToHex(3.0 * vertex - 2.0 * line.midpoint));
+                if (bankWet || (third && source_.terrainAt(*third) == Terrain::Water)) {
+                    graph_.markWet(grid_.gridPoint(vertex));
+                }
+            }
+        }
+    }
+
+    bool gridWater(Hex h) const { return grid_.terrainAt(h) == Terrain::Water; }
+
+    Candidate& candidate(Hex from, Hex to) {
+        const auto [found, added] = candidateIndex_.emplace(grid_.edgeKey(from, to), candidates_.size());
+        if (added) {
+            candidates_.push_back({from, to, {}});
+        }
+        return candidates_[found->second];
+    }
+
+    // Every grid edge near a source segment whose centre line the segment meets. A segment at
+    // a river mouth is doubled towards the water and searched wider, so the grid river reaches
+    // the coast, but it never makes an edge touching grid water.
+    void collectCandidates() {
+        candidates_.reserve(source_.rivers_.size() * 3);
+        candidateIndex_.reserve(source_.rivers_.size() * 3);
+        for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
+            const EdgeLine line = edgeLineOf(source_.rivers_[i]);
+            Segment ends = segmentEnds(line);
+            const bool startMouth = graph_.mouth(ends.start);
+            const bool prolonged = startMouth || graph_.mouth(ends.end);
+            if (startMouth) {
+                ends.start = 2.0 * ends.start - ends.end;
+            } else if (prolonged) {
+                ends.end = 2.0 * ends.end - ends.start;
+            }
+            const Hex center = worldToHex(grid_.gridPoint(line.midpoint));
+            const int reach = prolonged ? 3 : 2;
+            // A centre line of length sqrt3 can only meet the segment from a field whose centre
+            // lies within sqrt3 of some point of it; the others are skipped unexamined.
+            const Point middle = 0.5 * (ends.start + ends.end);
+            const Point half = ends.end - middle;
+            const double radius = sqrt3 + std::hypot(half.x, half.y) + 1e-6;
+            for (int dr = -reach; dr <= reach; ++dr) {
+                for (int dq = -reach; dq <= reach; ++dq) {
+                    const Hex raw = center + Hex{dq, dr};
+                    const Point offset = hexToWorld(raw) - middle;
+                    if (offset.x * offset.x + offset.y * offset.y <= radius * radius) {
+                        collectAround(i, raw, ends, prolonged);
+                    }
+                }
+            }
+        }
+    }
+
+    void collectAround(std::size_t river, Hex raw, Segment ends, bool prolonged) {
+        const Point centre = hexToWorld(raw);
+        const Point p = centre + centreNudge;
+        std::optional<Hex> from;
+        for (const Hex step : forwardSteps) {
+            const Hex next = raw + step;
+            const Point q = hexToWorld(next) + centreNudge;
+            if (!intersects(p, q, ends.start, ends.end)) {
+                continue;
+            }
+            from = from ? from : grid_.canonical(raw);
+            const auto to = grid_.canonical(next);
+            if (!from || !to || (prolonged && (gridWater(*from) || gridWater(*to)))) {
+                continue;
+            }
+            const Point line = q - p;
+            const bool startLeft = cross(line, ends.start - p) >= 0;
+            const bool endLeft = cross(line, ends.end - p) >= 0;
+            Candidate& c = candidate(*from, *to);
+            const bool known = std::any_of(c.parts.begin(), c.parts.end(),
+                                           [river](const Contribution& part) { return part.source == river; });
+            if (!known) {
+                c.parts.push_back({river, {ends.start - centre, ends.end - centre}, startLeft != endLeft});
+            }
+        }
+    }
+
+    void link(std::size_t source, std::size_t target) {
+        grid_.sourceRiverEdges_[source].push_back(target);
+        grid_.riverSources_[target].push_back(source);
+    }
+
+    // A candidate becomes a grid river when a segment really crosses it, unless exactly two
+    // segments cross it and they only form a corner that the edge clips.
+    void makeRivers() {
+        grid_.rivers_.reserve(candidates_.size());
+        grid_.riverSources_.reserve(candidates_.size());
+        grid_.riverIndex_.reserve(candidates_.size());
+        std::vector<const Contribution*> crossed;
+        for (const Candidate& c : candidates_) {
+            crossed.clear();
+            for (const Contribution& part : c.parts) {
+                if (part.crossed) {
+                    crossed.push_back(&part);
+                }
+            }
+            if (crossed.empty() ||
+                (crossed.size() == 2 && graph_.toothOnly(hexToWorld(c.from), hexToWorld(c.to),
+                                                         crossed[0]->segment, crossed[1]->segment))) {
+                continue;
+            }
+            RiverEdge edge{c.from, c.to, 1, false, false};
+            const std::size_t target = grid_.rivers_.size();
+            grid_.riverSources_.emplace_back();
+            for (const Contribution* part : crossed) {
+                const RiverEdge& river = source_.rivers_[part->source];
+                edge.widthClass = std::max(edge.widthClass, river.widthClass);
+                edge.cityCrossing = edge.cityCrossing || river.cityCrossing;
+                link(part->source, target);
+            }
+            grid_.riverIndex_.emplace(grid_.edgeKey(c.from, c.to), target);
+            grid_.rivers_.push_back(edge);
+        }
+    }
+
+    // A source river that crosses no grid edge is attached to the nearest grid river whose
+    // edge midpoint lies within 2 grid units, so hovering and bridges still find it.
+    void attachUnrepresented() {
+        for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
+            if (!grid_.sourceRiverEdges_[i].empty()) {
+                continue;
+            }
+            const Point m = grid_.gridPoint(edgeLineOf(source_.rivers_[i]).midpoint);
+            const Hex center = worldToHex(m);
+            std::size_t best = noEdge;
+            double bestDistance = 2.0;
+            for (int dr = -2; dr <= 2; ++dr) {
+                for (int dq = -2; dq <= 2; ++dq) {
+                    const Hex raw = center + Hex{dq, dr};
+                    const auto from = grid_.canonical(raw);
+                    if (!from) {
+                        continue;
+                    }
+                    for (const Hex step : forwardSteps) {
+                        const auto to = grid_.canonical(raw + step);
+                        if (!to) {
+                            continue;
+                        }
+                        const auto found = grid_.riverIndex_.find(grid_.edgeKey(*from, *to));
+                        if (found == grid_.riverIndex_.end()) {
+                            continue;
+                        }
+                        const Point middle = 0.5 * (hexToWorld(raw) + hexToWorld(raw + step));
+                        const double d = std::hypot(middle.x - m.x, middle.y - m.y);
+                        if (d < bestDistance) {
+                            best = found->second;
+                            bestDistance = d;
+                        }
+                    }
+                }
+            }
+            if (best != noEdge) {
+                link(i, best);
+                grid_.rivers_[best].cityCrossing =
+                    grid_.rivers_[best].cityCrossing || source_.rivers_[i].cityCrossing;
+            }
+        }
+    }
+
+    // Each source river's bridge stands on the one grid edge nearest the source edge.
+    void placeBridges() {
+        const double period = grid_.period();
+        grid_.bridgeEdge_.assign(source_.rivers_.size(), noEdge);
+        for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
+            const RiverEdge& river = source_.rivers_[i];
+            const Point m = grid_.gridPoint(edgeLineOf(river).midpoint);
+            double nearest = 1e30;
+            for (const std::size_t target : grid_.sourceRiverEdges_[i]) {
+                const RiverEdge& edge = grid_.rivers_[target];
+                const Point p = hexToWorld(edge.a);
+                Point q = hexToWorld(edge.b);
+                q.x += std::round((p.x - q.x) / period) * period;
+                double dx = (p.x + q.x) / 2 - m.x;
+                dx -= std::round(dx / period) * period;
+                const double d = std::hypot(dx, (p.y + q.y) / 2 - m.y);
+                if (d < nearest) {
+                    grid_.bridgeEdge_[i] = target;
+                    nearest = d;
+                }
+            }
+            if (grid_.bridgeEdge_[i] != noEdge && source_.bridgeBetween(river.a, river.b)) {
+                grid_.rivers_[grid_.bridgeEdge_[i]].bridge = true;
+            }
+        }
+    }
+
+    const Map& source_;
+    Map grid_;
+    RiverGraph graph_;
+    std::vector<Candidate> candidates_;
+    std::unordered_map<std::uint64_t, std::size_t> candidateIndex_;
+};
+
+Map Map::regularWorld(const Map& source, double ratio) {
+    return GridBuilder(source, ratio).build();
+}
+
+void Map::syncSourceBridge(const Map& source, std::size_t river) {
+    if (river >= sourceRiverEdges_.size() || sourceRiverEdges_.size() != source.rivers_.size()) {
+        throw std::invalid_argument("Flussquelle passt nicht zum Spielraster");
+    }
+    const std::size_t target = bridgeEdge_[river];
+    if (target == noEdge) {
+        return;
+    }
+    // The grid edge keeps a bridge while any source river whose bridge it carries has one.
+    const std::vector<std::size_t>& sources = riverSources_[target];
+    const bool open = std::any_of(sources.begin(), sources.end(), [&](std::size_t s) {
+        return bridgeEdge_[s] == target && source.bridgeBetween(source.rivers_[s].a, source.rivers_[s].b);
+    });
+    rivers_[target].bridge = open;
+}
+
+const std::vector<std::size_t>& Map::sourceRiverEdges(std::size_t river) const {
+    static const std::vector<std::size_t> none;
+    return river < sourceRiverEdges_.size() ? sourceRiverEdges_[river] : none;
+}
+
+}  // namespace zalvek
