@@ -12,8 +12,8 @@ array per quantity:
                (brighter is warmer or wetter)
   urban        Natural Earth urban areas
   glacier      Natural Earth glaciers and Antarctic ice shelves
-  wet_region   Natural Earth wetland and delta regions (Pantanal, Sundarbans,
-               the Danube, Volga, Lena and Niger deltas ...)
+  wet_region   Natural Earth wetland regions (1: Pantanal, Sundarbans ...) and
+               delta regions (2: the Danube, Volga, Lena and Niger deltas ...)
   settlement   density of GeoNames places around the field (places per
                field, smoothed over about 30 km), a proxy for farmed land
 """
@@ -152,8 +152,9 @@ def run(context):
             image = climate / f"{quantity}-{folder}/{quantity}-{folder}.jpg"
             save(f"{quantity}_{month}", sampling.sample_image(climate_map(image)))
     save("urban", sampling.rasterize(flightgear / "Geodata/ne_10m_urban_areas.shp"))
-    save("wet_region", sampling.rasterize(ne["ne_10m_geography_regions_polys"],
-                                          where="featurecla IN ('Wetlands', 'Delta')"))
+    regions = ne["ne_10m_geography_regions_polys"]
+    save("wet_region", np.maximum(sampling.rasterize(regions, where="featurecla = 'Wetlands'"),
+                                  2 * sampling.rasterize(regions, where="featurecla = 'Delta'")))
     save("settlement", settlement(json.loads(context.work("places.json").read_text())))
     save("glacier", sampling.rasterize(ne["ne_10m_glaciated_areas"])
          | sampling.rasterize(ne["ne_10m_antarctic_ice_shelves_polys"]))

@@ -18,6 +18,8 @@ from terrain_codes import (CITY, DESERT, FARMLAND, FOREST, HILLS, ICE, MOUNTAIN,
 
 # Classes that come from imagery and climate and may be smoothed.
 COVER = (PLAIN, FOREST, FARMLAND, WETLAND, DESERT, SCRUB)
+# Height in metres below which the ground of a mapped delta is wetland.
+DELTA_HEIGHT = 25
 # Smoothing rounds of the land cover and of the relief classes.
 COVER_ROUNDS = 2
 
@@ -60,9 +62,11 @@ def classify_cover(colour, tint, summer, winter, precip, settlement, relief, ele
     desert = (precip < 12) | ((precip < 40) & sandy)
     cover[desert] = DESERT
     lowland = (elevation < 250) & (relief < 40)
-    # Mapped wetlands and deltas are wetland where they are low, flat and not
-    # densely farmed (the Nile delta stays farmland).
-    wet = (lakes > 0.06) | (tint > 150) | ((wet_region > 0) & (settlement < 150))
+    # Mapped wetlands, and the lowest ground of mapped deltas, are wetland
+    # where they are not densely farmed (the Nile delta stays farmland).
+    mapped = ((wet_region == 1) | ((wet_region == 2) & (elevation < DELTA_HEIGHT))) \
+        & (settlement < 150)
+    wet = (lakes > 0.06) | (tint > 150) | mapped
     cover[lowland & wet & ~desert] = WETLAND
     return cover
 
