@@ -128,8 +128,10 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
     }
     const SDL_Rect area = viewport();
     if (dirty) {
-        sdlCheck(SDL_SetRenderTarget(renderer, terrainTexture.get()));
+        // Dropping the caller's clip before the switch matters: the GL renderers otherwise keep
+        // the window's scissor for an equal clip rectangle set on the texture.
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+        sdlCheck(SDL_SetRenderTarget(renderer, terrainTexture.get()));
         const SDL_Color clear = frame::background;
         sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
         sdlCheck(SDL_RenderClear(renderer));
