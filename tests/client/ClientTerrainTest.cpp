@@ -148,12 +148,13 @@ TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
 
 TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
     Client c = client(letterMap(uniformRows('p', 12, 8), true));
-    const Hex field = c.map.hexAt(0, 4);
-    c.centerOn(hexToWorld(field), 5);
+    const Map& grid = c.gameMap();
+    const Hex field = grid.hexAt(0, 4);
+    c.centerOn(c.gameWorld(field), 5);
     c.highlight(frame.renderer(), field, gold);
     int copies = 0;
     for (int k = -20; k <= 20; ++k) {
-        const Point s = c.gameCamera().toScreen(hexToWorld({field.q + 12 * k, field.r}));
+        const Point s = c.gameCamera().toScreen(hexToWorld({field.q + grid.width() * k, field.r}));
         if (s.x >= 3 && s.x < 1280 - 270 - 3) {
             EXPECT_EQ(frame.pixel(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y))), rgb(gold))
                 << "copy " << k;
