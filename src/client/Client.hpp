@@ -128,6 +128,7 @@ public:
     void moveTo(Hex target);
     void attackUnit(int defender);
     void renewMovement();
+    void restartBattle();
 
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
@@ -204,6 +205,7 @@ public:
     mutable CacheKey terrainKey;
 
 private:
+    static std::optional<Map> regularGrid(const Map& source);
     void keyDown(const SDL_KeyboardEvent& key);
     void mouseDown(const SDL_MouseButtonEvent& button);
     void mapClick();

@@ -122,6 +122,11 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_l:
         legendVisible = !legendVisible;
         break;
+    case SDLK_n:
+        if (key.repeat == 0) {
+            restartBattle();
+        }
+        break;
     case SDLK_u:
         nextUnit();
         break;
@@ -156,7 +161,11 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
         } else if (const std::optional<std::size_t> row = unitListRow(); row && !legendVisible && !showLog) {
             selectUnit(army.units()[*row].id, true);
         } else if (x >= width - 256 && x < width - 14 && y >= height - 78 && y < height - 42) {
-            renewMovement();
+            if (battle && battle->finished()) {
+                restartBattle();
+            } else {
+                renewMovement();
+            }
         } else if (onMap(mouse)) {
             mapClick();
         }

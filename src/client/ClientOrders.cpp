@@ -130,4 +130,31 @@ void Client::renewMovement() {
     updateHover();
 }
 
+// Reloads map, units and scenario from the data directory and starts the battle again.
+void Client::restartBattle() {
+    if (!battle) {
+        return;
+    }
+    const bool world = map.isWorld();
+    map = Map::load(dataDirectory / "world.json");
+    if (regularMap) {
+        regularMap = regularGrid(map);
+    }
+    army = Army::load(gameMap(), dataDirectory / "units.json");
+    battle = Battle::load(gameMap(), army, dataDirectory / "battles.json");
+    ++mapGeneration;
+    miniTexture.reset();
+    selectedUnit.reset();
+    range.clear();
+    selected.reset();
+    movementMessage = "Neue Partie";
+    bridgeMode = false;
+    showLog = false;
+    dragging = false;
+    selectUnit(1, world);
+    if (!world) {
+        fit();
+    }
+}
+
 }  // namespace zalvek

@@ -5,8 +5,20 @@
 namespace zalvek {
 
 Client::Client(Map loaded, std::vector<City> loadedCities)
-    : map(std::move(loaded)), cities(std::move(loadedCities)) {
+    : map(std::move(loaded)), regularMap(regularGrid(map)), cities(std::move(loadedCities)) {
     fit();
+}
+
+// A world map is played and drawn on a regular grid whose field shape makes up for the
+// horizontal squeeze of the world view and its strongest vertical stretch; other maps are
+// played as loaded.
+std::optional<Map> Client::regularGrid(const Map& source) {
+    if (!source.isWorld()) {
+        return std::nullopt;
+    }
+    const double ratio = worldVerticalScale(source.height(), Camera::maxScale) /
+                         (source.height() * sqrt3 / source.width());
+    return Map::regularWorld(source, ratio);
 }
 
 Camera Client::gameCamera() const {

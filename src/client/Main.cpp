@@ -262,6 +262,7 @@ int run(const Options& options) {
 
     Client client(std::move(map), {});
     client.terrainArt = zalvek::TerrainArt::load(renderer.get(), dataDirectory);
+    client.dataDirectory = dataDirectory;
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
         return 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace zalvek {
 namespace {
 
@@ -278,6 +281,41 @@ TEST_F(BattleInput, MapClicksSelectMoveAndAttack) {
     click(SDL_BUTTON_LEFT, screenOf({7, 6}));
     EXPECT_EQ(client.selectedUnit, 3) << "without a battle an enemy is only selected";
     EXPECT_TRUE(client.range.empty()) << "Red's range is not shown";
+}
+
+TEST_F(BattleInput, RestartReloadsTheBattleFromTheDataDirectory) {
+    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "zalvek-restart";
+    std::filesystem::create_directories(data);
+    const auto write = [&](const char* name, const std::string& content) { std::ofstream(data / name) << content; };
+    write("world.json", R"({"schema_version":1,"width":3,"height":2,"name":"Neu","tiles":[)"
+                        R"({"q":0,"r":0,"terrain":"plain"},{"q":1,"r":0,"terrain":"plain"},{"q":2,"r":0,"terrain":"plain"},)"
+                        R"({"q":0,"r":1,"terrain":"plain"},{"q":1,"r":1,"terrain":"plain"},{"q":2,"r":1,"terrain":"plain"}],)"
+                        R"("river_edges":[]})");
+    write("units.json", R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,)"
+                        R"("road_cost":1,"attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":)"
+                        R"({"plain":1,"forest":2,"hills":2,"mountain":null,"city":1,"water":null,"farmland":1,)"
+                        R"("wetland":3,"desert":1,"ice":3,"scrub":1}}],"operation_units":[)"
+                        R"({"id":1,"side":0,"type":"pz","name":"Erste","q":0,"r":0},)"
+                        R"({"id":2,"side":1,"type":"pz","name":"Zweite","q":2,"r":1}]})");
+    write("battles.json", R"({"schema_version":1,"operation":{"round_limit":5,"seed":3,)"
+                          R"("objectives":[{"name":"Mitte","q":1,"r":1}]}})");
+    client.dataDirectory = data;
+    client.showLog = true;
+    client.bridgeMode = true;
+    client.event(keyEvent(SDLK_RETURN));
+    client.event(keyEvent(SDLK_n, true));
+    EXPECT_EQ(client.battle->round(), 2) << "a repeated N does not restart";
+
+    client.event(keyEvent(SDLK_n));
+    EXPECT_EQ(client.map.name(), "Neu");
+    EXPECT_EQ(client.army.units().size(), 2u);
+    EXPECT_EQ(client.battle->round(), 1);
+    EXPECT_EQ(client.mapGeneration, 1u);
+    EXPECT_EQ(client.selectedUnit, 1);
+    EXPECT_TRUE(client.movementMessage.empty()) << "selecting unit 1 clears the restart message";
+    EXPECT_FALSE(client.showLog || client.bridgeMode || client.dragging);
+    EXPECT_EQ(client.camera, Client(plainField(3, 2, false), {}).camera) << "a field map is fitted again";
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(BattleInput, RedUnitsTakeNoOrders) {
