@@ -2,11 +2,14 @@
 
 #include "Army.hpp"
 #include "Battle.hpp"
+#include "BridgeNames.hpp"
 #include "Camera.hpp"
 #include "Cities.hpp"
 #include "CityFootprint.hpp"
 #include "Countries.hpp"
+#include "CountryGrid.hpp"
 #include "Map.hpp"
+#include "RiverNames.hpp"
 #include "Sdl.hpp"
 #include "Seas.hpp"
 #include "TerrainIcons.hpp"
@@ -157,8 +160,11 @@ public:
     std::unordered_map<int, std::size_t> cityFields;
     Countries countries;
     WaterTerritories waterTerritories;
+    CountryGrid countryGrid;
     Seas seas;
     Seas lakes;
+    RiverNames riverNames;
+    BridgeNames bridgeNames;
     std::optional<std::size_t> hoveredBridge;
     std::optional<std::string> hoveredRiver;
     mutable CacheKey riverGeometryKey;
