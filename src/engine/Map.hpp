@@ -66,11 +66,12 @@ public:
 
     Hex hexAt(int column, int row) const { return {column - (offsetRows_ ? row / 2 : 0), row}; }
     int column(Hex h) const { return h.q + (offsetRows_ ? h.r / 2 : 0); }
+    // Computed in 64 bits, so that extreme coordinates from a data file cannot overflow.
     bool contains(Hex h) const {
         if (h.r < 0 || h.r >= height_) {
             return false;
         }
-        const int c = column(h);
+        const std::int64_t c = std::int64_t{h.q} + (offsetRows_ ? h.r / 2 : 0);
         return c >= 0 && c < width_;
     }
     // Inline: the rasters of the client ask this for every pixel.
@@ -80,7 +81,8 @@ public:
         }
         if (wrapHorizontal_) {
             const int shift = offsetRows_ ? h.r / 2 : 0;
-            int wrapped = (h.q + shift) % width_;
+            // Reducing q first keeps the sum far from int overflow for any coordinate.
+            int wrapped = (h.q % width_ + shift) % width_;
             if (wrapped < 0) {
                 wrapped += width_;
             }

@@ -41,6 +41,11 @@ TEST(MapQueries, CanonicalFoldsColumnsOnWrappingMaps) {
             EXPECT_EQ(map.canonical({q + 6, r}), folded);
         }
     }
+    // Extreme coordinates from data files fold or fail without overflowing.
+    constexpr int most = std::numeric_limits<int>::max();
+    EXPECT_TRUE(map.contains(*map.canonical({most, 3})));
+    EXPECT_TRUE(map.contains(*map.canonical({-most - 1, 3})));
+    EXPECT_FALSE(map.contains({most, 3}));
     EXPECT_FALSE(map.canonical({0, -1}).has_value());
     EXPECT_FALSE(map.canonical({0, 4}).has_value());
     // The last storage column of a row neighbours column 0 of the same row.
