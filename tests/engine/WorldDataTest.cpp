@@ -201,26 +201,27 @@ TEST_F(WorldData, NamedTownsAreCitiesOnLandInTheirOwnFields) {
 }
 
 TEST_F(WorldData, AnchoredCitiesShareNoGameField) {
-    // The regular grid the client plays on: one column more, rows squeezed by the stretch the
-    // camera applies at the closest zoom.
-    const int gridWidth = map_->width() + 1;
-    const double ratio = (1 / 0.666425773136049) / (map_->height() * sqrt3 / map_->width());
-    const double scaleX = static_cast<double>(map_->width()) / gridWidth;
-    const double scaleY = scaleX / ratio;
+    // The regular grid the client plays on has at most one column more and about 1.8 rows per
+    // row of the map, so anchors in different rows never meet on it. Two anchors side by side
+    // in one row can, when the grid's field edge runs between them; so can a shared field.
     std::unordered_map<long long, std::size_t> owners;
     std::size_t anchored = 0;
+    const auto keyOf = [&](int column, int row) {
+        return static_cast<long long>(row) * map_->width() + (column + map_->width()) % map_->width();
+    };
     for (std::size_t i = 0; i < urban_->cities().size(); ++i) {
-        const auto anchor = anchorOf(i);
-        if (!anchor) {
-            continue;
+        if (const auto anchor = anchorOf(i)) {
+            ++anchored;
+            const auto [it, added] = owners.emplace(keyOf(map_->column(*anchor), anchor->r), i);
+            EXPECT_TRUE(added) << urban_->cities()[i].name << " und " << urban_->cities()[it->second].name;
         }
-        ++anchored;
-        const Point source = hexToWorld(*anchor);
-        const Hex game = worldToHex({source.x / scaleX, source.y / scaleY});
-        const int column = ((game.q + game.r / 2) % gridWidth + gridWidth) % gridWidth;
-        const long long key = static_cast<long long>(game.r) * gridWidth + column;
-        const auto [it, added] = owners.emplace(key, i);
-        EXPECT_TRUE(added) << urban_->cities()[i].name << " und " << urban_->cities()[it->second].name;
+    }
+    for (const auto& [key, index] : owners) {
+        const int row = static_cast<int>(key / map_->width());
+        const int column = static_cast<int>(key % map_->width());
+        const auto east = owners.find(keyOf(column + 1, row));
+        EXPECT_TRUE(east == owners.end())
+            << urban_->cities()[index].name << " neben " << urban_->cities()[east->second].name;
     }
     EXPECT_GT(anchored, 1000u);
 }

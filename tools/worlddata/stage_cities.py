@@ -196,9 +196,19 @@ def run(context):
     cities, centres = select(places)
     owners = assign_fields(terrain, centres)
     anchored = anchors(centres, owners, terrain)
-    # Centres the program cannot anchor stay plain cities; their fields remain
-    # urban without a centre.
-    keep = [i for i, a in enumerate(anchored) if a is not None]
+    # Centres the program cannot anchor stay plain cities, and so do centres
+    # anchored next to a larger centre's anchor in the same row: on the game
+    # grid two such fields can round to one field. Their fields remain urban
+    # without a centre.
+    keep, taken = [], set()
+    for index, anchor in enumerate(anchored):
+        if anchor is None:
+            continue
+        column, row = anchor
+        if ((column - 1) % grid.WIDTH, row) in taken or ((column + 1) % grid.WIDTH, row) in taken:
+            continue
+        taken.add(anchor)
+        keep.append(index)
     renumber = {old: new for new, old in enumerate(keep)}
     owners = {f: renumber.get(o, -1) for f, o in owners.items()}
     centres = [centres[i] for i in keep]
