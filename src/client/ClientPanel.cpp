@@ -27,9 +27,12 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     } else {
         renderUnitPanel(renderer);
     }
-    renderFieldLine(renderer);
-    if (map.isWorld()) {
-        renderHoverCard(renderer);
+    // A hovered bridge has its own card in place of the field line and the hover card.
+    if (!hoveredBridge) {
+        renderFieldLine(renderer);
+        if (map.isWorld()) {
+            renderHoverCard(renderer);
+        }
     }
     renderTurnButton(renderer);
 }
