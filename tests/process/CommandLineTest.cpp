@@ -113,6 +113,12 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     };
     EXPECT_EQ(word(18), 1280u);
     EXPECT_EQ(word(22), 850u);
+    // 32-bit rows bottom-up from the pixel offset; a pixel's low three bytes are blue, green, red.
+    const auto pixel = [&](int x, int y) { return word(word(10) + 4 * (1280 * (849 - y) + x)) & 0xFFFFFF; };
+    constexpr unsigned background = 0x131F22;
+    EXPECT_EQ(pixel(29, 17), 0xDCE5E0u) << "the top bar of the title's Q, in ink";
+    EXPECT_NE(pixel(505, 449), background) << "the world in the middle of the map area";
+    EXPECT_EQ(pixel(505, 90), background) << "the fitted world leaves a margin at the top";
     std::filesystem::remove(image);
 }
 
