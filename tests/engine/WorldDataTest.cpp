@@ -2,17 +2,17 @@
 // battles and the interaction checks rely on must exist where the real ones are.
 #include "Army.hpp"
 #include "Battle.hpp"
+#include "BridgeNames.hpp"
 #include "Cities.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
+#include "RiverNames.hpp"
 #include "UrbanAreas.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,11 +24,6 @@ namespace {
 
 const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
 constexpr double sqrt3 = 1.7320508075688772;
-
-nlohmann::json readJson(const std::filesystem::path& path) {
-    std::ifstream input(path);
-    return nlohmann::json::parse(input);
-}
 
 // Hex distance on a horizontally wrapping map.
 int wrappedDistance(const Map& map, Hex a, Hex b) {
@@ -227,15 +222,7 @@ TEST_F(WorldData, AnchoredCitiesShareNoGameField) {
 }
 
 TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {
-    const nlohmann::json document = readJson(dataDir / "river-names.json");
-    const auto names = document.at("names").get<std::vector<std::string>>();
-    std::unordered_map<std::size_t, std::string> named;
-    for (const auto& edge : document.at("edges")) {
-        const RiverEdge* river = map_->riverEdge(Hex{edge[0].get<int>(), edge[1].get<int>()},
-                                                 Hex{edge[2].get<int>(), edge[3].get<int>()});
-        ASSERT_NE(river, nullptr);
-        named[riverIndex(river)] = names.at(edge[4].get<std::size_t>());
-    }
+    const RiverNames names = RiverNames::load(*map_, dataDir / "river-names.json");
     struct Reach {
         const char* river;
         Point geography;
@@ -244,26 +231,21 @@ TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {
                                Reach{"March", {16.97, 48.19}}, Reach{"Rhein", {7.59, 47.56}}}) {
         const auto near = riversNear(reach.geography, 2);
         const bool found = std::any_of(near.begin(), near.end(), [&](const RiverEdge* edge) {
-            const auto name = named.find(riverIndex(edge));
-            return name != named.end() && name->second == reach.river;
+            return names.at(riverIndex(edge)) == reach.river;
         });
         EXPECT_TRUE(found) << reach.river << " bei " << reach.geography.x << "," << reach.geography.y;
     }
 }
 
 TEST_F(WorldData, ViennaDanubeBridgesAreNamedBridgesOnLand) {
-    const nlohmann::json world = readJson(dataDir / "world.json");
+    const BridgeNames bridges = BridgeNames::load(*map_, dataDir / "world.json");
     std::set<std::string> names;
-    for (const auto& entry : world.at("bridge_names")) {
-        const Hex a{entry[0].get<int>(), entry[1].get<int>()};
-        const Hex b{entry[2].get<int>(), entry[3].get<int>()};
-        ASSERT_TRUE(map_->bridgeBetween(a, b));
-        EXPECT_NE(map_->at(a).terrain, Terrain::Water);
-        EXPECT_NE(map_->at(b).terrain, Terrain::Water);
-        if (wrappedDistance(*map_, a, map_->hexAtGeography({16.40, 48.22})) <= 3) {
-            for (const auto& name : entry[4]) {
-                names.insert(name.get<std::string>());
-            }
+    for (const RiverEdge* edge : riversNear({16.40, 48.22}, 3)) {
+        if (edge->bridge) {
+            EXPECT_NE(map_->at(edge->a).terrain, Terrain::Water);
+            EXPECT_NE(map_->at(edge->b).terrain, Terrain::Water);
+            const auto& named = bridges.at(riverIndex(edge));
+            names.insert(named.begin(), named.end());
         }
     }
     for (const char* bridge : {"Reichsbruecke", "Nordbruecke", "Praterbruecke"}) {
