@@ -23,11 +23,6 @@ def axial(column, row):
     return column - row // 2, row
 
 
-def storage_column(q, r):
-    """Storage column of the axial field (q, r), wrapped into the map."""
-    return (q + r // 2) % WIDTH
-
-
 def geography(column, row):
     """(longitude, latitude) in degrees of the centre of a field."""
     lon = (column + (row % 2) * 0.5) * 360.0 / WIDTH - 180.0
@@ -56,19 +51,9 @@ def row_latitudes():
     return 90.0 - (np.arange(HEIGHT) + 0.5) * 180.0 / HEIGHT
 
 
-def field_longitudes():
-    """HEIGHT x WIDTH array of the longitude of every field centre."""
-    cols = np.arange(WIDTH, dtype=np.float64)
-    shift = (np.arange(HEIGHT) % 2)[:, None] * 0.5
-    return (cols[None, :] + shift) * 360.0 / WIDTH - 180.0
-
-
-# Forward edges of a field: east, south-east, south-west (bit values 1, 2, 4).
-FORWARD = ((1, 0), (0, 1), (-1, 1))
-
-
 def forward_neighbour(column, row, direction):
-    """Storage (column, row) across forward edge `direction` (0, 1, 2)."""
+    """Storage (column, row) across a forward edge of a field: direction 0 is
+    east, 1 south-east, 2 south-west (the bits 1, 2, 4 of the river rows)."""
     if direction == 0:
         return (column + 1) % WIDTH, row
     shift = row % 2
@@ -88,11 +73,6 @@ def neighbours(column, row):
               ((column - 1 + shift) % WIDTH, row + 1),
               ((column + shift) % WIDTH, row + 1)]
     return [(c, r) for c, r in result if 0 <= r < HEIGHT]
-
-
-def storage_key(column, row):
-    """Linear index of a field: row-major over storage columns."""
-    return row * WIDTH + column
 
 
 def neighbour_arrays(values):
