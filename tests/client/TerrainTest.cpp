@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -174,7 +176,7 @@ TEST(TerrainIcons, DrawsTheAtlasCellOfEachTerrain) {
 
 TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     Canvas canvas(8, 8);
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "zalvek-terrain-art";
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("zalvek-terrain-art-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     const std::filesystem::path file = directory / TerrainArt::fileName;
     const auto save = [&](const testing::SurfacePtr& surface) {

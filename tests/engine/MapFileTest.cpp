@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -263,7 +265,7 @@ TEST(MapFile, LimitsThatStillLoad) {
 }
 
 TEST(MapFile, PathLoaderNamesThePath) {
-    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "zalvek-fehlt.json";
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / ("zalvek-fehlt-" + std::to_string(getpid()) + ".json");
     std::filesystem::remove(missing);
     try {
         Map::load(missing);
@@ -271,7 +273,7 @@ TEST(MapFile, PathLoaderNamesThePath) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Karte kann nicht geoeffnet werden: " + missing.string());
     }
-    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "zalvek-kaputt.json";
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / ("zalvek-kaputt-" + std::to_string(getpid()) + ".json");
     std::ofstream(broken) << R"({"schema_version":9})";
     try {
         Map::load(broken);
