@@ -1,3 +1,4 @@
+#include "ClientFixtures.hpp"
 #include "EventPump.hpp"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@ protected:
     void TearDown() override { SDL_Quit(); }
 
     static void pushMotion(int x, int y, int xrel, int yrel) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.xrel = xrel;
-        event.motion.yrel = yrel;
+        SDL_Event event = testing::motionEvent(x, y, xrel, yrel);
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 };
