@@ -274,6 +274,16 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     const std::vector<Point> mask(fieldCorners.begin(), fieldCorners.end());
+    // Bounding boxes as (left, top) and (right, bottom).
+    const auto bounds = [](const std::vector<Point>& points) {
+        std::pair<Point, Point> box{points[0], points[0]};
+        for (const Point& p : points) {
+            box.first = {std::min(box.first.x, p.x), std::min(box.first.y, p.y)};
+            box.second = {std::max(box.second.x, p.x), std::max(box.second.y, p.y)};
+        }
+        return box;
+    };
+    const auto [maskLow, maskHigh] = bounds(mask);
     const int firstRow = std::max(0, static_cast<int>(std::floor((lo.y - 1) / 1.5)));
     const int lastRow = std::min(map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
     std::vector<Point> source(6);
@@ -288,6 +298,11 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
             // The unwrapped field gives the position, so pieces of wrapped copies line up.
             const std::array<Point, 6> c = corners({q, r});
             std::transform(c.begin(), c.end(), source.begin(), [&](Point p) { return camera.toScreen(p); });
+            // Most candidates lie beside the field; their clip would come out empty anyway.
+            const auto [low, high] = bounds(source);
+            if (high.x < maskLow.x || low.x > maskHigh.x || high.y < maskLow.y || low.y > maskHigh.y) {
+                continue;
+            }
             const std::vector<Point> piece = clipCityPolygon(source, mask);
             if (piece.size() > 2) {
                 draw(fieldCorners, piece, map.at(*stored).terrain);
