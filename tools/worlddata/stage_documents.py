@@ -25,7 +25,8 @@ def run_length(values, alphabet):
 
 
 def edge_rows(rivers, code):
-    """Per-row run-length strings of a per-field code built from the rivers."""
+    """HEIGHT x WIDTH codes: code(entry) of every river edge, or-ed into the
+    field that owns the edge as its forward edge."""
     codes = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=np.uint8)
     for entry in rivers:
         column, row = entry["owner"]
@@ -46,6 +47,7 @@ def write(path, document):
 
 def world_document(terrain, rivers):
     river = edge_rows(rivers, lambda e: 1 << e["direction"])
+    # Width class 1 is every river edge's default; only wider edges are written.
     width = edge_rows(rivers, lambda e: (e["width"] if e["width"] > 1 else 0) << (2 * e["direction"]))
     bridge = edge_rows(rivers, lambda e: (1 << e["direction"]) if "bridge" in e else 0)
     return {
