@@ -211,6 +211,13 @@ public:
     mutable CacheKey terrainKey;
 
 private:
+    // The passes of drawTerrain: field pieces of a world map; flat colours, tiles and seams of
+    // other maps.
+    void drawFieldPieces(SDL_Renderer* renderer) const;
+    void drawFlatTerrain(SDL_Renderer* renderer) const;
+    void drawTerrainTiles(SDL_Renderer* renderer) const;
+    void drawTerrainSeams(SDL_Renderer* renderer) const;
+
     static std::optional<Map> regularGrid(const Map& source);
     void keyDown(const SDL_KeyboardEvent& key);
     void mouseDown(const SDL_MouseButtonEvent& button);

@@ -13,11 +13,10 @@ namespace {
 
 constexpr SDL_Color cursorColor{159, 222, 235, 255};
 
-template <typename Project>
-std::array<Point, 6> screenCorners(Hex h, const Project& project) {
+std::array<Point, 6> screenCorners(Hex h, const Camera& view) {
     std::array<Point, 6> result = corners(h);
     for (Point& c : result) {
-        c = project(c);
+        c = view.toScreen(c);
     }
     return result;
 }
@@ -32,28 +31,38 @@ void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
 void Client::drawTerrain(SDL_Renderer* renderer) const {
     if (map.isWorld()) {
         renderOverview(renderer, false);
-        if (!terrainDetailsVisible()) {
-            return;
+        if (terrainDetailsVisible()) {
+            drawFieldPieces(renderer);
         }
-        // Every game field shows its one land terrain; only water of the detailed map cuts
-        // through it, except in city fields.
-        const Map& grid = gameMap();
-        TerrainIcons textures(terrainArt.get());
-        forVisibleGame([&](Hex visible, Hex field) {
-            const std::uint32_t variation = terrainVariation(field);
-            const Terrain land = fieldLandTerrain(grid, field);
-            const bool urban = grid.at(field).terrain == Terrain::City;
-            sourceFieldPieces(visible, [&](const std::array<Point, 6>& fieldCorners, const std::vector<Point>& piece,
-                                           Terrain geographic) {
-                textures.addTerrainArea(urban ? land : fieldPieceTerrain(land, geographic), fieldCorners, piece,
-                                        variation);
-            });
-        });
-        textures.draw(renderer);
         return;
     }
+    drawFlatTerrain(renderer);
+    if (terrainDetailsVisible()) {
+        drawTerrainTiles(renderer);
+        drawTerrainSeams(renderer);
+    }
+}
 
-    const auto project = [this](Point p) { return camera.toScreen(p); };
+// Every game field shows its one land terrain; only water of the detailed map cuts through it,
+// except in city fields.
+void Client::drawFieldPieces(SDL_Renderer* renderer) const {
+    const Map& grid = gameMap();
+    TerrainIcons textures(terrainArt.get());
+    forVisibleGame([&](Hex visible, Hex field) {
+        const std::uint32_t variation = terrainVariation(field);
+        const Terrain land = fieldLandTerrain(grid, field);
+        const bool urban = grid.at(field).terrain == Terrain::City;
+        sourceFieldPieces(visible, [&](const std::array<Point, 6>& fieldCorners, const std::vector<Point>& piece,
+                                       Terrain geographic) {
+            textures.addTerrainArea(urban ? land : fieldPieceTerrain(land, geographic), fieldCorners, piece,
+                                    variation);
+        });
+    });
+    textures.draw(renderer);
+}
+
+// One untextured hexagon per field in its terrain colour, cities included.
+void Client::drawFlatTerrain(SDL_Renderer* renderer) const {
     std::vector<SDL_Vertex> flat;
     std::vector<int> fan;
     forVisible([&](Hex visible, Hex field) {
@@ -61,7 +70,7 @@ void Client::drawTerrain(SDL_Renderer* renderer) const {
         const int base = static_cast<int>(flat.size());
         const Point centre = camera.toScreen(hexToWorld(visible));
         flat.push_back({{static_cast<float>(centre.x), static_cast<float>(centre.y)}, c, {0, 0}});
-        for (const Point& p : screenCorners(visible, project)) {
+        for (const Point& p : screenCorners(visible, camera)) {
             flat.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}});
         }
         for (int i = 0; i < 6; ++i) {
@@ -72,30 +81,32 @@ void Client::drawTerrain(SDL_Renderer* renderer) const {
         sdlCheck(SDL_RenderGeometry(renderer, nullptr, flat.data(), static_cast<int>(flat.size()), fan.data(),
                                     static_cast<int>(fan.size())));
     }
-    if (!terrainDetailsVisible()) {
-        return;
-    }
+}
 
+// City fields keep their flat colour; the city symbol is drawn on top.
+void Client::drawTerrainTiles(SDL_Renderer* renderer) const {
     TerrainIcons icons(terrainArt.get());
     forVisible([&](Hex visible, Hex field) {
         const Terrain terrain = map.at(field).terrain;
         if (terrain != Terrain::City) {
-            icons.addTile(terrain, screenCorners(visible, project), terrainVariation(field));
+            icons.addTile(terrain, screenCorners(visible, camera), terrainVariation(field));
         }
     });
     icons.draw(renderer);
+}
 
+void Client::drawTerrainSeams(SDL_Renderer* renderer) const {
     TerrainIcons transitions(terrainArt.get());
     forVisible([&](Hex visible, Hex field) {
         const Terrain terrain = map.at(field).terrain;
         const std::array<std::optional<Hex>, 6> donors = seamDonors(map, visible, terrain);
-        const std::array<Point, 6> receiving = screenCorners(visible, project);
+        const std::array<Point, 6> receiving = screenCorners(visible, camera);
         for (int i = 0; i < 6; ++i) {
             if (!donors[i]) {
                 continue;
             }
             const Hex donating{visible.q + across[i].q, visible.r + across[i].r};
-            transitions.addTransition(terrain, receiving, screenCorners(donating, project), i,
+            transitions.addTransition(terrain, receiving, screenCorners(donating, camera), i,
                                       terrainVariation(*donors[i]), i > 0 && donors[i - 1].has_value(),
                                       i == 5 && donors[0].has_value());
         }
@@ -148,12 +159,15 @@ void Client::outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick,
     const Camera view = gameplay ? gameCamera() : camera;
     const int count = thick ? std::clamp(static_cast<int>(0.5 * camera.scale), 1, 3) : 1;
     const Point centre = hexToWorld(h);
+    const std::array<Point, 6> shape = corners(h);
     for (int inset = 0; inset < count; ++inset) {
         // Each nested outline lies one screen pixel further inside.
         const double factor = 1 - inset / camera.scale;
-        const std::array<Point, 6> ring = screenCorners(h, [&](Point p) {
-            return view.toScreen({centre.x + (p.x - centre.x) * factor, centre.y + (p.y - centre.y) * factor});
-        });
+        std::array<Point, 6> ring;
+        for (int i = 0; i < 6; ++i) {
+            ring[i] = view.toScreen({centre.x + (shape[i].x - centre.x) * factor,
+                                     centre.y + (shape[i].y - centre.y) * factor});
+        }
         for (int i = 0; i < 6; ++i) {
             line(renderer, ring[i], ring[(i + 1) % 6], color);
         }
