@@ -1,22 +1,18 @@
 // Movement rules: entering costs, the reachable fields of a unit and carrying out a move.
 
 #include "Army.hpp"
+#include "FieldQueue.hpp"
 #include "FieldTable.hpp"
 
 #include <algorithm>
-#include <functional>
-#include <queue>
+#include <array>
+#include <span>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 namespace zalvek {
 
 namespace {
-
-// (cost, q, r): the queue yields the cheapest field first, ties by q, then r.
-using QueueEntry = std::tuple<int, std::int32_t, std::int32_t>;
-using FieldQueue = std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<>>;
 
 MoveResult refused(const char* message) { return {false, message, {}, 0}; }
 
@@ -69,15 +65,15 @@ MovementRange Army::reachable(const Map& map, int id) const {
     FieldTable<PathNode> nodes(static_cast<std::size_t>(3 * unit->remaining * (unit->remaining + 1) + 1));
     nodes.tryEmplace(start, {0, start});
     FieldQueue queue;
-    queue.emplace(0, start.q, start.r);
+    queue.push(0, start);
     while (!queue.empty()) {
-        const auto [cost, q, r] = queue.top();
-        queue.pop();
-        const Hex field{q, r};
+        const auto [cost, field] = queue.pop();
         if (nodes.find(field)->cost != cost) {
             continue;
         }
-        for (const Hex next : map.adjacent(field)) {
+        std::array<Hex, 6> around;
+        const int count = map.adjacent(field, around);
+        for (const Hex next : std::span(around.data(), static_cast<std::size_t>(count))) {
             if (blocked.find(next) != nullptr) {
                 continue;
             }
@@ -95,7 +91,7 @@ MovementRange Army::reachable(const Map& map, int id) const {
                 continue;
             }
             *nodes.tryEmplace(next, {}).first = {total, field};
-            queue.emplace(total, next.q, next.r);
+            queue.push(total, next);
         }
     }
     // Filled in key order, so every insertion lands at the end of the ordered map.

@@ -1,6 +1,8 @@
 #include "CostSearch.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace zalvek {
 
@@ -13,15 +15,15 @@ CostSearch::CostSearch(const Map& map, const Army& army, int type, std::vector<H
     : map_(map), unitType_(army.types().at(static_cast<std::size_t>(type))), type_(type), goals_(std::move(goals)),
       fields_(4096) {
     for (const Hex goal : goals_) {
-        lower(goal, 0);
+        lower(goal, *fields_.tryEmplace(goal, {}).first, 0);
     }
 }
 
-void CostSearch::lower(Hex field, int cost) {
-    Field& entry = *fields_.tryEmplace(field, {}).first;
+void CostSearch::lower(Hex field, Field& entry, int cost) {
     changes_.push_back({taken_, cost, entry.latest});
     entry.latest = static_cast<int>(changes_.size()) - 1;
-    queue_.emplace(cost, field.q, field.r);
+    entry.cost = cost;
+    queue_.push(cost, field);
 }
 
 int CostSearch::settle(Hex start) {
@@ -29,12 +31,10 @@ int CostSearch::settle(Hex start) {
         return entry->settled;
     }
     while (!queue_.empty() && taken_ < limit) {
-        const auto [cost, q, r] = queue_.top();
-        queue_.pop();
+        const auto [cost, field] = queue_.pop();
         ++taken_;
-        const Hex field{q, r};
         Field& entry = *fields_.find(field);
-        if (changes_[static_cast<std::size_t>(entry.latest)].cost != cost) {
+        if (entry.cost != cost) {
             continue;  // an outdated entry
         }
         entry.settled = taken_;
@@ -53,15 +53,15 @@ void CostSearch::expand(Hex field, int cost) {
         return;
     }
     const int total = cost + step;
-    for (const Hex next : map_.adjacent(field)) {
+    std::array<Hex, 6> around;
+    const int count = map_.adjacent(field, around);
+    for (const Hex next : std::span(around.data(), static_cast<std::size_t>(count))) {
         // The tests are independent; the cheap one comes first because most neighbours of a
         // settled field already have a cost at least as low.
-        const Field* entry = fields_.find(next);
-        if (entry != nullptr && total >= changes_[static_cast<std::size_t>(entry->latest)].cost) {
-            continue;
-        }
-        if (Army::terrainCost(unitType_, map_.at(next)) >= 0 && map_.riverCrossingOpen(field, next)) {
-            lower(next, total);
+        Field& entry = *fields_.tryEmplace(next, {}).first;
+        if (total < entry.cost && Army::terrainCost(unitType_, map_.at(next)) >= 0 &&
+            map_.riverCrossingOpen(field, next)) {
+            lower(next, entry, total);
         }
     }
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Army.hpp"
+#include "FieldQueue.hpp"
 #include "FieldTable.hpp"
 #include "Map.hpp"
 
-#include <functional>
-#include <queue>
-#include <tuple>
 #include <vector>
 
 namespace zalvek {
@@ -42,12 +40,12 @@ private:
         int previous;  // the field's earlier change, or -1
     };
     struct Field {
-        int latest = -1;  // index of the field's newest change
-        int settled = 0;  // count of fields taken when it was settled; 0 while it was not
+        int cost = unreached;  // the newest cost, also kept in the history for earlier moments
+        int latest = -1;       // index of the field's newest change; -1 while it has no cost
+        int settled = 0;       // count of fields taken when it was settled; 0 while it was not
     };
-    using QueueEntry = std::tuple<int, std::int32_t, std::int32_t>;
 
-    void lower(Hex field, int cost);
+    void lower(Hex field, Field& entry, int cost);
     void expand(Hex field, int cost);
 
     const Map& map_;
@@ -56,7 +54,7 @@ private:
     std::vector<Hex> goals_;
     FieldTable<Field> fields_;
     std::vector<Change> changes_;
-    std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<>> queue_;
+    FieldQueue queue_;
     int taken_ = 0;
 };
 

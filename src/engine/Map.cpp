@@ -25,20 +25,39 @@ std::string_view terrainId(Terrain terrain) {
     return terrainIds[value];
 }
 
-std::vector<Hex> Map::adjacent(Hex h) const {
+int Map::adjacent(Hex h, std::array<Hex, 6>& out) const {
     if (!contains(h)) {
         throw std::out_of_range("Hexfeld ausserhalb der Karte");
     }
-    std::vector<Hex> result;
-    result.reserve(6);
+    // A neighbour's storage column lies at most one column off the map, so folding it back is a
+    // single step rather than the general division of canonical().
+    int count = 0;
     for (const Hex n : neighbors(h)) {
-        const std::optional<Hex> c = canonical(n);
-        if (!c || *c == h || std::find(result.begin(), result.end(), *c) != result.end()) {
+        if (n.r < 0 || n.r >= height_) {
             continue;
         }
-        result.push_back(*c);
+        int c = column(n);
+        if (c < 0 || c >= width_) {
+            if (!wrapHorizontal_) {
+                continue;
+            }
+            c += c < 0 ? width_ : -width_;
+        }
+        const Hex field = hexAt(c, n.r);
+        // Only a wrapping map one or two fields wide folds neighbours onto each other or onto h.
+        if (width_ <= 2 &&
+            (field == h || std::find(out.begin(), out.begin() + count, field) != out.begin() + count)) {
+            continue;
+        }
+        out[count++] = field;
     }
-    return result;
+    return count;
+}
+
+std::vector<Hex> Map::adjacent(Hex h) const {
+    std::array<Hex, 6> fields;
+    const int count = adjacent(h, fields);
+    return {fields.begin(), fields.begin() + count};
 }
 
 Point Map::worldExtent() const {

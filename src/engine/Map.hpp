@@ -94,6 +94,8 @@ public:
         return std::nullopt;
     }
     std::vector<Hex> adjacent(Hex h) const;
+    // The same fields in the same order, written into out without allocating; returns their count.
+    int adjacent(Hex h, std::array<Hex, 6>& out) const;
 
     bool offsetRows() const { return offsetRows_; }
     bool wraps() const { return wrapHorizontal_; }
