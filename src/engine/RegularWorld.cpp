@@ -314,17 +314,14 @@ private:
                         continue;
                     }
                     for (const Hex step : forwardSteps) {
-                        const auto to = grid_.canonical(raw + step);
+                        const Point middle = 0.5 * (hexToWorld(raw) + hexToWorld(raw + step));
+                        const double d = std::hypot(middle.x - m.x, middle.y - m.y);
+                        const auto to = d < bestDistance ? grid_.canonical(raw + step) : std::nullopt;
                         if (!to) {
                             continue;
                         }
                         const auto found = grid_.riverIndex_.find(grid_.edgeKey(*from, *to));
-                        if (found == grid_.riverIndex_.end()) {
-                            continue;
-                        }
-                        const Point middle = 0.5 * (hexToWorld(raw) + hexToWorld(raw + step));
-                        const double d = std::hypot(middle.x - m.x, middle.y - m.y);
-                        if (d < bestDistance) {
+                        if (found != grid_.riverIndex_.end()) {
                             best = found->second;
                             bestDistance = d;
                         }
@@ -360,7 +357,7 @@ private:
                     nearest = d;
                 }
             }
-            if (grid_.bridgeEdge_[i] != noEdge && source_.bridgeBetween(river.a, river.b)) {
+            if (grid_.bridgeEdge_[i] != noEdge && river.bridge) {
                 grid_.rivers_[grid_.bridgeEdge_[i]].bridge = true;
             }
         }
