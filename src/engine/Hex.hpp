@@ -41,15 +41,31 @@ inline Point hexToWorld(Hex h) {
     return {sqrt3 * (h.q + h.r * 0.5), h.r * 1.5};
 }
 
+// std::round (nearest integer, halves away from zero) without the library call, which would
+// otherwise dominate converting every field of a large map; beyond 2^52 every double is whole.
+inline double roundHalfAway(double v) {
+    if (!(std::abs(v) < 4503599627370496.0)) {
+        return std::round(v);
+    }
+    double whole = static_cast<double>(static_cast<std::int64_t>(v));
+    const double fraction = v - whole;  // exact
+    if (fraction >= 0.5) {
+        whole += 1.0;
+    } else if (fraction <= -0.5) {
+        whole -= 1.0;
+    }
+    return std::copysign(whole, v);
+}
+
 // Cube rounding: the coordinate with the largest rounding error is recomputed from the other two.
 // The comparisons are strict, so on ties the later coordinate is the recomputed one.
 inline Hex worldToHex(Point p) {
     const double fq = 0.5773502691896257 * p.x - p.y / 3.0;
     const double fr = 0.6666666666666666 * p.y;
     const double fs = -fq - fr;
-    double rq = std::round(fq);
-    double rr = std::round(fr);
-    const double rs = std::round(fs);
+    double rq = roundHalfAway(fq);
+    double rr = roundHalfAway(fr);
+    const double rs = roundHalfAway(fs);
     const double dq = std::abs(rq - fq);
     const double dr = std::abs(rr - fr);
     const double ds = std::abs(rs - fs);

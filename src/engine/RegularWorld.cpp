@@ -1,6 +1,7 @@
 // The regular display grid of a world map: resampled terrain, re-placed cities, and the source
 // rivers rebuilt along grid edges with links back to the source rivers each grid edge stands for.
 
+#include "KeyTable.hpp"
 #include "Map.hpp"
 #include "PointMath.hpp"
 #include "RiverGraph.hpp"
@@ -61,16 +62,21 @@ EdgeLine edgeLine(const RiverEdge& river, double period) {
 // One source river segment crossing the line between the centres of a candidate grid edge,
 // relative to the centre of the candidate's `from` field. `crossed` tells whether its ends
 // lie on different sides of that line rather than one merely touching it.
+// The contributions of a candidate form a list through `next`, in the order they were found.
+constexpr std::uint32_t endOfList = std::numeric_limits<std::uint32_t>::max();
+
 struct Contribution {
     std::size_t source;
     Segment segment;
     bool crossed;
+    std::uint32_t next;
 };
 
 struct Candidate {
     Hex from;
     Hex to;
-    std::vector<Contribution> parts;
+    std::uint32_t first;
+    std::uint32_t last;
 };
 
 }  // namespace
@@ -78,13 +84,14 @@ struct Candidate {
 class Map::GridBuilder {
 public:
     GridBuilder(const Map& source, double ratio)
-        : source_(source), grid_(header(source, ratio)), graph_(grid_.period()) {}
+        : source_(source), grid_(header(source, ratio)), segments_(sourceSegments()),
+          graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3) {}
 
     Map build() {
         resampleTerrain();
         placeCities();
         grid_.sourceRiverEdges_.assign(source_.rivers_.size(), {});
-        buildRiverGraph();
+        markWetVertices();
         collectCandidates();
         makeRivers();
         attachUnrepresented();
@@ -160,17 +167,20 @@ private:
 
     EdgeLine edgeLineOf(const RiverEdge& river) const { return edgeLine(river, source_.period()); }
 
-    Segment segmentEnds(const EdgeLine& line) const {
-        return {grid_.gridPoint(line.midpoint - line.tangent),
-                grid_.gridPoint(line.midpoint + line.tangent)};
+    // The hexagon edge of every source river, in grid space.
+    std::vector<Segment> sourceSegments() const {
+        std::vector<Segment> segments;
+        segments.reserve(source_.rivers_.size());
+        for (const RiverEdge& river : source_.rivers_) {
+            const EdgeLine line = edgeLineOf(river);
+            segments.push_back({grid_.gridPoint(line.midpoint - line.tangent),
+                                grid_.gridPoint(line.midpoint + line.tangent)});
+        }
+        return segments;
     }
 
     // A vertex touches water when a bank of the river or the third field meeting there is water.
-    void buildRiverGraph() {
-        graph_.reserve(source_.rivers_.size());
-        for (const RiverEdge& river : source_.rivers_) {
-            graph_.addSegment(segmentEnds(edgeLineOf(river)));
-        }
+    void markWetVertices() {
         for (const RiverEdge& river : source_.rivers_) {
             const EdgeLine line = edgeLineOf(river);
             const bool bankWet = source_.terrainAt(river.a) == Terrain::Water ||
@@ -188,11 +198,12 @@ private:
     bool gridWater(Hex h) const { return grid_.terrainAt(h) == Terrain::Water; }
 
     Candidate& candidate(Hex from, Hex to) {
-        const auto [found, added] = candidateIndex_.emplace(grid_.edgeKey(from, to), candidates_.size());
+        const auto [index, added] =
+            candidateIndex_.tryEmplace(grid_.edgeKey(from, to), static_cast<std::uint32_t>(candidates_.size()));
         if (added) {
-            candidates_.push_back({from, to, {}});
+            candidates_.push_back({from, to, endOfList, endOfList});
         }
-        return candidates_[found->second];
+        return candidates_[*index];
     }
 
     // Every grid edge near a source segment whose centre line the segment meets. A segment at
@@ -200,10 +211,10 @@ private:
     // the coast, but it never makes an edge touching grid water.
     void collectCandidates() {
         candidates_.reserve(source_.rivers_.size() * 3);
-        candidateIndex_.reserve(source_.rivers_.size() * 3);
+        contributions_.reserve(source_.rivers_.size() * 4);
         for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
             const EdgeLine line = edgeLineOf(source_.rivers_[i]);
-            Segment ends = segmentEnds(line);
+            Segment ends = segments_[i];
             const bool startMouth = graph_.mouth(ends.start);
             const bool prolonged = startMouth || graph_.mouth(ends.end);
             if (startMouth) {
@@ -249,10 +260,16 @@ private:
             const bool startLeft = cross(line, ends.start - p) >= 0;
             const bool endLeft = cross(line, ends.end - p) >= 0;
             Candidate& c = candidate(*from, *to);
-            const bool known = std::any_of(c.parts.begin(), c.parts.end(),
-                                           [river](const Contribution& part) { return part.source == river; });
+            bool known = false;
+            for (std::uint32_t part = c.first; part != endOfList && !known; part = contributions_[part].next) {
+                known = contributions_[part].source == river;
+            }
             if (!known) {
-                c.parts.push_back({river, {ends.start - centre, ends.end - centre}, startLeft != endLeft});
+                const auto added = static_cast<std::uint32_t>(contributions_.size());
+                contributions_.push_back(
+                    {river, {ends.start - centre, ends.end - centre}, startLeft != endLeft, endOfList});
+                (c.first == endOfList ? c.first : contributions_[c.last].next) = added;
+                c.last = added;
             }
         }
     }
@@ -271,9 +288,9 @@ private:
         std::vector<const Contribution*> crossed;
         for (const Candidate& c : candidates_) {
             crossed.clear();
-            for (const Contribution& part : c.parts) {
-                if (part.crossed) {
-                    crossed.push_back(&part);
+            for (std::uint32_t part = c.first; part != endOfList; part = contributions_[part].next) {
+                if (contributions_[part].crossed) {
+                    crossed.push_back(&contributions_[part]);
                 }
             }
             if (crossed.empty() ||
@@ -365,9 +382,11 @@ private:
 
     const Map& source_;
     Map grid_;
+    std::vector<Segment> segments_;
     RiverGraph graph_;
     std::vector<Candidate> candidates_;
-    std::unordered_map<std::uint64_t, std::size_t> candidateIndex_;
+    std::vector<Contribution> contributions_;
+    KeyTable<std::uint32_t> candidateIndex_;
 };
 
 Map Map::regularWorld(const Map& source, double ratio) {

@@ -40,43 +40,72 @@ std::uint64_t RiverGraph::key(Point vertex) const {
     return (qx << 32) ^ qy;
 }
 
-const std::vector<Point>* RiverGraph::arms(Point vertex) const {
-    const auto found = arms_.find(key(vertex));
-    return found == arms_.end() ? nullptr : &found->second;
+RiverGraph::RiverGraph(double period, const std::vector<Segment>& segments)
+    : period_(period), vertices_(segments.size() + 1) {
+    // Number the vertices and count their segments, then lay out the far ends per vertex.
+    std::vector<std::uint32_t> ids(segments.size() * 2);
+    std::vector<std::uint32_t> degree;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Segment& segment = segments[i / 2];
+        const Point end = i % 2 == 0 ? segment.start : segment.end;
+        const auto next = static_cast<std::uint32_t>(degree.size());
+        ids[i] = *vertices_.tryEmplace(key(end), next).first;
+        if (ids[i] == next) {
+            degree.push_back(0);
+        }
+        ++degree[ids[i]];
+    }
+    offsets_.assign(degree.size() + 1, 0);
+    for (std::size_t v = 0; v < degree.size(); ++v) {
+        offsets_[v + 1] = offsets_[v] + degree[v];
+    }
+    ends_.resize(ids.size());
+    std::vector<std::uint32_t> fill(offsets_.begin(), offsets_.end() - 1);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        ends_[fill[ids[2 * i]]++] = segments[i].end;
+        ends_[fill[ids[2 * i + 1]]++] = segments[i].start;
+    }
+    wet_.assign(degree.size(), false);
+}
+
+std::optional<std::uint32_t> RiverGraph::vertex(Point p) const {
+    const std::uint32_t* found = vertices_.find(key(p));
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::span<const Point> RiverGraph::arms(std::uint32_t vertex) const {
+    return {ends_.data() + offsets_[vertex], ends_.data() + offsets_[vertex + 1]};
 }
 
 double RiverGraph::fold(double dx) const { return dx - std::round(dx / period_) * period_; }
 
-// A chain of n segments has about n vertices.
-void RiverGraph::reserve(std::size_t segments) { arms_.reserve(segments); }
-
-void RiverGraph::addSegment(Segment segment) {
-    arms_[key(segment.start)].push_back(segment.end);
-    arms_[key(segment.end)].push_back(segment.start);
+void RiverGraph::markWet(Point p) {
+    if (const auto v = vertex(p)) {
+        wet_[*v] = true;
+    }
 }
 
-void RiverGraph::markWet(Point vertex) { wet_.insert(key(vertex)); }
-
-bool RiverGraph::mouth(Point vertex) const {
-    const std::vector<Point>* ends = arms(vertex);
-    return ends != nullptr && ends->size() == 1 && wet(vertex);
+bool RiverGraph::mouth(Point p) const {
+    const auto v = vertex(p);
+    return v && arms(*v).size() == 1 && wet(*v);
 }
 
 bool RiverGraph::deadEnd(Point apex, Point next) const {
     Point previous = apex;
     Point current = next;
     for (int step = 0; step < 4; ++step) {
-        const std::vector<Point>* ends = arms(current);
-        if (ends == nullptr) {
+        const auto v = vertex(current);
+        if (!v) {
             return true;
         }
-        if (ends->size() == 1) {
-            return !wet(current);
+        const std::span<const Point> ends = arms(*v);
+        if (ends.size() == 1) {
+            return !wet(*v);
         }
-        if (ends->size() > 2) {
+        if (ends.size() > 2) {
             return false;
         }
-        const Point onward = key((*ends)[0]) == key(previous) ? (*ends)[1] : (*ends)[0];
+        const Point onward = key(ends[0]) == key(previous) ? ends[1] : ends[0];
         previous = current;
         current = onward;
     }
@@ -103,8 +132,8 @@ bool RiverGraph::toothOnly(Point from, Point to, Segment u, Segment v) const {
         return false;
     }
     const Point absolute = apex + from;
-    const std::vector<Point>* ends = arms(absolute);
-    if (ends == nullptr || ends->size() <= 2) {
+    const auto corner = vertex(absolute);
+    if (!corner || arms(*corner).size() <= 2) {
         return true;  // a plain bend
     }
 
@@ -124,7 +153,7 @@ bool RiverGraph::toothOnly(Point from, Point to, Segment u, Segment v) const {
         std::swap(low, high);
     }
 
-    for (const Point end : *ends) {
+    for (const Point end : arms(*corner)) {
         Point arm = end - absolute;
         arm.x = fold(arm.x);
         const double angle = angleOf(arm);

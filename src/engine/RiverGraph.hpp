@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "KeyTable.hpp"
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace zalvek {
@@ -22,10 +23,11 @@ struct Segment {
 // copies of the world is one entry.
 class RiverGraph {
 public:
-    explicit RiverGraph(double period) : period_(period) {}
+    // The network of the given segments; each vertex lists the far ends of its segments in
+    // segment order.
+    RiverGraph(double period, const std::vector<Segment>& segments);
 
-    void reserve(std::size_t segments);
-    void addSegment(Segment segment);
+    // Marks a vertex of the network as touching water; other points are ignored.
     void markWet(Point vertex);
 
     // A dangling river end that touches water.
@@ -45,13 +47,17 @@ public:
 
 private:
     std::uint64_t key(Point vertex) const;
-    const std::vector<Point>* arms(Point vertex) const;
-    bool wet(Point vertex) const { return wet_.contains(key(vertex)); }
+    std::optional<std::uint32_t> vertex(Point p) const;
+    // The far ends of the segments meeting at a vertex of the network; none elsewhere.
+    std::span<const Point> arms(std::uint32_t vertex) const;
+    bool wet(std::uint32_t vertex) const { return wet_[vertex]; }
     double fold(double dx) const;
 
     double period_;
-    std::unordered_map<std::uint64_t, std::vector<Point>> arms_;
-    std::unordered_set<std::uint64_t> wet_;
+    KeyTable<std::uint32_t> vertices_;  // vertex key -> vertex number
+    std::vector<std::uint32_t> offsets_;  // per vertex number: its first far end in ends_
+    std::vector<Point> ends_;
+    std::vector<bool> wet_;
 };
 
 }  // namespace zalvek

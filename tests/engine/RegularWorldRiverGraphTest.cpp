@@ -6,9 +6,7 @@ namespace zalvek {
 namespace {
 
 TEST(RiverGraph, VertexOnTheSeamIsOneVertex) {
-    RiverGraph graph(10.0);
-    graph.addSegment({{1e-13, 2}, {0.5, 3}});
-    graph.addSegment({{10 - 1e-13, 2}, {9.5, 3}});
+    RiverGraph graph(10.0, {{{1e-13, 2}, {0.5, 3}}, {{10 - 1e-13, 2}, {9.5, 3}}});
     graph.markWet({0, 2});
     graph.markWet({0.5, 3});
     EXPECT_FALSE(graph.mouth({20, 2}));
@@ -33,18 +31,17 @@ TEST(RiverGraph, ToothOnlyUnlessAJunctionArmLeavesTheWedge) {
                           Case{"short dry arm", {apex, {0.8, 1.3}}, false, true},
                           Case{"short arm into water", {apex, {0.8, 1.3}}, true, false},
                           Case{"arm inside the wedge", {apex, {0.8, -0.7}, {0.8, -1.7}, {0.8, -2.7}, {0.8, -3.7}, {0.8, -4.7}}, false, true}}) {
-        RiverGraph graph(100.0);
-        graph.addSegment(one);
-        graph.addSegment(two);
+        std::vector<Segment> segments{one, two};
         for (std::size_t i = 1; i < c.arm.size(); ++i) {
-            graph.addSegment({c.arm[i - 1], c.arm[i]});
+            segments.push_back({c.arm[i - 1], c.arm[i]});
         }
+        RiverGraph graph(100.0, segments);
         if (c.wetEnd) {
             graph.markWet(c.arm.back());
         }
         EXPECT_EQ(graph.toothOnly({0, 0}, {sqrt3, 0}, one, two), c.tooth) << c.name;
     }
-    RiverGraph graph(100.0);
+    const RiverGraph graph(100.0, {one, two});
     EXPECT_FALSE(graph.toothOnly({0, 0}, {sqrt3, 0}, one, {{0.2, 0.5}, {0.4, -0.5}})) << "apart";
 }
 
