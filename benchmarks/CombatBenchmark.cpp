@@ -1,6 +1,5 @@
-// The combat rules on a 4096 x 2048 world: the movement range of one unit, and one full turn of
-// the computer opponent with 128 units a side in a theatre crossed by a bridged river, with two
-// objectives in Blue's hands so that every Red unit searches its way back towards them.
+// The combat rules on a 4096 x 2048 world: the movement range of single units, and one full turn
+// of the computer opponent with 128 units a side in a theatre crossed by a bridged river.
 
 #include "Battle.hpp"
 #include "PeakMemory.hpp"
@@ -149,10 +148,19 @@ void reachable(benchmark::State& state) {
     state.counters["peak_MiB"] = peakMemoryMiB();
 }
 
+// Red's turn with two objectives in Blue's hands far behind Blue's lines (every Red unit searches
+// its way towards them, mostly up to the bound), and with Red holding all eight (Red units turn
+// to Blue units within 8 fields or guard the objectives).
 void redTurn(benchmark::State& state) {
     const Deployment& setup = deployment();
+    std::vector<Objective> objectives = setup.objectives;
+    if (state.range(0) == 0) {
+        for (Objective& objective : objectives) {
+            objective.owner = 1;
+        }
+    }
     Army start = setup.army;
-    Battle opening(setup.map, start, setup.objectives, 100, 5);
+    Battle opening(setup.map, start, objectives, 100, 5);
     opening.endTurn(start, 0);
     std::size_t lines = 0;
     for (auto _ : state) {
@@ -171,5 +179,5 @@ void redTurn(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(reachable)->Arg(1)->Arg(2)->Arg(3)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(redTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(redTurn)->ArgName("blue_objectives")->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

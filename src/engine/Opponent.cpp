@@ -4,6 +4,8 @@
 #include "Battle.hpp"
 #include "CostSearch.hpp"
 
+#include <algorithm>
+
 namespace zalvek {
 
 namespace {
