@@ -242,36 +242,38 @@ private:
     }
 
     void collectAround(std::size_t river, Hex raw, Segment ends, bool prolonged) {
+        const auto from = grid_.canonical(raw);
+        if (!from) {
+            return;
+        }
         const Point centre = hexToWorld(raw);
         const Point p = centre + centreNudge;
-        std::optional<Hex> from;
         for (const Hex step : forwardSteps) {
             const Hex next = raw + step;
             const Point q = hexToWorld(next) + centreNudge;
-            if (!intersects(p, q, ends.start, ends.end)) {
-                continue;
-            }
-            from = from ? from : grid_.canonical(raw);
-            const auto to = grid_.canonical(next);
-            if (!from || !to || (prolonged && (gridWater(*from) || gridWater(*to)))) {
+            const auto to = intersects(p, q, ends.start, ends.end) ? grid_.canonical(next) : std::nullopt;
+            if (!to || (prolonged && (gridWater(*from) || gridWater(*to)))) {
                 continue;
             }
             const Point line = q - p;
             const bool startLeft = cross(line, ends.start - p) >= 0;
             const bool endLeft = cross(line, ends.end - p) >= 0;
-            Candidate& c = candidate(*from, *to);
-            bool known = false;
-            for (std::uint32_t part = c.first; part != endOfList && !known; part = contributions_[part].next) {
-                known = contributions_[part].source == river;
-            }
-            if (!known) {
-                const auto added = static_cast<std::uint32_t>(contributions_.size());
-                contributions_.push_back(
-                    {river, {ends.start - centre, ends.end - centre}, startLeft != endLeft, endOfList});
-                (c.first == endOfList ? c.first : contributions_[c.last].next) = added;
-                c.last = added;
+            contribute(candidate(*from, *to),
+                       {river, {ends.start - centre, ends.end - centre}, startLeft != endLeft, endOfList});
+        }
+    }
+
+    // Appends the contribution unless its source river already contributes to the candidate.
+    void contribute(Candidate& c, const Contribution& contribution) {
+        for (std::uint32_t part = c.first; part != endOfList; part = contributions_[part].next) {
+            if (contributions_[part].source == contribution.source) {
+                return;
             }
         }
+        const auto added = static_cast<std::uint32_t>(contributions_.size());
+        contributions_.push_back(contribution);
+        (c.first == endOfList ? c.first : contributions_[c.last].next) = added;
+        c.last = added;
     }
 
     void link(std::size_t source, std::size_t target) {
