@@ -13,26 +13,20 @@
 namespace zalvek {
 
 // The queue of the searches over movement costs: it yields the smallest (cost, q, r) first, in
-// exactly the order of a binary heap of such triples, but in constant time per entry. Entering a
-// field costs at most 20 points, so the pending costs lie within a small ring of buckets; a bucket
+// exactly the order of a binary heap of such triples, without the heap's work per entry. Entering
+// a field costs 1 to 20 points, so the pending costs lie within a small ring of buckets; a bucket
 // is complete when its turn comes (every later entry costs more) and is sorted once then.
 class FieldQueue {
 public:
     bool empty() const { return pending_ == 0; }
 
+    // Entries join the bucket being taken only before its first entry is taken (the start of a
+    // search); later ones cost 1 to 31 more than the last entry taken.
     void push(int cost, Hex field) {
-        if (cost < current_ || cost >= current_ + ring) {
+        if (cost < current_ || (cost == current_ && sorted_) || cost >= current_ + ring) {
             throw std::out_of_range("Feldkosten ausserhalb des Suchfensters");
         }
-        std::vector<Hex>& bucket = buckets_[static_cast<std::size_t>(cost % ring)];
-        if (cost == current_ && sorted_) {
-            // A free step: keep the rest of the bucket in order.
-            bucket.insert(std::upper_bound(bucket.begin() + static_cast<std::ptrdiff_t>(next_), bucket.end(), field,
-                                           HexLess{}),
-                          field);
-        } else {
-            bucket.push_back(field);
-        }
+        buckets_[static_cast<std::size_t>(cost % ring)].push_back(field);
         ++pending_;
     }
 
