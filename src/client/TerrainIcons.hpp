@@ -87,10 +87,25 @@ public:
         }
         const TerrainTextureFrame frame = terrainTextureFrame(corners);
         const int base = static_cast<int>(vertices.size());
+        // Clipping repeats a point that lies on the clip edge. The repeat is dropped: SDL's
+        // software renderer takes a degenerate triangle next to a real one for a rectangle and
+        // then draws neither.
         for (const Point& p : polygon) {
             push(terrain, variation, p, frame.uv(p), opaque);
+            const int count = static_cast<int>(vertices.size()) - base;
+            if (count > 1 && samePosition(vertices.back(), vertices[vertices.size() - 2])) {
+                vertices.pop_back();
+            }
         }
-        for (int b = 1; b + 1 < static_cast<int>(polygon.size()); ++b) {
+        if (vertices.size() - base > 1 && samePosition(vertices.back(), vertices[base])) {
+            vertices.pop_back();
+        }
+        const int count = static_cast<int>(vertices.size()) - base;
+        if (count < 3) {
+            vertices.resize(base);
+            return;
+        }
+        for (int b = 1; b + 1 < count; ++b) {
             indices.insert(indices.end(), {base, base + b, base + b + 1});
         }
     }
@@ -143,6 +158,10 @@ public:
 
 private:
     static constexpr Uint8 opaque = 255;
+
+    static bool samePosition(const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y;
+    }
 
     void push(Terrain terrain, std::uint32_t variation, Point screen, Point uv, Uint8 alpha) {
         const Point atlas = terrainAtlasCoordinate(terrain, variation, uv);

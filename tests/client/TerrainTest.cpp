@@ -127,7 +127,32 @@ TEST(TerrainIcons, AreaPiecesContinueTheTextureOfTheWholeHexagon) {
 
     TerrainIcons degenerate(nullptr);
     degenerate.addTerrainArea(Terrain::Plain, hex, {hex[0], hex[1]}, 0);
+    degenerate.addTerrainArea(Terrain::Plain, hex, {hex[0], hex[1], hex[1], hex[0]}, 0);
     EXPECT_TRUE(degenerate.batch().empty());
+    EXPECT_TRUE(degenerate.triangles().empty());
+}
+
+TEST(TerrainIcons, PiecesDropThePointsThatClippingRepeats) {
+    // A polygon vertex on a mask edge comes out of the clip twice; the fan must not get a
+    // degenerate triangle from it.
+    const std::array<Point, 6> hex = screenHex({100, 80}, 24, 18);
+    const std::vector<Point> mask(hex.begin(), hex.end());
+    const std::vector<Point> piece = clipCityPolygon({{100, 80}, hex[0], {90, 50}}, mask);
+    int repeats = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const Point next = piece[(i + 1) % piece.size()];
+        repeats += piece[i].x == next.x && piece[i].y == next.y;
+    }
+    ASSERT_GT(repeats, 0) << "the clip repeats the corner on the mask";
+    TerrainIcons icons(nullptr);
+    icons.addTerrainArea(Terrain::Plain, hex, piece, 0);
+    const std::vector<SDL_Vertex>& v = icons.batch();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const SDL_Vertex& next = v[(i + 1) % v.size()];
+        EXPECT_FALSE(v[i].position.x == next.position.x && v[i].position.y == next.position.y) << i;
+    }
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_EQ(icons.triangles().size(), 3 * (v.size() - 2));
 }
 
 TEST(TerrainIcons, TransitionStripFadesInwardAndSoftensSharedCorners) {
