@@ -1,10 +1,10 @@
-// Cost of the world overview raster of a 1010 x 734 map area on the bundled world (or the map
-// given as first argument), around Vienna at scales 0.1, 4 and 18: every pixel looked up on its
+// Cost of the world overview raster of the 1010 x 734 map area on the bundled world and its
+// regular grid (or the map given as first argument), around Vienna at scales 0.1, 4 and 18:
+// every pixel looked up on its
 // own, runs of one field per lookup, a pan by (8, 3) pixels reusing the last raster, and the
 // river pass. The minimap raster is measured once per run.
 
-#include "Camera.hpp"
-#include "Map.hpp"
+#include "Client.hpp"
 #include "WorldOverview.hpp"
 
 #include <benchmark/benchmark.h>
@@ -15,28 +15,22 @@
 namespace {
 
 std::filesystem::path mapPath = ZALVEK_DATA_DIR "/world.json";
-constexpr SDL_Rect area{0, 82, 1010, 734};
 
-const zalvek::Map& world() {
-    static const zalvek::Map map = zalvek::Map::load(mapPath);
-    return map;
+// The client holds the world with its regular grid and the view camera.
+zalvek::Client& client() {
+    static zalvek::Client instance(zalvek::Map::load(mapPath), {});
+    return instance;
 }
 
-// The view camera of a world map centred on Vienna at the given scale.
 zalvek::Camera viewAt(double scale) {
-    const zalvek::Map& map = world();
-    zalvek::Camera camera;
-    camera.scale = scale;
-    camera.horizontalScale = map.height() * zalvek::sqrt3 / map.width();
-    camera.verticalScale = zalvek::worldVerticalScale(map.height(), scale);
-    const zalvek::Point vienna = zalvek::hexToWorld(map.hexAtGeography({16.3738, 48.2082}));
-    camera.x = area.w * 0.5 - scale * vienna.x * camera.horizontalScale;
-    camera.y = area.h * 0.5 + area.y - scale * vienna.y * camera.verticalScale;
-    return camera;
+    client().focusGeography({16.3738, 48.2082}, scale);
+    return client().camera;
 }
 
 zalvek::OverviewSource sourceAt(const zalvek::Camera& camera) {
-    return {world(), world(), camera, camera, area};
+    zalvek::Client& c = client();
+    c.camera = camera;
+    return {c.map, c.gameMap(), camera, c.gameCamera(), c.viewport()};
 }
 
 void perPixel(benchmark::State& state) {
@@ -60,6 +54,7 @@ void pan(benchmark::State& state) {
         zalvek::Camera moved = camera;
         moved.x += 8;
         moved.y += 3;
+        const SDL_Rect area = client().viewport();
         pixels = zalvek::overviewRaster(sourceAt(moved), zalvek::overviewShift(pixels, camera, moved, area.w, area.h));
         camera = moved;
     }
@@ -67,20 +62,20 @@ void pan(benchmark::State& state) {
 
 void rivers(benchmark::State& state) {
     const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
+    const SDL_Rect area = client().viewport();
     std::vector<std::uint32_t> pixels = zalvek::overviewRaster(sourceAt(camera));
     const auto project = [&camera](zalvek::Point p) { return camera.toScreen(p); };
     for (auto _ : state) {
-        zalvek::rasterRivers(world(), camera.toWorld({0, double(area.y)}),
+        zalvek::rasterRivers(client().map, camera.toWorld({0, double(area.y)}),
                              camera.toWorld({double(area.w), double(area.y + area.h)}), project, area, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
 void minimap(benchmark::State& state) {
-    const zalvek::Map& map = world();
-    const zalvek::WorldOverview g{map.width() * zalvek::sqrt3, map.worldExtent().y, {1024, 125, 242, 121}};
+    const zalvek::WorldOverview g = client().miniGeometry();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zalvek::minimapRaster(map, map, g));
+        benchmark::DoNotOptimize(zalvek::minimapRaster(client().map, client().gameMap(), g));
     }
 }
 
