@@ -1,8 +1,7 @@
 // Cost of the world overview raster of the 1010 x 734 map area on the bundled world and its
 // regular grid (or the map given as first argument), around Vienna at scales 0.1, 4 and 18:
-// every pixel looked up on its
-// own, runs of one field per lookup, a pan by (8, 3) pixels reusing the last raster, and the
-// river pass. The minimap raster is measured once per run.
+// every pixel looked up on its own, runs of one field per lookup, a pan by (8, 3) pixels reusing
+// the last raster, and the river pass. The minimap raster is measured once per run.
 
 #include "Client.hpp"
 #include "WorldOverview.hpp"
