@@ -68,6 +68,7 @@ Map world() {
     return Map::load(input);
 }
 
+// Three movement classes; the long-range recon unit moves like the other recon units.
 json unitTypes() {
     const auto costs = [](int forest, int hills) {
         return json{{"plain", 1}, {"forest", forest}, {"hills", hills}, {"mountain", nullptr}, {"city", 1},
@@ -78,9 +79,9 @@ json unitTypes() {
             {{"id", "gren"}, {"name", "Grenadiere"}, {"class", "infantry"}, {"movement", 4}, {"road_cost", 1},
              {"costs", costs(2, 2)}},
             {{"id", "aufkl"}, {"name", "Aufklaerer"}, {"class", "recon"}, {"movement", 8}, {"road_cost", 1},
-             {"range", 2}, {"costs", costs(2, 2)}},
+             {"range", 2}, {"costs", costs(2, 1)}},
             {{"id", "fern"}, {"name", "Fernspaeher"}, {"class", "recon"}, {"movement", 20}, {"road_cost", 1},
-             {"range", 2}, {"costs", costs(2, 2)}}};
+             {"range", 2}, {"costs", costs(2, 1)}}};
 }
 
 // Blue deploys west of the river from storage column firstColumn, Red east of it; every third

@@ -11,9 +11,8 @@ std::vector<Hex> sortedGoals(std::vector<Hex> goals) {
     return goals;
 }
 
-CostSearch::CostSearch(const Map& map, const Army& army, int type, std::vector<Hex> goals)
-    : map_(map), unitType_(army.types().at(static_cast<std::size_t>(type))), type_(type), goals_(std::move(goals)),
-      fields_(4096) {
+CostSearch::CostSearch(const Map& map, const UnitType& type, std::vector<Hex> goals)
+    : map_(map), unitType_(type), goals_(std::move(goals)), fields_(4096) {
     for (const Hex goal : goals_) {
         lower(goal, *fields_.tryEmplace(goal, {}).first, 0);
     }

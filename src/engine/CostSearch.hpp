@@ -14,17 +14,20 @@ namespace zalvek {
 // units are ignored), found by a search backwards from the goals that takes at most 25000 fields
 // from its queue and, for a given unit, stops once that unit's field is settled.
 //
-// One search serves every unit of the type that heads for the same goals: it runs on as far as
-// the farthest of them needs, and every field keeps the history of its costs, so that each unit
-// sees the costs exactly as they stood when its own search would have stopped.
+// One search serves every unit that heads for the same goals with the same entering costs (types
+// may share them): it runs on as far as the farthest of them needs, and every field keeps the
+// history of its costs, so that each unit sees the costs exactly as they stood when its own search
+// would have stopped.
 class CostSearch {
 public:
     static constexpr int unreached = 1000000;
     static constexpr int limit = 25000;
 
-    CostSearch(const Map& map, const Army& army, int type, std::vector<Hex> goals);
+    CostSearch(const Map& map, const UnitType& type, std::vector<Hex> goals);
 
-    bool serves(int type, const std::vector<Hex>& goals) const { return type == type_ && goals == goals_; }
+    bool serves(const UnitType& type, const std::vector<Hex>& goals) const {
+        return type.costs == unitType_.costs && type.roadCost == unitType_.roadCost && goals == goals_;
+    }
 
     // The moment a search for a unit standing on start ends: the count of fields taken when start
     // was settled, or one past the bound when it never was.
@@ -50,7 +53,6 @@ private:
 
     const Map& map_;
     const UnitType& unitType_;
-    int type_;
     std::vector<Hex> goals_;
     FieldTable<Field> fields_;
     std::vector<Change> changes_;

@@ -63,16 +63,16 @@ int bestTarget(const Map& map, const Battle& battle, const Army& army, int id, i
     return target;
 }
 
-// The search of this turn for the unit's type and goals, started when there is none yet.
-CostSearch& searchFor(std::vector<CostSearch>& searches, const Map& map, const Army& army, const Unit& unit,
+// The search of this turn for the unit's entering costs and goals, started when there is none yet.
+CostSearch& searchFor(std::vector<CostSearch>& searches, const Map& map, const UnitType& type,
                       std::vector<Hex> goals) {
     goals = sortedGoals(std::move(goals));
     for (CostSearch& search : searches) {
-        if (search.serves(unit.type, goals)) {
+        if (search.serves(type, goals)) {
             return search;
         }
     }
-    return searches.emplace_back(map, army, unit.type, std::move(goals));
+    return searches.emplace_back(map, type, std::move(goals));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void Battle::playAi(const Map& map, Army& army) {
         if (unit == nullptr || unit->attacked || finished()) {
             continue;
         }
-        CostSearch& search = searchFor(searches, map, army, *unit, goalsFor(map, *this, army, *unit, side));
+        CostSearch& search = searchFor(searches, map, army.type(*unit), goalsFor(map, *this, army, *unit, side));
         const int moment = search.settle(unit->position);
         Hex destination = unit->position;
         int best = search.cost(destination, moment);

@@ -109,7 +109,7 @@ TEST(AiSearch, EveryUnitSeesItsOwnBoundedSearch) {
     int beyondBound = 0;
     for (int type = 0; type < 3; ++type) {
         for (const std::vector<Hex>& goals : goalSets) {
-            CostSearch shared(map, army, type, goals);
+            CostSearch shared(map, army.types()[type], goals);
             // Units in no particular order, near and far, some beyond the bound.
             for (int unit = 0; unit < 12; ++unit) {
                 const Hex start = map.hexAt(column(random), row(random));
@@ -133,6 +133,25 @@ TEST(AiSearch, EveryUnitSeesItsOwnBoundedSearch) {
     }
     EXPECT_GT(settled, 0);
     EXPECT_GT(beyondBound, 0) << "no unit lies beyond the bound";
+}
+
+TEST(AiSearch, SharedOnlyByEqualEnteringCosts) {
+    const Map map = operationMap({"...."});
+    const Army army = armyOn(map, {});
+    const UnitType& tank = army.types()[0];
+    const std::vector<Hex> goals = {{3, 0}};
+    const CostSearch search(map, tank, goals);
+    UnitType faster = tank;
+    faster.movement = 12;
+    faster.attackHard = 20;
+    EXPECT_TRUE(search.serves(faster, goals));
+    UnitType roadBound = tank;
+    roadBound.roadCost = 2;
+    EXPECT_FALSE(search.serves(roadBound, goals));
+    UnitType forester = tank;
+    forester.costs[static_cast<int>(Terrain::Forest)] = 1;
+    EXPECT_FALSE(search.serves(forester, goals));
+    EXPECT_FALSE(search.serves(tank, {{2, 0}}));
 }
 
 }  // namespace
