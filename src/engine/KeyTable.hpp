@@ -7,10 +7,21 @@
 
 namespace zalvek {
 
+// Keys of nearby vertices and edges differ in few bits; the mixing spreads them.
+struct MixedKeyHash {
+    std::uint64_t operator()(std::uint64_t key) const {
+        key ^= key >> 31;
+        key *= 0x7fb5d329728ea185ULL;
+        key ^= key >> 27;
+        key *= 0x81dadef4bc2dd44dULL;
+        return key ^ (key >> 33);
+    }
+};
+
 // A hash table from 64-bit keys to small values with open addressing. The grid construction
-// keeps its million-entry working tables here, where node-based maps would spend most of the
-// time allocating and freeing nodes.
-template <typename Value>
+// and the field searches keep their large working tables here, where node-based maps would
+// spend most of the time allocating and freeing nodes.
+template <typename Value, typename Hash = MixedKeyHash>
 class KeyTable {
 public:
     explicit KeyTable(std::size_t expected = 16) {
@@ -21,10 +32,11 @@ public:
         slots_.resize(capacity);
     }
 
-    const Value* find(std::uint64_t key) const {
-        const Slot& slot = slots_[locate(key)];
+    Value* find(std::uint64_t key) {
+        Slot& slot = slots_[locate(key)];
         return slot.used ? &slot.value : nullptr;
     }
+    const Value* find(std::uint64_t key) const { return const_cast<KeyTable*>(this)->find(key); }
 
     // The entry of key, added with value when absent; the flag tells whether it was added.
     std::pair<Value*, bool> tryEmplace(std::uint64_t key, Value value) {
@@ -43,6 +55,16 @@ public:
 
     std::size_t size() const { return size_; }
 
+    // Visits every entry in slot order, which is fixed by the keys and their insertion order.
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.used) {
+                visit(slot.key, slot.value);
+            }
+        }
+    }
+
 private:
     struct Slot {
         std::uint64_t key = 0;
@@ -50,18 +72,9 @@ private:
         Value value{};
     };
 
-    // Keys of nearby vertices and edges differ in few bits; the mixing spreads them.
-    static std::uint64_t mix(std::uint64_t key) {
-        key ^= key >> 31;
-        key *= 0x7fb5d329728ea185ULL;
-        key ^= key >> 27;
-        key *= 0x81dadef4bc2dd44dULL;
-        return key ^ (key >> 33);
-    }
-
     std::size_t locate(std::uint64_t key) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t index = mix(key) & mask;
+        std::size_t index = static_cast<std::size_t>(Hash{}(key)) & mask;
         while (slots_[index].used && slots_[index].key != key) {
             index = (index + 1) & mask;
         }
