@@ -46,6 +46,8 @@ public:
     // The unit list in the side panel: its first row's top and the row pitch.
     static constexpr int unitListTop = 285;
     static constexpr int unitRowHeight = 31;
+    // The battle's objective lines, one below the other.
+    static constexpr int objectivePitch = 14;
 
     Client(Map loaded, std::vector<City> loadedCities);
 
@@ -132,6 +134,19 @@ public:
     void attackUnit(int defender);
     void renewMovement();
     void restartBattle();
+
+    // --- side panel (ClientPanel) ------------------------------------------------------------
+    // The rows the unit list shows: `rows` consecutive units of the army from index `first`,
+    // the page of the selected unit; `hidden` units are left out.
+    struct UnitListWindow {
+        std::size_t first = 0;
+        std::size_t rows = 0;
+        std::size_t hidden = 0;
+    };
+    // The one window both the drawing and the click test of the unit list use.
+    UnitListWindow unitListWindow() const;
+    // Where the first objective line stands; the unit list ends above it.
+    int objectivesTop() const;
 
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);

@@ -200,14 +200,14 @@ void Client::mapClick() {
     }
 }
 
-// The row of the side panel's unit list under the mouse, if that row holds a unit.
+// The army index of the unit whose row of the side panel's unit list is under the mouse.
 std::optional<std::size_t> Client::unitListRow() const {
-    const std::size_t units = army.units().size();
+    const UnitListWindow window = unitListWindow();
     if (mouse.x < width - 256 || mouse.x >= width - 14 || mouse.y < unitListTop ||
-        mouse.y >= unitListTop + unitRowHeight * static_cast<double>(units)) {
+        mouse.y >= unitListTop + unitRowHeight * static_cast<double>(window.rows)) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>((static_cast<int>(mouse.y) - unitListTop) / unitRowHeight);
+    return window.first + static_cast<std::size_t>((static_cast<int>(mouse.y) - unitListTop) / unitRowHeight);
 }
 
 }  // namespace zalvek

@@ -14,7 +14,45 @@ namespace {
 
 constexpr std::size_t hoverColumns = 29;
 
+// A unit row's box; the row pitch leaves a gap below it.
+constexpr int rowBoxHeight = 28;
+// The line naming the left-out units stands this far below the top of the first free row
+// slot and needs this much room above the objective lines.
+constexpr int noteOffset = 2;
+constexpr int noteRoom = 11;
+// Up to two objective lines stand from y = 475; the last one never goes below 489, so
+// further lines push the block up into the unit list instead of into the card at 500.
+constexpr int objectiveLineTop = 475;
+constexpr int lastObjectiveLine = 489;
+
 }  // namespace
+
+int Client::objectivesTop() const {
+    const int lines = battle ? static_cast<int>(battle->objectives().size()) : 0;
+    return std::min(objectiveLineTop, lastObjectiveLine - objectivePitch * (lines - 1));
+}
+
+// Every unit when all rows end above the objectives; otherwise pages of as many rows as leave
+// room for the note line. Pages do not overlap, so a click on a shown row keeps the page.
+Client::UnitListWindow Client::unitListWindow() const {
+    const std::vector<Unit>& units = army.units();
+    const int bottom = objectivesTop();
+    // How many row slots fit when the last one is followed by `tail` more pixels.
+    const auto fitting = [&](int tail) {
+        return static_cast<std::size_t>(std::max(1, (bottom - tail - unitListTop) / unitRowHeight));
+    };
+    // The last row's box ends short of its slot.
+    if (units.size() <= fitting(rowBoxHeight - unitRowHeight)) {
+        return {0, units.size(), 0};
+    }
+    const std::size_t page = fitting(noteOffset + noteRoom);
+    const auto chosen = std::find_if(units.begin(), units.end(),
+                                     [&](const Unit& unit) { return selectedUnit == unit.id; });
+    const std::size_t index = chosen == units.end() ? 0 : static_cast<std::size_t>(chosen - units.begin());
+    const std::size_t first = index / page * page;
+    const std::size_t rows = std::min(page, units.size() - first);
+    return {first, rows, units.size() - rows};
+}
 
 void Client::renderPanel(SDL_Renderer* renderer) const {
     const int sx = width - 248;
@@ -59,10 +97,10 @@ void Client::renderUnitPanel(SDL_Renderer* renderer) const {
     text(renderer, sx, 262, "EINHEITEN  -  U", gold, 2);
     renderUnitList(renderer);
     if (battle) {
-        int y = 475;
+        int y = objectivesTop();
         for (const Objective& objective : battle->objectives()) {
             text(renderer, sx, y, objective.name + ": " + (objective.owner == 1 ? "ROT" : "BLAU"), gold, 1);
-            y += 14;
+            y += objectivePitch;
         }
     }
     if (const Unit* unit = selectedUnit ? army.find(*selectedUnit) : nullptr) {
@@ -76,18 +114,22 @@ void Client::renderUnitPanel(SDL_Renderer* renderer) const {
     renderCityCard(renderer);
 }
 
-// One row per unit, in army order; a moved unit's status line is muted.
+// One row per unit of the shown window, in army order; a moved unit's status line is muted.
 void Client::renderUnitList(SDL_Renderer* renderer) const {
-    const std::vector<Unit>& units = army.units();
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const Unit& unit = units[i];
-            const int y = static_cast<int>(i) * unitRowHeight + unitListTop;
-        rect(renderer, {width - 256, y, 242, 28}, selectedUnit == unit.id ? frame::selectedRow : frame::row);
+    const UnitListWindow window = unitListWindow();
+    for (std::size_t row = 0; row < window.rows; ++row) {
+        const Unit& unit = army.units()[window.first + row];
+        const int y = static_cast<int>(row) * unitRowHeight + unitListTop;
+        rect(renderer, {width - 256, y, 242, rowBoxHeight}, selectedUnit == unit.id ? frame::selectedRow : frame::row);
         text(renderer, width - 225, y + 7, unit.name, ink, 1);
         const char* state = unit.attacked ? "  ANGRIFF" : unit.moved ? "  BEWEGT" : "  BEREIT";
         text(renderer, width - 225, y + 17,
              "STAERKE " + std::to_string(unit.strength) + "  MUN " + std::to_string(unit.ammo) + state,
              unit.moved ? muted : frame::sideColor(unit.side), 1);
+    }
+    if (window.hidden > 0) {
+        text(renderer, width - 248, static_cast<int>(window.rows) * unitRowHeight + unitListTop + noteOffset,
+             "+" + std::to_string(window.hidden) + " WEITERE - U: NAECHSTE", muted, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Army.hpp"
+#include "Battle.hpp"
 #include "Client.hpp"
 #include "Map.hpp"
 
@@ -8,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zalvek::testing {
 
@@ -72,6 +74,25 @@ inline Army tanks(const Map& map, const std::vector<UnitSpec>& units) {
         R"("scrub":1}}],"operation_units":[)" +
         list + "]}");
     return Army::load(map, input);
+}
+
+// `count` units "Einheit 1", "Einheit 2", ... with ids 1, 2, ... along row 0 from q = 0; the
+// first `blue` of them are Blue, the others Red.
+inline std::vector<UnitSpec> unitLine(int count, int blue) {
+    std::vector<UnitSpec> units;
+    for (int i = 0; i < count; ++i) {
+        units.push_back({i + 1, i < blue ? 0 : 1, "Einheit " + std::to_string(i + 1), {i, 0}});
+    }
+    return units;
+}
+
+// `count` Red objectives "Ziel 1", "Ziel 2", ... along row 5 from q = 0.
+inline std::vector<Objective> objectiveLine(int count) {
+    std::vector<Objective> objectives;
+    for (int i = 0; i < count; ++i) {
+        objectives.push_back({"Ziel " + std::to_string(i + 1), {i, 5}, 1});
+    }
+    return objectives;
 }
 
 // Events as the run loop hands them over.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace zalvek {
@@ -168,6 +169,58 @@ TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
     EXPECT_TRUE(showsText(screen, 1280 - 248, 475, "Nordhof: ROT", gold, 1, panel));
     EXPECT_TRUE(showsText(screen, 27, 53, "RUNDE 1/12 - BLAU  ENTER: ZUG BEENDEN", muted, 2, bar));
     EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
+}
+
+// A long army shows one page of rows that holds the selected unit and says how many are left
+// out; more objectives push their block up so it stays clear of the card at 500.
+TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
+    struct Case {
+        int units;
+        int objectives;
+        std::optional<int> selected;
+        int firstShown;
+        int rows;
+        std::string note;
+        int objectivesTop;
+    };
+    const Case cases[] = {
+        {6, 2, std::nullopt, 1, 6, "", 475},
+        {7, 2, std::nullopt, 1, 5, "+2 WEITERE - U: NAECHSTE", 475},
+        {16, 3, std::nullopt, 1, 5, "+11 WEITERE - U: NAECHSTE", 461},
+        {16, 3, 12, 11, 5, "+11 WEITERE - U: NAECHSTE", 461},
+        {16, 3, 16, 16, 1, "+15 WEITERE - U: NAECHSTE", 461},
+        {16, 8, 5, 4, 3, "+13 WEITERE - U: NAECHSTE", 391},
+    };
+    constexpr SDL_Color row{30, 46, 49, 255};
+    constexpr SDL_Color selectedRow{53, 68, 65, 255};
+    const int sx = 1280 - 248;
+    for (const Case& c : cases) {
+        Client crowded(plainField(16, 10, false), {});
+        crowded.army = testing::tanks(crowded.map, testing::unitLine(c.units, c.units / 2));
+        crowded.battle.emplace(crowded.map, crowded.army, testing::objectiveLine(c.objectives), 12, 7);
+        crowded.selectedUnit = c.selected;
+        crowded.mouse = {-1, -1};
+        draw(crowded);
+        const std::string label = std::to_string(c.units) + " units, " + std::to_string(c.objectives) + " objectives";
+        for (int i = 0; i < c.rows; ++i) {
+            const int id = c.firstShown + i;
+            EXPECT_TRUE(showsText(screen, 1280 - 225, 292 + 31 * i, "Einheit " + std::to_string(id), ink, 1,
+                                  id == c.selected ? selectedRow : row))
+                << label << ", row " << i;
+        }
+        const int below = 285 + 31 * c.rows;
+        EXPECT_EQ(screen.pixel(1280 - 255, below), rgb(panel)) << label << ": no row past the page";
+        if (!c.note.empty()) {
+            EXPECT_TRUE(showsText(screen, sx, below + 2, c.note, muted, 1, panel)) << label;
+        }
+        for (int k = 0; k < c.objectives; ++k) {
+            EXPECT_TRUE(showsText(screen, sx, c.objectivesTop + 14 * k, "Ziel " + std::to_string(k + 1) + ": ROT",
+                                  gold, 1, panel))
+                << label << ", objective " << k;
+        }
+        EXPECT_TRUE(showsText(screen, sx, 500, c.selected ? "AUSWAHL" : "EINHEIT WAEHLEN", gold, 2, panel)) << label;
+        EXPECT_TRUE(showsText(screen, sx, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button)) << label;
+    }
 }
 
 TEST_F(BattleFrame, SelectionCardCutsLongNames) {

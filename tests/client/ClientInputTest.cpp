@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace zalvek {
 namespace {
@@ -233,6 +234,38 @@ TEST_F(BattleInput, UnitListSelectsOnlyExistingRowsAndOnlyWhenShown) {
     EXPECT_EQ(client.camera.scale, 18) << "a list click centres on the unit";
     EXPECT_EQ(client.selected, (Hex{6, 6}));
     EXPECT_FALSE(client.range.empty());
+}
+
+// Sixteen units and three objectives leave room for pages of five rows: a click picks the unit
+// drawn in that row of the selected unit's page and nothing past the page.
+TEST_F(BattleInput, LongUnitListTakesClicksOnlyOnTheShownPage) {
+    client.army = tanks(client.map, unitLine(16, 8));
+    client.battle.emplace(client.map, client.army, objectiveLine(3), 12, 7);
+    struct Case {
+        std::optional<int> before;
+        int y;
+        std::optional<int> after;
+    };
+    const Case cases[] = {
+        {std::nullopt, 285, 1},
+        {std::nullopt, 285 + 4 * 31 + 30, 5},
+        {std::nullopt, 285 + 5 * 31, std::nullopt},
+        {12, 285, 11},
+        {12, 285 + 4 * 31, 15},
+        {16, 285, 16},
+        {16, 285 + 31, 16},
+        {5, 500, 5},
+    };
+    for (const Case& c : cases) {
+        client.selectedUnit = c.before;
+        click(SDL_BUTTON_LEFT, {client.width - 200.0, static_cast<double>(c.y)});
+        EXPECT_EQ(client.selectedUnit, c.after) << "from " << c.before.value_or(0) << " at y " << c.y;
+    }
+
+    client.selectedUnit.reset();
+    click(SDL_BUTTON_LEFT, {client.width - 200.0, client.height - 70.0});
+    EXPECT_EQ(client.battle->round(), 2) << "the turn button gets its clicks";
+    EXPECT_FALSE(client.selectedUnit);
 }
 
 TEST_F(BattleInput, ReturnEndsOneTurnPerPressNotPerRepeat) {
