@@ -1,7 +1,7 @@
 // Reading "units.json": unit types, then the unit list that matches the map.
 
 #include "Army.hpp"
-#include "BoundedInteger.hpp"
+#include "DataFile.hpp"
 #include "NameAlphabet.hpp"
 
 #include <nlohmann/json.hpp>
@@ -22,11 +22,7 @@ constexpr std::size_t maxUnits = 256;
 constexpr std::size_t maxNameLength = 48;
 
 int number(const json& value, int low, int high) {
-    const std::optional<std::int64_t> result = boundedInteger(value, low, high);
-    if (!result) {
-        throw std::runtime_error("Ungueltiger Einheiten-Zahlenwert");
-    }
-    return static_cast<int>(*result);
+    return static_cast<int>(requireInteger(value, low, high, "Ungueltiger Einheiten-Zahlenwert"));
 }
 
 std::string name(const json& value) {

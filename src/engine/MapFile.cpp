@@ -1,6 +1,6 @@
 // Reading the map document: schema versions 1 to 3, with run-length rows for versions 2 and 3.
 
-#include "BoundedInteger.hpp"
+#include "DataFile.hpp"
 #include "Map.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +23,7 @@ constexpr std::string_view widthAlphabet =
 
 // Every integer of the document lies within -100000..100000; fractions are refused.
 int integer(const json& value) {
-    const std::optional<std::int64_t> number = boundedInteger(value, -100000, 100000);
-    if (!number) {
-        throw std::runtime_error("Ganzzahl im gueltigen Bereich erwartet");
-    }
-    return static_cast<int>(*number);
+    return static_cast<int>(requireInteger(value, -100000, 100000, "Ganzzahl im gueltigen Bereich erwartet"));
 }
 
 Terrain readTerrain(const std::string& id) {
