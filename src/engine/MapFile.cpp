@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -242,14 +243,11 @@ private:
         }
     }
 
+    // Whether b is one of adjacent(a); a is known to be on the map.
     bool isNeighbour(Hex a, Hex b) const {
-        for (const Hex n : neighbors(a)) {
-            const std::optional<Hex> c = map_.canonical(n);
-            if (c && *c == b && !(*c == a)) {
-                return true;
-            }
-        }
-        return false;
+        std::array<Hex, 6> fields;
+        const int count = map_.adjacent(a, fields);
+        return std::find(fields.begin(), fields.begin() + count, b) != fields.begin() + count;
     }
 
     bool water(Hex h) const { return map_.terrainAt(h) == Terrain::Water; }
@@ -355,10 +353,7 @@ Map Map::load(std::istream& input) {
 }
 
 Map Map::load(const std::filesystem::path& path) {
-    std::ifstream input(path);
-    if (!input) {
-        throw std::runtime_error("Karte kann nicht geoeffnet werden: " + path.string());
-    }
+    std::ifstream input = openDataFile(path, "Karte kann nicht geoeffnet werden: ");
     try {
         return load(input);
     } catch (const std::exception& error) {

@@ -273,6 +273,14 @@ TEST(MapFile, PathLoaderNamesThePath) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Karte kann nicht geoeffnet werden: " + missing.string());
     }
+    // A directory cannot be opened as a map either.
+    const std::filesystem::path directory = std::filesystem::temp_directory_path();
+    try {
+        Map::load(directory);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Karte kann nicht geoeffnet werden: " + directory.string());
+    }
     const std::filesystem::path broken = std::filesystem::temp_directory_path() / ("zalvek-kaputt-" + std::to_string(getpid()) + ".json");
     std::ofstream(broken) << R"({"schema_version":9})";
     try {
