@@ -148,6 +148,26 @@ public:
     // Where the first objective line stands; the unit list ends above it.
     int objectivesTop() const;
 
+    // --- start-up (ClientStartup) -----------------------------------------------------------
+    // What the command line decided about the world data and the start focus.
+    struct StartOptions {
+        std::filesystem::path dataDirectory;
+        std::filesystem::path mapPath;
+        bool customMap = false;  // --map given: only the map's own data beside it
+        bool smoke = false;      // the start focus waits for the built-in checks
+        std::string city;
+        int unit = 0;  // 0: none
+        std::string country;
+    };
+    // Loads every data file beside the map into the client in its fixed order, then applies the
+    // start focus; any loader's failure throws and ends the start.
+    void loadWorld(SDL_Renderer* renderer, const StartOptions& start);
+    // The army of the game map and the battle on it; a restart loads both again.
+    void loadArmy(const std::filesystem::path& data);
+    void loadScenario(const std::filesystem::path& data);
+    // Merges the urban centres into the city list and fills urbanCityIndices.
+    void mergeUrbanCentres();
+
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
     void updateHover();
@@ -257,6 +277,9 @@ private:
     void renderFooter(SDL_Renderer* renderer) const;
     std::string footerMessage() const;
 };
+
+// The cities of a world map, loaded before the client exists; other maps have none.
+std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory);
 
 template <typename F>
 void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {

@@ -140,8 +140,8 @@ void Client::restartBattle() {
     if (regularMap) {
         regularMap = regularGrid(map);
     }
-    army = Army::load(gameMap(), dataDirectory / "units.json");
-    battle = Battle::load(gameMap(), army, dataDirectory / "battles.json");
+    loadArmy(dataDirectory);
+    loadScenario(dataDirectory);
     ++mapGeneration;
     miniTexture.reset();
     selectedUnit.reset();

@@ -5,6 +5,7 @@
 #include "FrameBenchmark.hpp"
 #include "Map.hpp"
 #include "Screenshot.hpp"
+#include "StartupLog.hpp"
 
 #include <SDL.h>
 
@@ -16,8 +17,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,7 @@ struct SdlQuit {
 };
 
 int run(const Options& options) {
+    const zalvek::StartupClock::time_point startTime = zalvek::StartupClock::now();
     if (!options.logPath.empty()) {
         logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::trunc);
         if (!logFile.is_open()) {
@@ -234,7 +238,12 @@ int run(const Options& options) {
     const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / "world.json" : utf8Path(options.mapPath);
-    zalvek::Map map = zalvek::Map::load(mapPath);
+    std::optional<zalvek::Map> loaded;
+    zalvek::timedStep("Karte", [&] {
+        loaded = zalvek::Map::load(mapPath);
+        return std::to_string(loaded->width()) + " x " + std::to_string(loaded->height()) + " Felder";
+    });
+    zalvek::Map map = std::move(*loaded);
 
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -260,9 +269,23 @@ int run(const Options& options) {
         SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
     }
 
-    Client client(std::move(map), {});
-    client.terrainArt = zalvek::TerrainArt::load(renderer.get(), dataDirectory);
-    client.dataDirectory = dataDirectory;
+    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory);
+    std::optional<Client> made;
+    zalvek::timedStep("Spielraster", [&] {
+        made.emplace(std::move(map), std::move(cities));
+        return std::string();
+    });
+    Client& client = *made;
+    Client::StartOptions start;
+    start.dataDirectory = dataDirectory;
+    start.mapPath = mapPath;
+    start.customMap = !options.mapPath.empty();
+    start.smoke = options.smoke;
+    start.city = options.city;
+    start.unit = unitId;
+    start.country = options.country;
+    client.loadWorld(renderer.get(), start);
+    SDL_Log("Start abgeschlossen: %.2f s", zalvek::secondsSince(startTime));
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
         return 0;

@@ -1,0 +1,150 @@
+// Start-up: the world data beside the map, loaded in a fixed order, then the start focus.
+
+#include "Client.hpp"
+#include "StartupLog.hpp"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace zalvek {
+
+std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory) {
+    std::vector<City> cities;
+    if (map.isWorld()) {
+        timedStep("cities.json", [&] {
+            cities = loadCities(dataDirectory / "cities.json");
+            return countOf(cities.size(), "Staedte");
+        });
+    }
+    return cities;
+}
+
+void Client::loadArmy(const std::filesystem::path& data) {
+    army = Army::load(gameMap(), data / "units.json");
+}
+
+void Client::loadScenario(const std::filesystem::path& data) {
+    battle = Battle::load(gameMap(), army, data / "battles.json");
+}
+
+// Urban centres replace the city records of the same id, keeping their tier, and are appended
+// otherwise; entry j of urbanCityIndices is the city index of urban centre j.
+void Client::mergeUrbanCentres() {
+    const std::vector<City>& centres = urbanAreas.cities();
+    std::unordered_map<std::string, std::size_t> byId;
+    byId.reserve(cities.size() + centres.size());
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        byId.emplace(cities[i].id, i);
+    }
+    urbanCityIndices.clear();
+    urbanCityIndices.reserve(centres.size());
+    for (const City& centre : centres) {
+        const auto [entry, added] = byId.emplace(centre.id, cities.size());
+        urbanCityIndices.push_back(entry->second);
+        if (added) {
+            cities.push_back(centre);
+        } else {
+            const int tier = cities[entry->second].tier;
+            cities[entry->second] = centre;
+            cities[entry->second].tier = tier;
+        }
+    }
+}
+
+void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start) {
+    const std::filesystem::path& data = start.dataDirectory;
+    const bool defaultWorld = !start.customMap;
+    const bool world = map.isWorld();
+
+    // Step 2: the units stand on the game map, the regular grid of a world map.
+    if (defaultWorld) {
+        timedStep("units.json", [&] {
+            loadArmy(data);
+            return countOf(army.units().size(), "Einheiten");
+        });
+    }
+    // Step 3.
+    if (world) {
+        timedStep("countries.json", [&] {
+            countries = Countries::load(data / "countries.json");
+            return countOf(countries.entries.size(), "Laender");
+        });
+    }
+    // Step 4.
+    if (defaultWorld) {
+        timedStep("water-territories.json", [&] {
+            waterTerritories = WaterTerritories::load(map, countries, data / "water-territories.json");
+            return std::string();
+        });
+    }
+    // Step 5.
+    timedStep("seas.json", [&] {
+        seas = Seas::load(data / "seas.json");
+        return countOf(seas.areas().size(), "Meere");
+    });
+    timedStep("lakes.json", [&] {
+        lakes = Seas::load(data / "lakes.json");
+        return countOf(lakes.areas().size(), "Seen");
+    });
+    // Step 6: bridge names always come from the map file that was loaded.
+    if (defaultWorld) {
+        timedStep("river-names.json", [&] {
+            riverNames = RiverNames::load(map, data / "river-names.json");
+            return std::string();
+        });
+    }
+    timedStep("Brueckennamen", [&] {
+        bridgeNames = BridgeNames::load(map, start.mapPath);
+        return std::string();
+    });
+    // Step 7: the bitmap atlases.
+    timedStep("Grafiken", [&] {
+        terrainArt = TerrainArt::load(renderer, data);
+        return std::string();
+    });
+    // Step 8.
+    timedStep("urban.json", [&] {
+        urbanAreas = UrbanAreas::load(data / "urban.json");
+        return countOf(urbanAreas.cities().size(), "Stadtzentren");
+    });
+    // Step 9.
+    mergeUrbanCentres();
+    // Step 10.
+    timedStep("city-parameters.json", [&] {
+        applyCityParameters(cities, data / "city-parameters.json");
+        return std::string();
+    });
+    // Step 12.
+    if (defaultWorld && world) {
+        timedStep("Laenderraster", [&] {
+            countryGrid = CountryGrid::build(map, countries, &waterTerritories, cities);
+            return std::to_string(countryGrid.width()) + " x " + std::to_string(countryGrid.height());
+        });
+    }
+    // Step 13.
+    dataDirectory = data;
+    // Step 14.
+    if (defaultWorld) {
+        timedStep("battles.json", [&] {
+            loadScenario(data);
+            return countOf(battle->objectives().size(), "Ziele");
+        });
+    }
+    // Step 15.
+    updateHover();
+    // Step 17: an unknown unit ends the start, also in smoke mode.
+    if (start.unit != 0 && army.find(start.unit) == nullptr) {
+        throw std::runtime_error("Einheit nicht gefunden");
+    }
+    // Step 18: in smoke mode the focus follows the checks.
+    if (!start.smoke) {
+        if (start.unit != 0) {
+            selectUnit(start.unit, true);
+        }
+    }
+}
+
+}  // namespace zalvek
