@@ -96,7 +96,7 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start) {
             return std::string();
         });
     }
-    timedStep("Brueckennamen", [&] {
+    timedStep("Brueckennamen aus " + start.mapPath.filename().string(), [&] {
         bridgeNames = BridgeNames::load(map, start.mapPath);
         return std::string();
     });

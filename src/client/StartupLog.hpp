@@ -17,10 +17,10 @@ inline double secondsSince(StartupClock::time_point start) {
 // Laender, 0.61 s"), so a user watching the log of the large world sees the progress. The step
 // returns its short summary, or an empty text when the time says enough.
 template <typename Step>
-void timedStep(const char* label, Step&& step) {
+void timedStep(const std::string& label, Step&& step) {
     const StartupClock::time_point start = StartupClock::now();
     const std::string summary = step();
-    SDL_Log("%s: %s%s%.2f s", label, summary.c_str(), summary.empty() ? "" : ", ", secondsSince(start));
+    SDL_Log("%s: %s%s%.2f s", label.c_str(), summary.c_str(), summary.empty() ? "" : ", ", secondsSince(start));
 }
 
 inline std::string countOf(std::size_t number, const char* what) {
