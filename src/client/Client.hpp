@@ -12,6 +12,7 @@
 #include "RiverNames.hpp"
 #include "Sdl.hpp"
 #include "Seas.hpp"
+#include "StartupSteps.hpp"
 #include "TerrainIcons.hpp"
 #include "UrbanAreas.hpp"
 #include "WaterTerritories.hpp"
@@ -159,9 +160,10 @@ public:
         int unit = 0;  // 0: none
         std::string country;
     };
-    // Loads every data file beside the map into the client in its fixed order, then applies the
-    // start focus; any loader's failure throws and ends the start.
-    void loadWorld(SDL_Renderer* renderer, const StartOptions& start);
+    // Loads every data file beside the map into the client in its fixed order, each as one of
+    // the start-up steps, then applies the start focus; any loader's failure throws and ends
+    // the start.
+    void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps);
     // The army of the game map and the battle on it; a restart loads both again.
     void loadArmy(const std::filesystem::path& data);
     void loadScenario(const std::filesystem::path& data);
@@ -279,7 +281,7 @@ private:
 };
 
 // The cities of a world map, loaded before the client exists; other maps have none.
-std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory);
+std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory, StartupSteps& steps);
 
 template <typename F>
 void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {

@@ -1,7 +1,6 @@
 // Start-up: the world data beside the map, loaded in a fixed order, then the start focus.
 
 #include "Client.hpp"
-#include "StartupLog.hpp"
 
 #include <SDL.h>
 
@@ -11,10 +10,10 @@
 
 namespace zalvek {
 
-std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory) {
+std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory, StartupSteps& steps) {
     std::vector<City> cities;
     if (map.isWorld()) {
-        timedStep("cities.json", [&] {
+        steps.run("cities.json", [&] {
             cities = loadCities(dataDirectory / "cities.json");
             return countOf(cities.size(), "Staedte");
         });
@@ -54,72 +53,72 @@ void Client::mergeUrbanCentres() {
     }
 }
 
-void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start) {
+void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps) {
     const std::filesystem::path& data = start.dataDirectory;
     const bool defaultWorld = !start.customMap;
     const bool world = map.isWorld();
 
     // Step 2: the units stand on the game map, the regular grid of a world map.
     if (defaultWorld) {
-        timedStep("units.json", [&] {
+        steps.run("units.json", [&] {
             loadArmy(data);
             return countOf(army.units().size(), "Einheiten");
         });
     }
     // Step 3.
     if (world) {
-        timedStep("countries.json", [&] {
+        steps.run("countries.json", [&] {
             countries = Countries::load(data / "countries.json");
             return countOf(countries.entries.size(), "Laender");
         });
     }
     // Step 4.
     if (defaultWorld) {
-        timedStep("water-territories.json", [&] {
+        steps.run("water-territories.json", [&] {
             waterTerritories = WaterTerritories::load(map, countries, data / "water-territories.json");
             return std::string();
         });
     }
     // Step 5.
-    timedStep("seas.json", [&] {
+    steps.run("seas.json", [&] {
         seas = Seas::load(data / "seas.json");
         return countOf(seas.areas().size(), "Meere");
     });
-    timedStep("lakes.json", [&] {
+    steps.run("lakes.json", [&] {
         lakes = Seas::load(data / "lakes.json");
         return countOf(lakes.areas().size(), "Seen");
     });
     // Step 6: bridge names always come from the map file that was loaded.
     if (defaultWorld) {
-        timedStep("river-names.json", [&] {
+        steps.run("river-names.json", [&] {
             riverNames = RiverNames::load(map, data / "river-names.json");
             return std::string();
         });
     }
-    timedStep("Brueckennamen aus " + start.mapPath.filename().string(), [&] {
+    steps.run("Brueckennamen", [&] {
         bridgeNames = BridgeNames::load(map, start.mapPath);
-        return std::string();
+        return "aus " + start.mapPath.filename().string();
     });
     // Step 7: the bitmap atlases.
-    timedStep("Grafiken", [&] {
+    steps.run("Grafiken", [&] {
         terrainArt = TerrainArt::load(renderer, data);
         return std::string();
     });
     // Step 8.
-    timedStep("urban.json", [&] {
+    steps.run("urban.json", [&] {
         urbanAreas = UrbanAreas::load(data / "urban.json");
         return countOf(urbanAreas.cities().size(), "Stadtzentren");
     });
     // Step 9.
     mergeUrbanCentres();
     // Step 10.
-    timedStep("city-parameters.json", [&] {
+    steps.run("city-parameters.json", [&] {
         applyCityParameters(cities, data / "city-parameters.json");
         return std::string();
     });
     // Step 12.
     if (defaultWorld && world) {
-        timedStep("Laenderraster", [&] {
+        steps.run("Laenderraster", [&] {
             countryGrid = CountryGrid::build(map, countries, &waterTerritories, cities);
             return std::to_string(countryGrid.width()) + " x " + std::to_string(countryGrid.height());
         });
@@ -128,7 +127,7 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start) {
     dataDirectory = data;
     // Step 14.
     if (defaultWorld) {
-        timedStep("battles.json", [&] {
+        steps.run("battles.json", [&] {
             loadScenario(data);
             return countOf(battle->objectives().size(), "Ziele");
         });

@@ -5,7 +5,8 @@
 #include "FrameBenchmark.hpp"
 #include "Map.hpp"
 #include "Screenshot.hpp"
-#include "StartupLog.hpp"
+#include "StartupSteps.hpp"
+#include "WindowIcon.hpp"
 
 #include <SDL.h>
 
@@ -238,8 +239,9 @@ int run(const Options& options) {
     const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / "world.json" : utf8Path(options.mapPath);
+    zalvek::StartupSteps steps;
     std::optional<zalvek::Map> loaded;
-    zalvek::timedStep("Karte", [&] {
+    steps.run("Karte", [&] {
         loaded = zalvek::Map::load(mapPath);
         return std::to_string(loaded->width()) + " x " + std::to_string(loaded->height()) + " Felder";
     });
@@ -253,6 +255,7 @@ int run(const Options& options) {
         throw std::runtime_error(SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window.get(), 1000, 800);
+    zalvek::setWindowIcon(window.get());
     SDL_Renderer* created =
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (created == nullptr) {
@@ -268,10 +271,11 @@ int run(const Options& options) {
         const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
     }
+    steps.show(renderer.get());
 
-    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory);
+    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory, steps);
     std::optional<Client> made;
-    zalvek::timedStep("Spielraster", [&] {
+    steps.run("Spielraster", [&] {
         made.emplace(std::move(map), std::move(cities));
         return std::string();
     });
@@ -284,8 +288,8 @@ int run(const Options& options) {
     start.city = options.city;
     start.unit = unitId;
     start.country = options.country;
-    client.loadWorld(renderer.get(), start);
-    SDL_Log("Start abgeschlossen: %.2f s", zalvek::secondsSince(startTime));
+    client.loadWorld(renderer.get(), start, steps);
+    SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
         return 0;

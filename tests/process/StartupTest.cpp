@@ -50,7 +50,8 @@ TEST(Startup, MapOptionDecidesWhichDataFilesAreRead) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         std::vector<std::string> read = c.read;
         read.insert(read.end(), always.begin(), always.end());
-        read.push_back("Brueckennamen aus " + map.filename().string());
+        EXPECT_NE(result.err.find(" INFO: Brueckennamen: aus " + map.filename().string() + ", "), std::string::npos)
+            << result.err;
         for (const std::string& step : read) {
             EXPECT_TRUE(logged(result.err, step)) << c.kind << ": " << step << "\n" << result.err;
         }
@@ -71,7 +72,7 @@ TEST(Startup, DefaultWorldReadsEveryFileInItsOrder) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> order = {
         "Karte", "cities.json", "Spielraster", "units.json", "countries.json", "water-territories.json",
-        "seas.json", "lakes.json", "river-names.json", "Brueckennamen aus world.json", "Grafiken", "urban.json",
+        "seas.json", "lakes.json", "river-names.json", "Brueckennamen", "Grafiken", "urban.json",
         "city-parameters.json", "Laenderraster", "battles.json", "Start abgeschlossen"};
     std::size_t at = 0;
     for (const std::string& step : order) {
@@ -79,6 +80,9 @@ TEST(Startup, DefaultWorldReadsEveryFileInItsOrder) {
         ASSERT_NE(found, std::string::npos) << step << " missing or out of order\n" << result.err;
         at = found;
     }
+    // Every step after the window exists showed the loading screen once, before the first frame.
+    EXPECT_NE(result.err.find(", " + std::to_string(order.size() - 2) + " Ladebilder\n"), std::string::npos)
+        << result.err;
     std::filesystem::remove(image);
 }
 

@@ -1,0 +1,88 @@
+#include "Canvas.hpp"
+#include "StartupSteps.hpp"
+#include "WindowIcon.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace zalvek {
+namespace {
+
+TEST(LoadingScreen, BarFillsWithTheProgress) {
+    Canvas canvas(1280, 850);
+    const SDL_Rect box = LoadingBar::outline(canvas.width(), canvas.height());
+    const int y = box.y + box.h / 2;
+    const int inner = box.w - 2 * LoadingBar::frame;
+    struct Case { double progress; int filled; };
+    for (const Case c : {Case{0.0, 0}, Case{0.25, inner / 4}, Case{1.0, inner}, Case{1.5, inner}}) {
+        drawLoadingScreen(canvas.renderer(), "Lade Seen ...", c.progress);
+        const int left = box.x + LoadingBar::frame;
+        for (const int x : {left, left + c.filled - 1, left + c.filled, box.x + box.w - LoadingBar::frame - 1}) {
+            if (x < left || x >= left + inner) {
+                continue;
+            }
+            const bool gold = x < left + c.filled;
+            EXPECT_EQ(canvas.pixel(x, y) == rgb(zalvek::gold), gold) << c.progress << " at " << x;
+        }
+    }
+    EXPECT_EQ(canvas.pixel(5, 5), rgb(frame::background));
+}
+
+TEST(LoadingScreen, TitleAndStepAreWrittenInTheFrameColours) {
+    Canvas canvas(1000, 800);
+    drawLoadingScreen(canvas.renderer(), "Baue Spielraster ...", 0.5);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            colours.insert(canvas.pixel(x, y));
+        }
+    }
+    for (const SDL_Color c : {ink, gold, muted, frame::background, frame::bar, frame::button}) {
+        EXPECT_TRUE(colours.count(rgb(c))) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
+
+TEST(StartupSteps, ProgressGrowsStepByStepToTheLastStep) {
+    double previous = -1;
+    for (std::size_t i = 0; i < StartupSteps::steps.size(); ++i) {
+        const double progress = StartupSteps::progressBefore(i);
+        EXPECT_GT(progress, previous) << StartupSteps::steps[i].label;
+        EXPECT_LT(progress, 1.0);
+        previous = progress;
+    }
+    EXPECT_DOUBLE_EQ(StartupSteps::progressBefore(0), 0.0);
+}
+
+TEST(StartupSteps, EachStepIsPresentedOnceAndUnknownStepsAreRefused) {
+    Canvas canvas(1000, 800);
+    StartupSteps steps;
+    int ran = 0;
+    steps.run("Karte", [&] { ++ran; return std::string(); });
+    EXPECT_EQ(steps.presented(), 0) << "nothing is shown before a renderer is attached";
+    steps.show(canvas.renderer());
+    steps.run("seas.json", [&] { ++ran; return std::string("2 Meere"); });
+    steps.run("lakes.json", [&] { ++ran; return std::string(); });
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(steps.presented(), 2);
+    EXPECT_THROW(steps.run("unbekannt", [] { return std::string(); }), std::invalid_argument);
+}
+
+TEST(WindowIcon, EmblemIsAGoldHexagonOnTransparentGround) {
+    constexpr int size = 64;
+    const std::vector<std::uint32_t> pixels = emblemPixels(size);
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * size + x]; };
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << "corners outside the hexagon are transparent";
+    EXPECT_EQ(at(32, 32), 0xFFDCE5E0u) << "the light centre field";
+    EXPECT_EQ(at(32, 4) & 0xFFFFFF, 0xF0C263u) << "the gold ring below the top corner";
+    EXPECT_EQ(at(32, 4) >> 24, 0xFFu);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size / 2; ++x) {
+            EXPECT_EQ(at(x, y), at(size - 1 - x, y)) << "mirror symmetric at " << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zalvek
