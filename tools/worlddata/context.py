@@ -5,13 +5,9 @@ import pathlib
 REPO = pathlib.Path(__file__).resolve().parents[2]
 
 
-def _default_naturalearth():
-    # The Natural Earth layers are shipped beside the repository checkout.
-    for candidate in (REPO.parent / "shared" / "naturalearth",
-                      pathlib.Path("/work/shared/naturalearth")):
-        if candidate.is_dir():
-            return candidate
-    return REPO.parent / "shared" / "naturalearth"
+# The Natural Earth layers lie beside the repository checkout unless the
+# command line names their folder (data/SOURCES.md says where to get them).
+DEFAULT_NATURALEARTH = REPO.parent / "shared" / "naturalearth"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -22,10 +18,13 @@ class Context:
 
     @staticmethod
     def create(cache, naturalearth=None):
+        naturalearth = pathlib.Path(naturalearth or DEFAULT_NATURALEARTH)
+        if not naturalearth.is_dir():
+            raise SystemExit(f"Natural Earth layers not found in {naturalearth}; "
+                             "pass their folder with --naturalearth DIR")
         cache = pathlib.Path(cache).expanduser().resolve()
         cache.mkdir(parents=True, exist_ok=True)
-        return Context(cache=cache, data=REPO / "data",
-                       naturalearth=naturalearth or _default_naturalearth())
+        return Context(cache=cache, data=REPO / "data", naturalearth=naturalearth)
 
     def work(self, name):
         """Path of an intermediate file in the cache's work folder."""
