@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,47 @@ TEST(PoliticalDataTest, CountriesHaveCodesStatusesAndAsciiGermanNames) {
             } else {
                 EXPECT_FALSE(area.polygons.empty()) << area.id;
             }
+        }
+    }
+}
+
+// The member states of the United Nations, and the states outside it that the map shows as
+// countries of their own.
+const std::set<std::string>& unitedNations() {
+    static const std::set<std::string> members = [] {
+        std::istringstream codes(
+            "AFG ALB DZA AND AGO ATG ARG ARM AUS AUT AZE BHS BHR BGD BRB BLR BEL BLZ BEN BTN BOL BIH BWA BRA "
+            "BRN BGR BFA BDI CPV KHM CMR CAN CAF TCD CHL CHN COL COM COG COD CRI CIV HRV CUB CYP CZE DNK DJI "
+            "DMA DOM ECU EGY SLV GNQ ERI EST SWZ ETH FJI FIN FRA GAB GMB GEO DEU GHA GRC GRD GTM GIN GNB GUY "
+            "HTI HND HUN ISL IND IDN IRN IRQ IRL ISR ITA JAM JPN JOR KAZ KEN KIR PRK KOR KWT KGZ LAO LVA LBN "
+            "LSO LBR LBY LIE LTU LUX MDG MWI MYS MDV MLI MLT MHL MRT MUS MEX FSM MDA MCO MNG MNE MAR MOZ MMR "
+            "NAM NRU NPL NLD NZL NIC NER NGA MKD NOR OMN PAK PLW PAN PNG PRY PER PHL POL PRT QAT ROU RUS RWA "
+            "KNA LCA VCT WSM SMR STP SAU SEN SRB SYC SLE SGP SVK SVN SLB SOM ZAF SSD ESP LKA SDN SUR SWE CHE "
+            "SYR TJK TZA THA TLS TGO TON TTO TUN TUR TKM TUV UGA UKR ARE GBR USA URY UZB VUT VEN VNM YEM ZMB "
+            "ZWE");
+        return std::set<std::string>(std::istream_iterator<std::string>(codes), {});
+    }();
+    return members;
+}
+
+TEST(PoliticalDataTest, StatesAreCountriesAndDependenciesBelongToAState) {
+    ASSERT_EQ(unitedNations().size(), 193u);
+    const std::set<std::string> statesOutsideTheUnitedNations = {"PSE", "TWN", "VAT"};
+    for (const std::string& id : unitedNations()) {
+        const Country* state = entry(id);
+        ASSERT_NE(state, nullptr) << id;
+        EXPECT_EQ(state->status, "country") << id;
+        EXPECT_EQ(state->sovereignId, id);
+    }
+    for (const Country& area : countries().entries) {
+        if (area.status == "country") {
+            EXPECT_TRUE(unitedNations().count(area.id) || statesOutsideTheUnitedNations.count(area.id))
+                << area.id << " is no state";
+        } else if (area.status == "dependent") {
+            const Country* sovereign = entry(area.sovereignId);
+            ASSERT_NE(sovereign, nullptr) << area.id;
+            EXPECT_NE(sovereign->id, area.id);
+            EXPECT_EQ(sovereign->status, "country") << area.id;
         }
     }
 }

@@ -62,12 +62,20 @@ def _sovereignty(context):
         return p["ISO_A3"] if p["ISO_A3"] != "-99" else p["ADM0_A3"]
 
     by_admin = {p["ADMIN"]: code(p) for p in records}
-    by_numeric = {p["ISO_N3"]: code(p) for p in records if p["ISO_N3"] != "-99"}
+    # The world-atlas features are keyed by ISO numeric code, so a dependency
+    # is also filed under the code its numeric one names; a numeric code that
+    # several records share (Ashmore and Cartier Islands have Australia's)
+    # names no single territory and is left out.
+    numeric_count = {}
+    for p in records:
+        numeric_count[p["ISO_N3"]] = numeric_count.get(p["ISO_N3"], 0) + 1
+    by_numeric = {p["ISO_N3"]: code(p) for p in records
+                  if p["ISO_N3"] != "-99" and numeric_count[p["ISO_N3"]] == 1}
     sovereign = {}
     for p in records:
         if p["ADMIN"] != p["SOVEREIGNT"] and p["SOVEREIGNT"] in by_admin:
             sovereign[code(p)] = by_admin[p["SOVEREIGNT"]]
-            if p["ISO_N3"] != "-99":
+            if p["ISO_N3"] in by_numeric:
                 sovereign[by_numeric[p["ISO_N3"]]] = by_admin[p["SOVEREIGNT"]]
     return sovereign
 
@@ -232,10 +240,13 @@ def build(context):
 
 
 def _check(document):
-    ids = {entry["id"] for entry in document["countries"]}
+    status = {entry["id"]: entry["status"] for entry in document["countries"]}
     for entry in document["countries"]:
-        if entry.get("sovereign_id", entry["id"]) not in ids:
-            raise ValueError(f"{entry['id']}: unknown sovereign {entry['sovereign_id']}")
+        owner = entry.get("sovereign_id", entry["id"])
+        if owner not in status:
+            raise ValueError(f"{entry['id']}: unknown sovereign {owner}")
+        if entry["status"] == "dependent" and (owner == entry["id"] or status[owner] != "country"):
+            raise ValueError(f"{entry['id']}: a dependent territory needs a sovereign state")
     for entry in document["countries"] + document["disputed_areas"]:
         for ring in (ring for rings in entry["polygons"] for ring in rings):
             if _jumps(ring):
