@@ -233,6 +233,54 @@ const Map& world() {
     return loaded;
 }
 
+// Points inside a polygon by the even-odd rule: the midpoints between paired crossings of a
+// few scan lines through its box.
+std::vector<Point> innerPoints(const CountryPolygon& polygon) {
+    std::vector<Point> points;
+    constexpr int scanLines = 8;
+    for (int k = 1; k < scanLines; ++k) {
+        const double y = polygon.minimum.y + (polygon.maximum.y - polygon.minimum.y) * k / scanLines;
+        std::vector<double> crossings;
+        for (const auto& ring : polygon.rings) {
+            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                if ((y < ring[j].y) != (y < ring[i].y)) {
+                    crossings.push_back(ring[j].x + (ring[i].x - ring[j].x) * (y - ring[j].y) / (ring[i].y - ring[j].y));
+                }
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            points.push_back({(crossings[i] + crossings[i + 1]) / 2, y});
+        }
+    }
+    return points;
+}
+
+// The first area containing a point names it, so an area listed after a larger one around it
+// and without fields of its own could never be named on hover.
+TEST(PoliticalDataTest, EveryWaterAreaIsNamedSomewhere) {
+    std::set<std::string> namedFields;
+    if (lakes().gridWidth() == world().width() && lakes().gridHeight() == world().height()) {
+        for (int row = 0; row < world().height(); ++row) {
+            for (int column = 0; column < world().width(); ++column) {
+                const Hex h = world().hexAt(column, row);
+                if (const auto name = lakes().atHex(h, world().width(), world().height())) namedFields.insert(*name);
+            }
+        }
+    }
+    for (const Seas* catalogue : {&seas(), &lakes()}) {
+        for (const Country& area : catalogue->areas()) {
+            bool named = namedFields.count(area.name) > 0;
+            for (const CountryPolygon& polygon : area.polygons) {
+                for (const Point p : innerPoints(polygon)) {
+                    named = named || catalogue->at(p) == area.name;
+                }
+            }
+            EXPECT_TRUE(named) << area.id << " (" << area.name << ") is never named";
+        }
+    }
+}
+
 TEST(PoliticalDataTest, WaterTerritoriesFitTheWorldMap) {
     if (lakes().gridWidth() != world().width() || lakes().gridHeight() != world().height()) {
         GTEST_SKIP() << "world.json is not the map the geography was generated for";

@@ -22,7 +22,7 @@ import re
 import numpy as np
 from scipy import ndimage
 from shapely import affinity
-from shapely.geometry import LineString, Point, box, shape
+from shapely.geometry import LineString, Point, Polygon, box, shape
 from shapely.ops import unary_union
 
 import grid
@@ -183,6 +183,15 @@ class OsmWater:
         return self.polygons[best[1]]
 
 
+def _apart(polygons, others):
+    """Whether the bounding boxes of two polygon lists are disjoint."""
+    def bounds(polygon_list):
+        points = np.asarray([point[:2] for rings in polygon_list for point in rings[0]])
+        return points.min(axis=0), points.max(axis=0)
+    (low, high), (other_low, other_high) = bounds(polygons), bounds(others)
+    return bool((high < other_low).any() or (other_high < low).any())
+
+
 def lake_areas(context, osm):
     """Named lakes: the table's (drawn in detail) first, then every other
     named Natural Earth lake."""
@@ -190,7 +199,10 @@ def lake_areas(context, osm):
     for layer in ("ne_10m_lakes", "ne_10m_lakes_europe"):
         for properties, polygons in geodata.naturalearth(context, layer):
             name = properties.get("name")
-            if name and name not in natural:
+            # The first layer naming a lake gives its outline, unless the two
+            # outlines lie apart: the world layer calls Lake Bolsena "Lago di
+            # Bracciano", which the European layer puts where it is.
+            if name and (name not in natural or _apart(natural[name], polygons)):
                 natural[name] = polygons
     areas, used = [], set()
     for lake_id, name, kind, detail, source in nametables.read_table(HERE / "lake-names.tsv", 5):
@@ -223,6 +235,28 @@ def lake_areas(context, osm):
         areas.append({"id": slug, "name": exonyms.get(name, plain),
                       "polygons": geodata.round_polygons(natural[name])})
     return areas
+
+
+def nested_first(areas):
+    """The areas in their order, except that an area whose inner point lies in
+    an earlier, larger area moves directly before that area: the first area
+    that contains a point names it, so a bay listed after its lake (North
+    Channel after Lake Huron) would never be named."""
+    shapes = []
+    for area in areas:
+        parts = [Polygon(rings[0], rings[1:]).buffer(0) for rings in area["polygons"]]
+        shapes.append(unary_union(parts) if parts else Polygon())
+    order = list(range(len(areas)))
+    for index, inner in enumerate(shapes):
+        if inner.is_empty:
+            continue
+        point = inner.representative_point()
+        position = order.index(index)
+        for earlier, other in enumerate(order[:position]):
+            if shapes[other].area > inner.area and shapes[other].contains(point):
+                order.insert(earlier, order.pop(position))
+                break
+    return [areas[i] for i in order]
 
 
 # ---------------------------------------------------------------- classification
@@ -297,9 +331,9 @@ def run(context):
     ids = [c["id"] for c in countries]
     land_owner = np.load(context.work("country-raster.npy"))
     print("  seas and lakes", flush=True)
-    seas = sea_areas(context)
+    seas = nested_first(sea_areas(context))
     osm = OsmWater(context)
-    lakes = lake_areas(context, osm)
+    lakes = nested_first(lake_areas(context, osm))
     print("  classifying water", flush=True)
     classes = classify(context, water, seas, osm)
     print("  ownership", flush=True)
