@@ -3,10 +3,14 @@
 #include "Hex.hpp"
 #include "Map.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-// River geometry shared by the river layers: where on the hex grid a river edge lies.
+// River geometry shared by the river layers: where on the hex grid a river edge lies, how a
+// chain of river points is smoothed and sampled, and how wide a river is drawn.
 namespace zalvek {
 
 // The two ends of the hexagon edge along which a river runs, in the map's world space.
@@ -34,6 +38,66 @@ inline std::uint64_t riverVertexKey(Point world) {
     const auto column = static_cast<std::int64_t>(std::llround(2 * world.x / sqrt3));
     const auto row = static_cast<std::int64_t>(std::llround(2 * world.y));
     return (static_cast<std::uint64_t>(column) << 32) | static_cast<std::uint32_t>(row);
+}
+
+// Moves every free point towards the mean of its neighbours, `passes` times; each pass reads
+// only the previous pass's points. Anchored points and the ends of an open path stay put, so
+// junctions and river mouths keep their place.
+inline std::vector<Point> smoothRiverPath(const std::vector<Point>& points, const std::vector<bool>& anchors,
+                                          bool closed, int passes) {
+    std::vector<Point> result = points;
+    const std::size_t n = result.size();
+    if (n <= 2) {
+        return result;
+    }
+    std::vector<Point> next;
+    for (int pass = 0; pass < passes; ++pass) {
+        next = result;
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((!closed && (i == 0 || i == n - 1)) || (i < anchors.size() && anchors[i])) {
+                continue;
+            }
+            const Point& before = result[(i + n - 1) % n];
+            const Point& after = result[(i + 1) % n];
+            next[i] = {(2 * result[i].x + before.x + after.x) / 4, (2 * result[i].y + before.y + after.y) / 4};
+        }
+        result.swap(next);
+    }
+    return result;
+}
+
+// The uniform Catmull-Rom curve through the points, at parameter t of 0..1 between points
+// `segment` and `segment` + 1. Indexes wrap on a closed path and are clamped on an open one.
+inline Point riverSplinePoint(const std::vector<Point>& points, std::size_t segment, double t, bool closed) {
+    if (points.empty()) {
+        return {};
+    }
+    const auto n = static_cast<std::ptrdiff_t>(points.size());
+    const auto at = [&](std::ptrdiff_t i) -> const Point& {
+        if (closed) {
+            const std::ptrdiff_t wrapped = i % n;
+            return points[static_cast<std::size_t>(wrapped < 0 ? wrapped + n : wrapped)];
+        }
+        return points[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, n - 1))];
+    };
+    const auto s = static_cast<std::ptrdiff_t>(segment);
+    const Point& p0 = at(s - 1);
+    const Point& p1 = at(s);
+    const Point& p2 = at(s + 1);
+    const Point& p3 = at(s + 2);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const auto blend = [&](double a, double b, double c, double d) {
+        return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (3 * b - a - 3 * c + d) * t3);
+    };
+    return {blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y)};
+}
+
+// The ribbon width in pixels of a river of this width class at this physical view scale; never
+// thinner than 1.2 pixels, so small rivers stay visible.
+inline double riverWidthPixels(unsigned widthClass, double scale) {
+    const double factor = widthClass >= 3 ? 0.28 : widthClass == 2 ? 0.16 : 0.10;
+    return std::max(scale * factor, 1.2);
 }
 
 }  // namespace zalvek

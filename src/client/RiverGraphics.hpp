@@ -1,0 +1,481 @@
+#pragma once
+
+#include "Hex.hpp"
+#include "RiverGeometry.hpp"
+#include "Sdl.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// The rivers of one view as smooth, tapering ribbons with banks, a highlight and bridge glyphs.
+// Segments are added in screen pixels together with their world corners; segments that share a
+// hexagon corner are joined into paths through that corner, smoothed and sampled as splines,
+// and drawn as four batched meshes. The same scene answers which river or bridge is under the
+// pointer.
+namespace zalvek {
+
+class RiverGraphics {
+public:
+    // A river segment or bridge under the pointer.
+    struct Choice {
+        std::size_t source = 0;  // the river the segment was added for
+        Point center;            // where a bridge over it stands
+        Point tangent;           // the river's direction there, not normalised
+        double width = 0;        // ribbon width in pixels
+    };
+
+    // Triangles of one colour layer, collected for a single geometry call.
+    struct Mesh {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+
+        // A convex polygon as a fan from its first point.
+        void polygon(const std::vector<Point>& points, SDL_Color color) {
+            const int base = static_cast<int>(vertices.size());
+            for (const Point& p : points) {
+                vertices.push_back(vertex(p, color));
+            }
+            for (int k = 1; k + 1 < static_cast<int>(points.size()); ++k) {
+                indices.insert(indices.end(), {base, base + k, base + k + 1});
+            }
+        }
+
+        void disc(Point centre, double radius, SDL_Color color) {
+            std::vector<Point> points;
+            points.reserve(discCorners);
+            for (int k = 0; k < discCorners; ++k) {
+                const double angle = k * pi / 6;
+                points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+            }
+            polygon(points, color);
+        }
+
+        // A band of the given widths along the polyline, its centre moved up and left by
+        // `offset` times the local width. A polyline whose ends meet is a ring and joins
+        // smoothly there. A repeated point ends the band.
+        void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
+                   double offset) {
+            const int base = static_cast<int>(vertices.size());
+            const std::size_t n = points.size();
+            const bool ring = n > 3 && std::hypot(points.front().x - points.back().x,
+                                                  points.front().y - points.back().y) < 1e-6;
+            for (std::size_t i = 0; i < n; ++i) {
+                Point prev = points[i == 0 ? 0 : i - 1];
+                Point next = points[std::min(i + 1, n - 1)];
+                if (ring && (i == 0 || i == n - 1)) {
+                    prev = points[n - 2];
+                    next = points[1];
+                }
+                const double d = std::hypot(next.x - prev.x, next.y - prev.y);
+                if (d < 1e-8) {
+                    return;
+                }
+                const double w = widths[i];
+                const Point normal{-(next.y - prev.y) / d * w * 0.5, (next.x - prev.x) / d * w * 0.5};
+                const Point c{points[i].x - w * offset, points[i].y - w * offset};
+                vertices.push_back(vertex({c.x + normal.x, c.y + normal.y}, color));
+                vertices.push_back(vertex({c.x - normal.x, c.y - normal.y}, color));
+                if (i > 0) {
+                    const int l = base + 2 * static_cast<int>(i);
+                    indices.insert(indices.end(), {l - 2, l - 1, l, l - 1, l + 1, l});
+                }
+            }
+        }
+
+        // One geometry call; an empty mesh leaves the renderer alone.
+        void draw(SDL_Renderer* renderer) const {
+            if (vertices.empty()) {
+                return;
+            }
+            sdlCheck(SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                        indices.data(), static_cast<int>(indices.size())));
+        }
+
+    private:
+        static constexpr int discCorners = 12;
+
+        static SDL_Vertex vertex(Point p, SDL_Color color) {
+            return {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}};
+        }
+    };
+
+    // The four meshes of the river layer, drawn in this order.
+    struct Layers {
+        Mesh bank;
+        Mesh water;
+        Mesh light;
+        Mesh bridges;
+
+        void draw(SDL_Renderer* renderer) const {
+            bank.draw(renderer);
+            water.draw(renderer);
+            light.draw(renderer);
+            bridges.draw(renderer);
+        }
+    };
+
+    static constexpr SDL_Color bankColor{37, 78, 70, 255};
+    static constexpr SDL_Color waterColor{47, 133, 169, 255};
+    static constexpr SDL_Color highlightColor{102, 187, 211, 255};
+    static constexpr SDL_Color shadowColor{33, 58, 58, 255};
+    static constexpr SDL_Color abutmentColor{157, 167, 156, 255};
+    static constexpr SDL_Color deckColor{184, 175, 147, 255};
+    static constexpr SDL_Color centreLineColor{236, 220, 166, 255};
+    static constexpr SDL_Color railColor{226, 225, 203, 255};
+
+private:
+    struct Node {
+        Point point;                    // screen position of the first segment end that made it
+        std::vector<std::size_t> edges;  // incident edges in insertion order
+    };
+
+    struct Edge {
+        std::size_t a = 0;
+        std::size_t b = 0;
+        double width = 0;
+        bool bridge = false;
+        std::size_t source = 0;
+        std::size_t id = 0;
+    };
+
+    struct Placement {
+        Point center;   // the smoothed edge midpoint, where a bridge glyph stands
+        Point tangent;  // the river direction there
+    };
+
+    struct Path {
+        std::vector<Point> points;
+        std::vector<double> widths;     // one per point
+        std::vector<std::size_t> edges;  // one per segment between consecutive points
+    };
+
+    struct Scene {
+        std::vector<Path> paths;
+        std::vector<Placement> placements;  // one per edge
+    };
+
+public:
+    // One river segment: its hexagon corners in world space, which identify shared corners
+    // exactly, and the same corners on the screen. `id` names the segment for bridgeCenter and
+    // defaults to `source`.
+    void add(Point worldA, Point worldB, Point screenA, Point screenB, double width, bool bridge,
+             std::size_t source, std::optional<std::size_t> id = std::nullopt) {
+        cachedScene.reset();
+        const std::size_t a = node(worldA, screenA);
+        const std::size_t b = node(worldB, screenB);
+        const std::size_t index = edges.size();
+        edges.push_back({a, b, width, bridge, source, id.value_or(source)});
+        nodes[a].edges.push_back(index);
+        nodes[b].edges.push_back(index);
+    }
+
+    // The joined, smoothed and sampled paths, built on first use and kept until the next add.
+    const Scene& geometry() const {
+        if (!cachedScene) {
+            cachedScene = buildGeometry();
+        }
+        return *cachedScene;
+    }
+
+    // Chains run from every end or junction through the nodes where exactly two segments
+    // meet; what is left over are closed loops.
+    Scene buildGeometry() const {
+        Scene scene;
+        scene.placements.resize(edges.size());
+        std::vector<bool> visited(edges.size(), false);
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            if (nodes[n].edges.size() == 2) {
+                continue;
+            }
+            for (const std::size_t e : nodes[n].edges) {
+                if (!visited[e]) {
+                    chain(n, e, visited, scene);
+                }
+            }
+        }
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            if (!visited[e]) {
+                chain(edges[e].a, e, visited, scene);
+            }
+        }
+        return scene;
+    }
+
+    // The meshes of the whole layer; `scale` is the view's physical scale and sizes the bridges.
+    Layers layers(double scale) const {
+        const Scene& scene = geometry();
+        Layers out;
+        for (const Path& path : scene.paths) {
+            ribbon(out, path.points, path.widths);
+        }
+        // Round caps close the ribbons at their ends and fill the gaps at junctions.
+        for (const Node& n : nodes) {
+            if (n.edges.empty() || n.edges.size() == 2) {
+                continue;
+            }
+            const double w = widestEdge(n);
+            out.bank.disc(n.point, bankWidth(w) * 0.5, bankColor);
+            out.water.disc(n.point, 0.5 * w, waterColor);
+            out.light.disc({n.point.x - 0.05 * w, n.point.y - 0.05 * w}, 0.325 * w, highlightColor);
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (const std::optional<BridgeFrame> frame = bridgeFrame(i, scale)) {
+                addBridge(out.bridges, *frame);
+            }
+        }
+        return out;
+    }
+
+    void draw(SDL_Renderer* renderer, double scale) const { layers(scale).draw(renderer); }
+
+    // The segment nearest the cursor within its tolerance: generous for picking a place to
+    // build, or within half the local ribbon width plus 2 pixels for naming.
+    std::optional<Choice> hit(Point cursor, bool precise) const {
+        const Scene& scene = geometry();
+        double nearest = 1e30;
+        std::optional<Choice> result;
+        for (const Path& path : scene.paths) {
+            for (std::size_t i = 0; i + 1 < path.points.size(); ++i) {
+                const Point p = path.points[i];
+                const Point d{path.points[i + 1].x - p.x, path.points[i + 1].y - p.y};
+                const double length2 = d.x * d.x + d.y * d.y;
+                if (length2 < 1e-8) {
+                    continue;
+                }
+                const double t = std::clamp(((cursor.x - p.x) * d.x + (cursor.y - p.y) * d.y) / length2, 0.0, 1.0);
+                const double distance = std::hypot(cursor.x - (p.x + t * d.x), cursor.y - (p.y + t * d.y));
+                const Edge& edge = edges[path.edges[i]];
+                const double tolerance = precise ? 0.5 * std::max(path.widths[i], path.widths[i + 1]) + 2
+                                                 : std::max(0.7 * edge.width + 6, 12.0);
+                if (distance <= tolerance && distance < nearest) {
+                    const Placement& placement = scene.placements[path.edges[i]];
+                    result = Choice{edge.source, placement.center, placement.tangent, edge.width};
+                    nearest = distance;
+                }
+            }
+        }
+        return result;
+    }
+
+    // The bridge whose glyph, widened by 4 pixels on every side, holds the cursor; the nearest
+    // centre wins.
+    std::optional<Choice> hitBridge(Point cursor, double scale) const {
+        double nearest = 1e30;
+        std::optional<Choice> result;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const std::optional<BridgeFrame> frame = bridgeFrame(i, scale);
+            if (!frame) {
+                continue;
+            }
+            const Point d{cursor.x - frame->center.x, cursor.y - frame->center.y};
+            const double lengthwise = d.x * frame->along.x + d.y * frame->along.y;
+            const double crosswise = d.x * frame->across.x + d.y * frame->across.y;
+            const double distance = std::hypot(d.x, d.y);
+            if (std::abs(lengthwise) <= frame->halfLength + 4 && std::abs(crosswise) <= frame->halfWidth + 4 &&
+                distance < nearest) {
+                result = Choice{edges[i].source, frame->center, frame->tangent, edges[i].width};
+                nearest = distance;
+            }
+        }
+        return result;
+    }
+
+    // Where the bridge glyph of the first bridged segment with this id stands.
+    std::optional<Point> bridgeCenter(std::size_t id) const {
+        const Scene& scene = geometry();
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (edges[i].bridge && edges[i].id == id) {
+                return scene.placements[i].center;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int smoothingPasses = 6;
+    static constexpr int samplesPerSegment = 4;
+
+    // A bridge glyph's place: `along` runs across the river (the bridge's length), `across`
+    // along the river (its width); both are unit vectors.
+    struct BridgeFrame {
+        Point center;
+        Point tangent;
+        Point along;
+        Point across;
+        double halfLength = 0;
+        double halfWidth = 0;
+    };
+
+    static Point mix(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static double bankWidth(double w) { return w + std::max(0.35 * w, 1.2); }
+
+    std::size_t node(Point world, Point screen) {
+        const auto [entry, added] = index.try_emplace(riverVertexKey(world), nodes.size());
+        if (added) {
+            nodes.push_back({screen, {}});
+        }
+        return entry->second;
+    }
+
+    double widestEdge(const Node& n) const {
+        double w = 0;
+        for (const std::size_t e : n.edges) {
+            w = std::max(w, edges[e].width);
+        }
+        return w;
+    }
+
+    // Where two segments meet the ribbon takes their mean width, so it tapers along the chain.
+    double nodeWidth(std::size_t n) const {
+        const Node& at = nodes[n];
+        if (at.edges.size() == 2) {
+            return (edges[at.edges[0]].width + edges[at.edges[1]].width) / 2;
+        }
+        return widestEdge(at);
+    }
+
+    // Follows segments from node `start` along `first` through nodes of two segments, then
+    // smooths the chain's control polygon (node points and segment midpoints) and samples it.
+    void chain(std::size_t start, std::size_t first, std::vector<bool>& visited, Scene& scene) const {
+        std::vector<std::size_t> pathNodes{start};
+        std::vector<std::size_t> pathEdges;
+        std::size_t current = start;
+        std::size_t edgeIndex = first;
+        bool closed = false;
+        while (!visited[edgeIndex]) {
+            visited[edgeIndex] = true;
+            pathEdges.push_back(edgeIndex);
+            const Edge& edge = edges[edgeIndex];
+            current = edge.a == current ? edge.b : edge.a;
+            pathNodes.push_back(current);
+            const std::vector<std::size_t>& around = nodes[current].edges;
+            if (current == start) {
+                closed = around.size() == 2;
+                break;
+            }
+            if (around.size() != 2) {
+                break;
+            }
+            edgeIndex = around[0] != edgeIndex ? around[0] : around[1];
+        }
+        if (pathEdges.empty()) {
+            return;
+        }
+
+        std::vector<Point> points{nodes[start].point};
+        std::vector<double> widths{nodeWidth(start)};
+        std::vector<bool> anchors{!closed};
+        for (std::size_t i = 0; i < pathEdges.size(); ++i) {
+            const Edge& edge = edges[pathEdges[i]];
+            points.push_back(mix(nodes[edge.a].point, nodes[edge.b].point, 0.5));
+            widths.push_back(edge.width);
+            anchors.push_back(false);
+            if (closed && i + 1 == pathEdges.size()) {
+                break;
+            }
+            const std::size_t next = pathNodes[i + 1];
+            points.push_back(nodes[next].point);
+            widths.push_back(nodeWidth(next));
+            anchors.push_back(nodes[next].edges.size() != 2);
+        }
+        const std::vector<Point> smooth = smoothRiverPath(points, anchors, closed, smoothingPasses);
+        const std::size_t n = smooth.size();
+        for (std::size_t i = 0; i < pathEdges.size(); ++i) {
+            const Point before = smooth[2 * i];
+            const Point after = smooth[(2 * i + 2) % n];
+            scene.placements[pathEdges[i]] = {smooth[2 * i + 1], {after.x - before.x, after.y - before.y}};
+        }
+
+        Path path;
+        const std::size_t segments = closed ? n : n - 1;
+        for (std::size_t s = 0; s < segments; ++s) {
+            const double from = widths[s];
+            const double to = widths[(s + 1) % widths.size()];
+            for (int step = 0; step < samplesPerSegment; ++step) {
+                const double t = step / static_cast<double>(samplesPerSegment);
+                path.points.push_back(riverSplinePoint(smooth, s, t, closed));
+                path.widths.push_back(from + (to - from) * t);
+                path.edges.push_back(pathEdges[s / 2]);
+            }
+        }
+        path.points.push_back(riverSplinePoint(smooth, segments - 1, 1, closed));
+        path.widths.push_back(closed ? widths.front() : widths.back());
+        scene.paths.push_back(std::move(path));
+    }
+
+    // Bank, water and a thinner highlight shifted up and left, like light on the water.
+    static void ribbon(Layers& out, const std::vector<Point>& points, const std::vector<double>& widths) {
+        std::vector<double> bank(widths.size());
+        std::vector<double> light(widths.size());
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            bank[i] = bankWidth(widths[i]);
+            light[i] = 0.65 * widths[i];
+        }
+        out.bank.strip(points, bank, bankColor, 0);
+        out.water.strip(points, widths, waterColor, 0);
+        out.light.strip(points, light, highlightColor, 0.08);
+    }
+
+    // The glyph frame of edge i's bridge, or nothing when it has no bridge or no direction.
+    std::optional<BridgeFrame> bridgeFrame(std::size_t i, double scale) const {
+        const Edge& edge = edges[i];
+        if (!edge.bridge) {
+            return std::nullopt;
+        }
+        const Placement& placement = geometry().placements[i];
+        Point tangent = placement.tangent;
+        double length = std::hypot(tangent.x, tangent.y);
+        if (length < 1e-6) {
+            const Point a = nodes[edge.a].point;
+            const Point b = nodes[edge.b].point;
+            tangent = {b.x - a.x, b.y - a.y};
+            length = std::hypot(tangent.x, tangent.y);
+            if (length < 1e-6) {
+                return std::nullopt;
+            }
+        }
+        return BridgeFrame{placement.center,
+                           tangent,
+                           {-tangent.y / length, tangent.x / length},
+                           {tangent.x / length, tangent.y / length},
+                           (edge.width + std::max(0.55 * scale, 6.0)) * 0.5,
+                           std::clamp(0.11 * scale, 1.6, 7.0)};
+    }
+
+    // Shadow, two abutments, the deck, its centre line and its two rails.
+    static void addBridge(Mesh& mesh, const BridgeFrame& f) {
+        const auto p = [&](double u, double v, double lift) {
+            return Point{f.center.x + u * f.along.x + v * f.across.x + lift,
+                         f.center.y + u * f.along.y + v * f.across.y + lift};
+        };
+        const auto box = [&](double u0, double v0, double u1, double v1, double lift) {
+            return std::vector<Point>{p(u0, v0, lift), p(u1, v0, lift), p(u1, v1, lift), p(u0, v1, lift)};
+        };
+        const double l = f.halfLength;
+        const double w = f.halfWidth;
+        mesh.polygon(box(-l - 2, -w - 1, l + 2, w + 1, 1.5), shadowColor);
+        for (const double sign : {-1.0, 1.0}) {
+            mesh.polygon(box(sign * l - 1.8, -w - 2, sign * l + 1.8, w + 2, 0), abutmentColor);
+        }
+        mesh.polygon(box(-l, -w, l, w, 0), deckColor);
+        const std::vector<double> thin{1, 1};
+        mesh.strip({p(-l, 0, 0), p(l, 0, 0)}, thin, centreLineColor, 0);
+        for (const double side : {-1.0, 1.0}) {
+            mesh.strip({p(-l, side * w, 0), p(l, side * w, 0)}, thin, railColor, 0);
+        }
+    }
+
+    mutable std::optional<Scene> cachedScene;
+    std::vector<Node> nodes;
+    std::vector<Edge> edges;
+    std::unordered_map<std::uint64_t, std::size_t> index;
+};
+
+}  // namespace zalvek
