@@ -36,8 +36,9 @@ namespace zalvek {
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
 // Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
-// ClientOverview (overview raster and minimap), ClientOrders (units and orders), ClientInput
-// (events), ClientHover, ClientFrame (frame layers, header, footer) and ClientPanel.
+// ClientOverview (overview raster and minimap), ClientOrders (orders), ClientUnits (units on
+// the map), ClientInput (events), ClientHover, ClientFrame (frame layers, header, footer) and
+// ClientPanel.
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -135,6 +136,26 @@ public:
     void attackUnit(int defender);
     void renewMovement();
     void restartBattle();
+
+    // --- units on the map (ClientUnits) -------------------------------------------------------
+    // Every unit symbol on the map has this size in pixels.
+    static constexpr int unitSymbolSize = 48;
+    int unitVisualSize() const { return unitsVisible() ? unitSymbolSize : 0; }
+    // The strength bar below a symbol of this size.
+    static constexpr int unitBarHeight(int size) { return size >= 40 ? 18 : 11; }
+    // The first and last world copy of a game field that can touch the map area, as multiples
+    // of the game map's width added to q; only copy 0 on a map that does not wrap.
+    std::pair<int, int> fieldCopies(Hex canonical) const;
+    // Every unit's symbol with its strength bar at each visible copy of its field.
+    void renderUnits(SDL_Renderer* renderer) const;
+    // Whether the selected unit's range and the path to the hovered field are shown.
+    bool movementPreviewVisible() const;
+    // The game field under the mouse, through the game camera; none off the map area.
+    std::optional<Hex> hoveredGameField() const;
+    // The fields the selected unit can reach, tinted green with their borders outlined.
+    void fillReachable(SDL_Renderer* renderer) const;
+    // The hovered target's outline and an arrow along the path the unit would take there.
+    void renderPathPreview(SDL_Renderer* renderer) const;
 
     // --- side panel (ClientPanel) ------------------------------------------------------------
     // The rows the unit list shows: `rows` consecutive units of the army from index `first`,

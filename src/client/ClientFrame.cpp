@@ -14,8 +14,15 @@ void Client::render(SDL_Renderer* renderer) const {
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
     renderTerrain(renderer);
     renderRoads(renderer);
+    if (movementPreviewVisible()) {
+        fillReachable(renderer);
+    }
     renderTileCursor(renderer);
     renderObjectives(renderer);
+    renderUnits(renderer);
+    if (movementPreviewVisible()) {
+        renderPathPreview(renderer);
+    }
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 
     renderHeader(renderer);

@@ -4,16 +4,9 @@
 
 namespace zalvek {
 
-namespace {
-
-constexpr int unitSize = 48;
-
-}  // namespace
-
 SDL_Rect Client::unitBounds(Point centre, int size) {
-    const int bar = size >= 40 ? 18 : 11;
     return {static_cast<int>(std::lround(centre.x)) - size / 2, static_cast<int>(std::lround(centre.y)) - size / 2,
-            size, size / 2 + (7 * size) / 16 + bar};
+            size, size / 2 + (7 * size) / 16 + unitBarHeight(size)};
 }
 
 // The unit whose symbol copy is under the point; the nearest centre wins, the earlier unit on
@@ -26,7 +19,7 @@ std::optional<int> Client::unitAt(Point screen) const {
     double nearest = 0;
     for (const Unit& unit : army.units()) {
         unitCopies(unit, [&](Point at) {
-            const SDL_Rect box = unitBounds(at, unitSize);
+            const SDL_Rect box = unitBounds(at, unitSymbolSize);
             if (screen.x < box.x || screen.x >= box.x + box.w || screen.y < box.y || screen.y >= box.y + box.h) {
                 return;
             }

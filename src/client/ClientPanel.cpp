@@ -7,6 +7,7 @@
 #include "PanelText.hpp"
 #include "TerrainDisplay.hpp"
 #include "TerrainIcons.hpp"
+#include "UnitIcons.hpp"
 
 namespace zalvek {
 
@@ -16,6 +17,7 @@ constexpr std::size_t hoverColumns = 29;
 
 // A unit row's box; the row pitch leaves a gap below it.
 constexpr int rowBoxHeight = 28;
+constexpr int listIconSize = 24;
 // The line naming the left-out units stands this far below the top of the first free row
 // slot and needs this much room above the objective lines.
 constexpr int noteOffset = 2;
@@ -120,7 +122,9 @@ void Client::renderUnitList(SDL_Renderer* renderer) const {
     for (std::size_t row = 0; row < window.rows; ++row) {
         const Unit& unit = army.units()[window.first + row];
         const int y = static_cast<int>(row) * unitRowHeight + unitListTop;
-        rect(renderer, {width - 256, y, 242, rowBoxHeight}, selectedUnit == unit.id ? frame::selectedRow : frame::row);
+        const bool chosen = selectedUnit == unit.id;
+        rect(renderer, {width - 256, y, 242, rowBoxHeight}, chosen ? frame::selectedRow : frame::row);
+        drawUnitIcon(renderer, army.type(unit).kind, unit.side, width - 243, y + 14, listIconSize, chosen);
         text(renderer, width - 225, y + 7, unit.name, ink, 1);
         const char* state = unit.attacked ? "  ANGRIFF" : unit.moved ? "  BEWEGT" : "  BEREIT";
         text(renderer, width - 225, y + 17,

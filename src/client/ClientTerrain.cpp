@@ -177,15 +177,7 @@ void Client::outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick,
 void Client::highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const {
     const Map& grid = gameMap();
     const Camera view = gameCamera();
-    const double x = (canonical.q + canonical.r * 0.5) * sqrt3;
-    int first = 0;
-    int last = 0;
-    if (grid.wraps()) {
-        const double columnScale = view.horizontalScale * view.scale;
-        const double period = grid.width() * sqrt3;
-        first = static_cast<int>(std::ceil(((0 - view.x) / columnScale - x - 1) / period));
-        last = static_cast<int>(std::floor(((width - panelWidth - view.x) / columnScale - x + 1) / period));
-    }
+    const auto [first, last] = fieldCopies(canonical);
     const bool outlined = camera.scale >= (map.isWorld() ? 7 : 2);
     for (int copy = first; copy <= last; ++copy) {
         const Hex field{canonical.q + copy * grid.width(), canonical.r};

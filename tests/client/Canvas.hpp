@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Font.hpp"
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,25 @@ private:
 
 inline std::uint32_t rgb(SDL_Color c) {
     return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+// Whether the canvas shows exactly this text at (x, y) over a plain background.
+inline ::testing::AssertionResult showsText(const Canvas& screen, int x, int y, const std::string& value,
+                                            SDL_Color color, int scale, SDL_Color background) {
+    const int w = static_cast<int>(value.size()) * 6 * scale;
+    const int h = 7 * scale;
+    Canvas reference(w, h);
+    text(reference.renderer(), 0, 0, value, {255, 255, 255, 255}, scale);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const std::uint32_t expected = reference.lit(column, row) ? rgb(color) : rgb(background);
+            if (screen.pixel(x + column, y + row) != expected) {
+                return ::testing::AssertionFailure() << "\"" << value << "\" differs at " << x + column << ","
+                                                     << y + row;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace zalvek

@@ -30,8 +30,8 @@ inline Map plainWorld(int width, int height) {
                    rows + R"(],"river_edges":[]})");
 }
 
-// A non-wrapping operational map of plain fields; odd-r or axial layout.
-inline Map plainField(int width, int height, bool offsetRows) {
+// An operational map of plain fields; odd-r or axial layout, wrapping only on request (odd-r).
+inline Map plainField(int width, int height, bool offsetRows, bool wraps = false) {
     std::string tiles;
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
@@ -48,7 +48,8 @@ inline Map plainField(int width, int height, bool offsetRows) {
     }
     return mapFrom(R"({"schema_version":1,"width":)" + std::to_string(width) + R"(,"height":)" +
                    std::to_string(height) + R"(,"name":"Feld","layout":")" +
-                   (offsetRows ? "odd-r" : "axial") + R"(","tiles":[)" + tiles + R"(],"river_edges":[]})");
+                   (offsetRows ? "odd-r" : "axial") + R"(","wrap_horizontal":)" + (wraps ? "true" : "false") +
+                   R"(,"tiles":[)" + tiles + R"(],"river_edges":[]})");
 }
 
 struct UnitSpec {

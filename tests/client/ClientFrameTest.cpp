@@ -17,25 +17,6 @@ using testing::plainWorld;
 constexpr SDL_Color bar{16, 26, 29, 255};
 constexpr SDL_Color panel{25, 39, 42, 255};
 
-// Whether the frame shows exactly this text at (x, y) over a plain background.
-::testing::AssertionResult showsText(const Canvas& screen, int x, int y, const std::string& value,
-                                     SDL_Color color, int scale, SDL_Color background) {
-    const int w = static_cast<int>(value.size()) * 6 * scale;
-    const int h = 7 * scale;
-    Canvas reference(w, h);
-    text(reference.renderer(), 0, 0, value, {255, 255, 255, 255}, scale);
-    for (int row = 0; row < h; ++row) {
-        for (int column = 0; column < w; ++column) {
-            const std::uint32_t expected = reference.lit(column, row) ? rgb(color) : rgb(background);
-            if (screen.pixel(x + column, y + row) != expected) {
-                return ::testing::AssertionFailure() << "\"" << value << "\" differs at " << x + column << ","
-                                                     << y + row;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class ClientFrame : public ::testing::Test {
 protected:
     Canvas screen{1280, 850};

@@ -1,0 +1,305 @@
+#include "Canvas.hpp"
+#include "ClientFixtures.hpp"
+#include "FrameColors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace zalvek {
+namespace {
+
+using namespace testing;
+
+constexpr SDL_Color strengthBar{13, 23, 26, 255};
+constexpr SDL_Color symbolEdge{77, 94, 91, 255};
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+Pixel rounded(Point p) { return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
+
+// A black canvas with a triangle in `color` blended over its top left corner, by the
+// renderer's own blending; it stays in blend mode.
+Canvas tinted(SDL_Color color) {
+    Canvas reference(4, 4);
+    const SDL_Vertex corners[] = {{{0, 0}, color, {0, 0}}, {{4, 0}, color, {0, 0}}, {{0, 4}, color, {0, 0}}};
+    SDL_SetRenderDrawBlendMode(reference.renderer(), SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(reference.renderer(), nullptr, corners, 3, nullptr, 0);
+    return reference;
+}
+
+std::uint32_t blendedOverBlack(SDL_Color color) { return tinted(color).pixel(0, 0); }
+
+// A Blue tank facing a Red one on a field map, viewed at scale 30.
+class UnitsOnTheMap : public ::testing::Test {
+protected:
+    Client client{plainField(16, 12, false), {}};
+    Canvas screen{1280, 850};
+
+    void SetUp() override {
+        client.army = tanks(client.map, {{1, 0, "Blau", {5, 5}}, {2, 1, "Rot", {9, 5}}});
+        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+        client.centerOn(client.gameWorld({5, 5}), 30);
+        hover(std::nullopt);
+    }
+
+    Point screenOf(Hex h) const { return client.camera.toScreen(client.gameWorld(h)); }
+    void hover(std::optional<Point> at) {
+        client.mouse = at.value_or(Point{-1, -1});
+        client.updateHover();
+    }
+    void click(Point p) {
+        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(std::lround(p.x)),
+                                 static_cast<int>(std::lround(p.y))));
+    }
+    std::uint32_t at(Point p, double dx = 0, double dy = 0) const {
+        const Pixel px = rounded({p.x + dx, p.y + dy});
+        return screen.pixel(px.x, px.y);
+    }
+};
+
+TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
+    const auto expectSymbol = [&](Hex field, int strength, SDL_Color frameColor, SDL_Color moveSquare,
+                                  SDL_Color attackSquare, const char* when) {
+        client.render(screen.renderer());
+        const Pixel c = rounded(screenOf(field));
+        EXPECT_EQ(screen.pixel(c.x - 24, c.y - 23), rgb(frameColor)) << when;
+        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21), rgb(strengthBar)) << when;
+        EXPECT_EQ(screen.pixel(c.x + 23, c.y + 38), rgb(strengthBar)) << when;
+        EXPECT_TRUE(showsText(screen, c.x - 21, c.y + 23, std::to_string(strength), ink, 2, strengthBar)) << when;
+        EXPECT_EQ(screen.pixel(c.x + 6, c.y + 25), rgb(moveSquare)) << when;
+        EXPECT_EQ(screen.pixel(c.x + 11, c.y + 30), rgb(moveSquare)) << when;
+        EXPECT_EQ(screen.pixel(c.x + 15, c.y + 25), rgb(attackSquare)) << when;
+        EXPECT_EQ(screen.pixel(c.x + 20, c.y + 30), rgb(attackSquare)) << when;
+    };
+    expectSymbol({5, 5}, 10, symbolEdge, frame::blue, gold, "Blue at the start");
+    expectSymbol({9, 5}, 10, symbolEdge, frame::red, gold, "Red at the start");
+
+    click(screenOf({5, 5}));
+    click(screenOf({8, 5}));
+    ASSERT_EQ(client.army.find(1)->position, (Hex{8, 5}));
+    expectSymbol({8, 5}, 10, gold, muted, gold, "selected after the move");
+
+    click(screenOf({9, 5}));
+    const Unit* blue = client.army.find(1);
+    const Unit* red = client.army.find(2);
+    ASSERT_TRUE(blue && red && blue->attacked);
+    expectSymbol({8, 5}, blue->strength, gold, muted, muted, "after the attack");
+    expectSymbol({9, 5}, red->strength, symbolEdge, frame::red, gold, "the defender");
+}
+
+TEST_F(UnitsOnTheMap, NoSymbolIsDrawnOrPickedBelowTheDetailZoom) {
+    for (const double scale : {13.9, 14.0}) {
+        client.selectedUnit.reset();
+        client.centerOn(client.gameWorld({5, 5}), scale);
+        client.render(screen.renderer());
+        const Pixel c = rounded(screenOf({5, 5}));
+        const bool visible = scale >= 14;
+        EXPECT_EQ(client.unitVisualSize(), visible ? 48 : 0);
+        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21) == rgb(strengthBar), visible) << scale;
+        click(screenOf({5, 5}));
+        EXPECT_EQ(client.selectedUnit.has_value(), visible) << scale;
+    }
+}
+
+// On a world map, at every zoom from the detail zoom on, a click on a symbol's centre picks that
+// unit although neighbouring symbols overlap it; the bounds run from the symbol's left edge to
+// the bottom of its strength bar.
+TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
+    Client client(plainWorld(64, 32), {});
+    const Map& grid = client.gameMap();
+    const Hex a = client.smokeTarget();
+    const Hex b = *grid.canonical({a.q + 1, a.r});
+    const Hex c = *grid.canonical({a.q, a.r + 1});
+    // World units are placed by geography; an operational map of the grid's shape takes fields.
+    client.army =
+        tanks(plainField(grid.width(), grid.height(), true), {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
+    for (const double scale : {0.01, 2.0, 13.99, 14.0, 18.0, 40.0, 85.0}) {
+        client.centerOn(client.gameWorld(a), scale);
+        const auto centre = [&](Hex h) { return client.camera.toScreen(client.gameWorld(h)); };
+        const Point ca = centre(a);
+        struct Case {
+            Point click;
+            std::optional<int> unit;
+        };
+        const bool visible = scale >= 14;
+        const Case cases[] = {
+            {ca, 1},
+            {centre(b), 2},
+            {centre(c), 3},
+            {{std::round(ca.x) - 24, std::round(ca.y) + 38}, 1},
+            {{std::round(ca.x) - 25, std::round(ca.y) + 38}, std::nullopt},
+            {{std::round(ca.x) - 24, std::round(ca.y) + 39}, std::nullopt},
+        };
+        for (const Case& k : cases) {
+            client.event(keyEvent(SDLK_ESCAPE));
+            client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(std::lround(k.click.x)),
+                                     static_cast<int>(std::lround(k.click.y))));
+            EXPECT_EQ(client.selectedUnit, visible ? k.unit : std::nullopt)
+                << "scale " << scale << " at " << k.click.x << "," << k.click.y;
+        }
+        if (scale == 14) {
+            const SDL_Rect box = Client::unitBounds(ca, 48);
+            const Point cb = centre(b);
+            const Point cc = centre(c);
+            for (const Point other : {cb, cc}) {
+                EXPECT_TRUE(other.x >= box.x && other.x < box.x + box.w && other.y >= box.y &&
+                            other.y < box.y + box.h)
+                    << "the neighbours' centres lie inside A's symbol at the detail zoom";
+            }
+        }
+    }
+}
+
+// A unit beside the seam of a wrapping map shows, and answers clicks, at both of its copies.
+TEST_F(UnitsOnTheMap, UnitsAtTheSeamAppearInEveryVisibleCopy) {
+    Client ring(plainField(20, 12, true, true), {});
+    ring.army = tanks(ring.map, {{1, 0, "Blau", {0, 4}}});
+    ring.centerOn(ring.gameWorld({0, 4}), 25);
+    ring.camera.x -= ring.camera.toScreen(ring.gameWorld({0, 4})).x - 40;
+    const Point first = ring.camera.toScreen(ring.gameWorld({0, 4}));
+    const Point second{first.x + ring.map.period() * 25, first.y};
+    ASSERT_LT(second.x, 1010);
+    ring.mouse = {-1, -1};
+    ring.render(screen.renderer());
+    for (const Point copy : {first, second}) {
+        const Pixel c = rounded(copy);
+        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21), rgb(strengthBar)) << c.x;
+        EXPECT_EQ(ring.unitAt(copy), 1) << c.x;
+    }
+}
+
+TEST_F(UnitsOnTheMap, PreviewOnlyForABlueUnitThatMayStillMove) {
+    struct Case {
+        const char* name;
+        std::function<void(Client&)> change;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"a Blue unit with its range", [](Client&) {}, true},
+        {"no selection", [](Client& c) { c.selectedUnit.reset(); }, false},
+        {"a selected unit that no longer exists", [](Client& c) { c.selectedUnit = 9; }, false},
+        {"below the detail zoom", [](Client& c) { c.camera.scale = 13.9; }, false},
+        {"only its own field", [](Client& c) { c.range = {{Hex{5, 5}, PathNode{0, Hex{5, 5}}}}; }, false},
+        {"after a move, even with the old range",
+         [](Client& c) {
+             const MovementRange before = c.range;
+             c.moveTo({6, 5});
+             c.range = before;
+         },
+         false},
+        {"Red to move", [](Client& c) { c.battle->endTurn(c.army, 0); }, false},
+        {"a Red unit", [](Client& c) { c.selectedUnit = 2; c.range = c.army.reachable(c.map, 2); }, false},
+        {"a Red unit without a battle",
+         [](Client& c) { c.battle.reset(); c.selectedUnit = 2; c.range = c.army.reachable(c.map, 2); }, true},
+        {"a decided battle",
+         [](Client& c) { c.battle.emplace(c.map, c.army, std::vector<Objective>{{"Hof", {5, 5}, 0}}, 12, 7); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        client.selectUnit(1, false);
+        c.change(client);
+        EXPECT_EQ(client.movementPreviewVisible(), c.visible) << c.name;
+    }
+}
+
+// The range is drawn straight onto black here, so the tint of a field is its pixel colour.
+TEST_F(UnitsOnTheMap, RangeTintsReachableFieldsAndTheHoveredOneStronger) {
+    client.selectUnit(1, false);
+    const Point inside{5, 8};  // off the fans' inner edges and the borders
+    hover(screenOf({6, 5}));
+    SDL_SetRenderDrawBlendMode(screen.renderer(), SDL_BLENDMODE_NONE);
+    client.fillReachable(screen.renderer());
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(screen.renderer(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE) << "the blend mode is restored";
+
+    EXPECT_EQ(at(screenOf({6, 5}), inside.x, inside.y), blendedOverBlack({24, 238, 142, 74})) << "hovered";
+    EXPECT_EQ(at(screenOf({4, 5}), inside.x, inside.y), blendedOverBlack({24, 238, 142, 38}));
+    EXPECT_EQ(at(screenOf({5, 11}), inside.x, inside.y), blendedOverBlack({24, 238, 142, 38})) << "6 fields away";
+    EXPECT_EQ(at(screenOf({5, 5}), inside.x, inside.y), 0u) << "the unit's own field";
+    EXPECT_EQ(at(screenOf({12, 5}), inside.x, inside.y), 0u) << "7 fields away";
+}
+
+// The vertical border between two range fields is one line over the tint, not two.
+TEST_F(UnitsOnTheMap, SharedBordersAreOutlinedOnce) {
+    client.selectUnit(1, false);
+    client.fillReachable(screen.renderer());
+    const Point centre = screenOf({6, 5});
+    const Pixel border = rounded({centre.x + 30 * sqrt3 / 2, centre.y});
+    const Canvas reference = tinted({24, 238, 142, 38});
+    line(reference.renderer(), {0, 0}, {0, 3}, {112, 225, 170, 110});
+    EXPECT_EQ(screen.pixel(border.x, border.y), reference.pixel(0, 1));
+}
+
+TEST_F(UnitsOnTheMap, NothingIsDrawnWithoutARangeField) {
+    client.selectUnit(2, false);
+    client.range = {{Hex{9, 5}, PathNode{0, Hex{9, 5}}}};
+    hover(screenOf({9, 5}));
+    client.fillReachable(screen.renderer());
+    client.renderPathPreview(screen.renderer());
+    EXPECT_EQ(screen.all(), Canvas(1280, 850).all());
+}
+
+TEST_F(UnitsOnTheMap, PathPreviewLeadsToTheHoveredField) {
+    client.selectUnit(1, false);
+    hover(screenOf({8, 5}));
+    client.renderPathPreview(screen.renderer());
+    const Point start = screenOf({5, 5});
+    const Point tip = screenOf({8, 5});
+    const Point firstStep{(start.x + screenOf({6, 5}).x) / 2, start.y};
+    // The bands are centred on a pixel boundary: gold from 2 rows above it, dark from 4.
+    EXPECT_EQ(at(firstStep), rgb(frame::pathFill));
+    EXPECT_EQ(at(firstStep, 0, -2), rgb(frame::pathFill));
+    EXPECT_EQ(at(firstStep, 0, -4), rgb(frame::pathOutline));
+    EXPECT_EQ(at(firstStep, 0, 3), rgb(frame::pathOutline));
+    EXPECT_EQ(at(firstStep, 0, -5), 0u);
+    EXPECT_EQ(at(screenOf({7, 5})), rgb(frame::pathFill)) << "the joint";
+    EXPECT_EQ(at(tip, -6, 0), rgb(frame::pathFill)) << "inside the arrow head";
+    EXPECT_EQ(at(tip, -12, -5), rgb(frame::pathFill)) << "the head is wider than the band";
+    EXPECT_EQ(at(tip, 2, 0), 0u) << "nothing beyond the tip";
+    EXPECT_EQ(at(tip, 30 * sqrt3 / 2 - 1, 0), rgb(gold)) << "the target's outline";
+    ASSERT_EQ(start.y, std::round(start.y));
+
+    for (const std::optional<Point> target :
+         {std::optional<Point>(screenOf({12, 5})), std::optional<Point>(start), std::optional<Point>()}) {
+        Canvas empty(1280, 850);
+        hover(target);
+        client.renderPathPreview(empty.renderer());
+        EXPECT_EQ(empty.all(), Canvas(1280, 850).all()) << "out of range, on the unit itself or off the map";
+    }
+}
+
+// Two fields west across the seam the path runs two fields west, not round the world.
+TEST_F(UnitsOnTheMap, PathAcrossTheSeamTakesTheShortWay) {
+    Client ring(plainField(20, 12, true, true), {});
+    ring.army = tanks(ring.map, {{1, 0, "Blau", {-2, 4}}});  // the row's first stored column
+    ring.centerOn(ring.gameWorld({-2, 4}), 30);
+    ring.selectUnit(1, false);
+    const Point start = ring.camera.toScreen(ring.gameWorld({-2, 4}));
+    const Point west{start.x - 2 * sqrt3 * 30, start.y};
+    ring.mouse = west;
+    ring.updateHover();
+    ASSERT_EQ(ring.hoveredGameField(), (Hex{16, 4}));
+    ring.renderPathPreview(screen.renderer());
+    EXPECT_EQ(at({start.x - sqrt3 * 15, start.y}), rgb(frame::pathFill));
+    int eastward = 0;
+    for (int x = static_cast<int>(start.x) + 2; x < 1010; ++x) {
+        eastward += screen.pixel(x, static_cast<int>(start.y)) != 0;
+    }
+    EXPECT_EQ(eastward, 0);
+
+    Canvas range(1280, 850);
+    ring.fillReachable(range.renderer());
+    const Pixel w = rounded({west.x + 5, west.y + 8});
+    EXPECT_EQ(range.pixel(w.x, w.y), blendedOverBlack({24, 238, 142, 74})) << "range fields beyond the seam";
+}
+
+}  // namespace
+}  // namespace zalvek
