@@ -135,6 +135,8 @@ public:
     void moveTo(Hex target);
     void attackUnit(int defender);
     void renewMovement();
+    // Backspace or Ctrl+Z: Blue's newest move of the turn, while no dice were rolled since.
+    void takeBackMove();
     void restartBattle();
 
     // --- units on the map (ClientUnits) -------------------------------------------------------

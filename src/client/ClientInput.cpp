@@ -107,6 +107,14 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_DOWN:
         camera.y -= keyPan;
         break;
+    case SDLK_BACKSPACE:
+        takeBackMove();
+        break;
+    case SDLK_z:
+        if ((key.keysym.mod & KMOD_CTRL) != 0) {
+            takeBackMove();
+        }
+        break;
     case SDLK_b:
         bridgeMode = !bridgeMode;
         movementMessage.clear();

@@ -106,6 +106,21 @@ void Client::attackUnit(int defender) {
     updateHover();
 }
 
+// Takes back Blue's newest move of this turn and selects the unit on its old field again.
+void Client::takeBackMove() {
+    if (!battle) {
+        return;
+    }
+    const MoveResult result = battle->takeBackMove(army);
+    if (result.success) {
+        if (const Unit* unit = army.at(result.path.back())) {
+            selectUnit(unit->id, false);
+        }
+    }
+    movementMessage = result.message;
+    updateHover();
+}
+
 // Ends Blue's turn; the computer then plays all of Red's turn before control returns.
 void Client::renewMovement() {
     if (!battle) {

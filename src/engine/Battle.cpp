@@ -150,6 +150,7 @@ CombatResult Battle::attack(const Map& map, Army& army, int attacker, int defend
     if (!check.legal) {
         return {false, check.message, 0, 0, false, false};
     }
+    takeBacks_.clear();  // dice are rolled: earlier moves are final
     // Both fire at the same time, so both shots use the strengths from before the fight.
     const Unit a = *army.find(attacker);
     const Unit b = *army.find(defender);
@@ -184,16 +185,40 @@ MoveResult Battle::move(const Map& map, Army& army, int id, Hex target) {
         return {false, "Andere Seite am Zug", {}, 0};
     }
     const int side = unit->side;
+    TakeBack before{id, unit->position, unit->remaining, unit->moved, {}};
     MoveResult result = army.move(map, id, target);
     if (result.success) {
-        for (Objective& objective : objectives_) {
+        for (std::size_t i = 0; i < objectives_.size(); ++i) {
+            Objective& objective = objectives_[i];
             if (objective.position == target && objective.owner != side) {
+                before.captured.emplace_back(i, objective.owner);
                 objective.owner = side;
                 record(objective.name + (side == 0 ? ": Blau erobert" : ": Rot erobert"));
             }
         }
+        takeBacks_.push_back(std::move(before));
         evaluate(army);
     }
+    return result;
+}
+
+MoveResult Battle::takeBackMove(Army& army) {
+    if (!canTakeBack()) {
+        return {false, finished() ? "Partie beendet" : "Kein Zug zum Zuruecknehmen", {}, 0};
+    }
+    const TakeBack last = std::move(takeBacks_.back());
+    takeBacks_.pop_back();
+    // Without dice or a turn end since the move, the unit still stands where it went and the
+    // objectives it took changed hands only then, so the reverse is exact.
+    Unit& unit = *army.findMutable(last.unit);
+    MoveResult result{true, unit.name + ": Zug zurueckgenommen", {unit.position, last.from}, 0};
+    unit.position = last.from;
+    unit.remaining = last.remaining;
+    unit.moved = last.moved;
+    for (const auto& [index, holder] : last.captured) {
+        objectives_[index].owner = holder;
+    }
+    record(result.message);
     return result;
 }
 
@@ -201,6 +226,7 @@ bool Battle::endTurn(Army& army, int side) {
     if (finished() || side != active_) {
         return false;
     }
+    takeBacks_.clear();
     if (active_ == 1 && round_ == limit_) {
         outcome_ = Outcome::RedVictory;
         record("Zeitlimit: Rot haelt mindestens ein Ziel.");

@@ -63,10 +63,26 @@ public:
     CombatResult attack(const Map& map, Army& army, int attacker, int defender);
     MoveResult move(const Map& map, Army& army, int id, Hex target);
     bool endTurn(Army& army, int side);
+    // Takes back the newest move of the active side's current turn: the unit returns to its
+    // field with its movement points and captured objectives to their holders. Possible only
+    // while no dice were rolled and no turn ended since; the message says what happened.
+    MoveResult takeBackMove(Army& army);
+    // Moves made before the map changed (a bridge built) can no longer be taken back.
+    void forgetMoves() { takeBacks_.clear(); }
+    bool canTakeBack() const { return !finished() && !takeBacks_.empty(); }
     // Plays the active side's whole turn as the computer opponent and ends it.
     void playAi(const Map& map, Army& army);
 
 private:
+    // What a move changed, so that it can be taken back.
+    struct TakeBack {
+        int unit = 0;
+        Hex from;
+        int remaining = 0;
+        bool moved = false;
+        std::vector<std::pair<std::size_t, int>> captured;  // objective index, previous holder
+    };
+
     int roll();
     void record(std::string message);
     void evaluate(const Army& army);
@@ -78,6 +94,7 @@ private:
     Outcome outcome_ = Outcome::Ongoing;
     std::vector<Objective> objectives_;
     std::vector<std::string> log_;
+    std::vector<TakeBack> takeBacks_;  // the current turn's moves, newest last
 };
 
 // Fields between two hexes, the shortest way round on a horizontally wrapping map.
