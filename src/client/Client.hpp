@@ -11,6 +11,7 @@
 #include "Map.hpp"
 #include "RiverNames.hpp"
 #include "Sdl.hpp"
+#include "ScaleBar.hpp"
 #include "Seas.hpp"
 #include "StartupSteps.hpp"
 #include "TerrainIcons.hpp"
@@ -171,6 +172,11 @@ public:
     UnitListWindow unitListWindow() const;
     // Where the first objective line stands; the unit list ends above it.
     int objectivesTop() const;
+
+    // --- scale bar and pointer position (ClientScaleBar) ------------------------------------
+    // The map's scale at the centre's latitude; none on other maps and in the world view.
+    std::optional<ScaleBar> mapScale() const;
+    void renderScaleBar(SDL_Renderer* renderer) const;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
     // What the command line decided about the world data and the start focus.

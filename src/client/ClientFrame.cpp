@@ -23,6 +23,7 @@ void Client::render(SDL_Renderer* renderer) const {
     if (movementPreviewVisible()) {
         renderPathPreview(renderer);
     }
+    renderScaleBar(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 
     renderHeader(renderer);
