@@ -1,0 +1,335 @@
+// The default battle around Vienna, played through the events a player sends.
+
+#include "Canvas.hpp"
+#include "ClientFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+using namespace testing;
+
+const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
+
+// Clicks, keys and the mouse as a player uses them; every choice it makes reads only what the
+// screen shows: symbols, the green range and the attack preview of the panel.
+class Player {
+public:
+    explicit Player(Client& client) : client_(client) {}
+
+    void press(SDL_Keycode key) { client_.event(keyEvent(key)); }
+    void point(Point p) {
+        client_.event(motionEvent(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), 0, 0));
+    }
+    void click(Point p) {
+        point(p);
+        const int x = static_cast<int>(std::lround(p.x));
+        const int y = static_cast<int>(std::lround(p.y));
+        client_.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
+        client_.event(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+    }
+    Point screenOf(Hex h) const { return client_.camera.toScreen(client_.gameWorld(h)); }
+
+    // Presses U until the unit is selected; false when U never reaches it.
+    bool select(int id) {
+        for (std::size_t i = 0; i <= client_.army.units().size() && client_.selectedUnit != id; ++i) {
+            press(SDLK_u);
+        }
+        return client_.selectedUnit == id;
+    }
+
+    // The first enemy the selected unit may attack from where it stands.
+    std::optional<int> enemyInReach() const {
+        for (const Unit& enemy : client_.army.units()) {
+            if (enemy.side == 1 &&
+                client_.battle->preview(client_.gameMap(), client_.army, *client_.selectedUnit, enemy.id).legal) {
+                return enemy.id;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void attack(int enemy) { click(screenOf(client_.army.find(enemy)->position)); }
+
+    // The free range field, clickable without hitting a symbol, that lies nearest to a Red unit
+    // or a Red objective; the cheaper one on a tie.
+    std::optional<Hex> bestMove() const {
+        std::vector<Hex> goals;
+        for (const Unit& unit : client_.army.units()) {
+            if (unit.side == 1) {
+                goals.push_back(unit.position);
+            }
+        }
+        for (const Objective& objective : client_.battle->objectives()) {
+            if (objective.owner == 1) {
+                goals.push_back(objective.position);
+            }
+        }
+        std::optional<Hex> best;
+        std::tuple<int, int> bestScore{};
+        for (const auto& [field, node] : client_.range) {
+            const Point at = screenOf(field);
+            if (node.cost == 0 || !client_.onMap(at) || client_.unitAt(at)) {
+                continue;
+            }
+            int nearest = 1 << 30;
+            for (const Hex goal : goals) {
+                nearest = std::min(nearest, separation(client_.gameMap(), field, goal));
+            }
+            const std::tuple<int, int> score{nearest, node.cost};
+            if (!best || score < bestScore) {
+                best = field;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+    // Attacks what is in reach, else moves towards the enemy and attacks from there.
+    void playUnit(int id) {
+        if (!select(id)) {
+            return;
+        }
+        if (const std::optional<int> enemy = enemyInReach()) {
+            attack(*enemy);
+            return;
+        }
+        if (const std::optional<Hex> target = bestMove()) {
+            click(screenOf(*target));
+        }
+        if (const std::optional<int> enemy = enemyInReach()) {
+            attack(*enemy);
+        }
+    }
+
+    void playTurn() {
+        std::vector<int> blue;
+        for (const Unit& unit : client_.army.units()) {
+            if (unit.side == 0) {
+                blue.push_back(unit.id);
+            }
+        }
+        for (const int id : blue) {
+            if (!client_.battle->finished() && client_.army.find(id)) {
+                playUnit(id);
+            }
+        }
+        press(SDLK_RETURN);
+    }
+
+private:
+    Client& client_;
+};
+
+// The world is built once per test program, with one screen whose renderer owns the client's
+// caches; every test starts the battle afresh.
+class DefaultBattle : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = std::make_unique<Client>(Map::load(dataDir / "world.json"), std::vector<City>{});
+        world->dataDirectory = dataDir;
+        canvas = std::make_unique<Canvas>(world->width, world->height);
+    }
+    static void TearDownTestSuite() {
+        world.reset();
+        canvas.reset();
+    }
+
+    void SetUp() override {
+        client.army = Army::load(client.gameMap(), dataDir / "units.json");
+        client.battle = Battle::load(client.gameMap(), client.army, dataDir / "battles.json");
+        client.event(keyEvent(SDLK_ESCAPE));
+        client.fit();
+    }
+
+    static std::unique_ptr<Client> world;
+    static std::unique_ptr<Canvas> canvas;
+    Client& client = *world;
+    Canvas& screen = *canvas;
+    Player player{client};
+};
+
+std::unique_ptr<Client> DefaultBattle::world;
+std::unique_ptr<Canvas> DefaultBattle::canvas;
+
+TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
+    const std::vector<Unit> start = client.army.units();
+
+    // U picks the first Blue unit and centres it at the unit zoom.
+    player.press(SDLK_u);
+    ASSERT_EQ(client.selectedUnit, 1);
+    EXPECT_EQ(client.camera.scale, 18);
+    EXPECT_NEAR(player.screenOf(client.army.find(1)->position).x, client.mapCenter().x, 1e-6);
+    ASSERT_TRUE(client.movementPreviewVisible());
+
+    const std::optional<Hex> target = player.bestMove();
+    ASSERT_TRUE(target);
+    const int cost = client.range.at(*target).cost;
+    player.point(player.screenOf(*target));
+    client.render(screen.renderer());
+    player.click(player.screenOf(*target));
+    const Unit& moved = *client.army.find(1);
+    EXPECT_EQ(moved.position, *target);
+    EXPECT_EQ(moved.remaining, client.army.type(moved).movement - cost);
+    EXPECT_EQ(client.movementMessage, "Bewegung ausgefuehrt");
+    EXPECT_EQ(client.range.size(), 1u) << "only the unit's own field is left";
+    EXPECT_FALSE(client.movementPreviewVisible()) << "range and path preview are gone";
+
+    // A Red unit is shown without a range and takes no orders.
+    player.press(SDLK_ESCAPE);
+    const auto shownRed = std::find_if(client.army.units().begin(), client.army.units().end(), [&](const Unit& u) {
+        return u.side == 1 && client.unitAt(player.screenOf(u.position)) == u.id;
+    });
+    ASSERT_NE(shownRed, client.army.units().end()) << "a Red unit on the screen";
+    const int red = shownRed->id;
+    player.click(player.screenOf(shownRed->position));
+    ASSERT_EQ(client.selectedUnit, red);
+    EXPECT_TRUE(client.range.empty());
+    EXPECT_FALSE(client.movementPreviewVisible());
+    const Point empty{client.mapCenter().x, client.mapCenter().y - 200};
+    ASSERT_FALSE(client.unitAt(empty));
+    player.click(empty);
+    EXPECT_EQ(client.movementMessage, "Rot wird von der KI gesteuert");
+    EXPECT_EQ(client.army.find(red)->position, shownRed->position);
+    player.press(SDLK_ESCAPE);
+
+    // Turns pass until a Blue unit can close in on a Red one; then it attacks from beside it.
+    std::optional<int> defender;
+    for (int turn = 0; turn < 6 && !defender; ++turn) {
+        for (const Unit& unit : std::vector<Unit>(client.army.units())) {
+            if (unit.side != 0 || unit.moved || !player.select(unit.id)) {
+                continue;
+            }
+            for (const auto& [field, node] : MovementRange(client.range)) {
+                const Unit* enemy = nullptr;
+                for (const Unit& other : client.army.units()) {
+                    if (other.side == 1 && separation(client.gameMap(), field, other.position) == 1) {
+                        enemy = &other;
+                    }
+                }
+                const Point at = player.screenOf(field);
+                if (enemy && node.cost > 0 && client.onMap(at) && !client.unitAt(at)) {
+                    defender = enemy->id;
+                    player.click(at);
+                    ASSERT_EQ(client.army.find(unit.id)->position, field);
+                    break;
+                }
+            }
+            if (defender) {
+                break;
+            }
+        }
+        if (!defender) {
+            player.press(SDLK_RETURN);
+        }
+    }
+    ASSERT_TRUE(defender) << "no Blue unit came next to a Red one";
+    const int attacker = *client.selectedUnit;
+    const Unit blueBefore = *client.army.find(attacker);
+    const Unit redBefore = *client.army.find(*defender);
+    player.point(player.screenOf(redBefore.position));
+    const AttackPreview preview = client.battle->preview(client.gameMap(), client.army, attacker, *defender);
+    ASSERT_TRUE(preview.legal) << preview.message;
+    client.render(screen.renderer());
+    EXPECT_TRUE(showsText(screen, client.width - 248, 605,
+                          "ZIEL -" + std::to_string(preview.defenderMin) + ".." + std::to_string(preview.defenderMax) +
+                              " / EIGEN -" + std::to_string(preview.attackerMin) + ".." +
+                              std::to_string(preview.attackerMax),
+                          muted, 1, {25, 39, 42, 255}))
+        << "the panel previews the attack";
+    player.click(player.screenOf(redBefore.position));
+    const auto lossOf = [&](const Unit& before) {
+        const Unit* after = client.army.find(before.id);
+        return before.strength - (after ? after->strength : 0);
+    };
+    const int redLoss = lossOf(redBefore);
+    const int blueLoss = lossOf(blueBefore);
+    EXPECT_GE(redLoss, std::min(preview.defenderMin, redBefore.strength));
+    EXPECT_LE(redLoss, preview.defenderMax);
+    EXPECT_GE(blueLoss, std::min(preview.attackerMin, blueBefore.strength));
+    EXPECT_LE(blueLoss, preview.attackerMax);
+    EXPECT_EQ(client.battle->log().back(), client.movementMessage) << "the combat line is logged";
+
+    // Enter lets Red play; Blue moves again in the next round.
+    const int round = client.battle->round();
+    player.press(SDLK_RETURN);
+    EXPECT_EQ(client.battle->round(), round + 1);
+    EXPECT_EQ(client.movementMessage, "KI-Zug beendet. Blau am Zug.");
+    EXPECT_FALSE(client.selectedUnit);
+    for (const Unit& unit : client.army.units()) {
+        if (unit.side == 0) {
+            EXPECT_FALSE(unit.moved || unit.attacked) << unit.name;
+            EXPECT_EQ(unit.remaining, client.army.type(unit).movement) << unit.name;
+        }
+    }
+
+    // N starts the battle again from the data directory.
+    player.press(SDLK_n);
+    EXPECT_EQ(client.battle->outcome(), Outcome::Ongoing);
+    EXPECT_EQ(client.battle->round(), 1);
+    ASSERT_EQ(client.army.units().size(), start.size());
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        EXPECT_EQ(client.army.units()[i].position, start[i].position) << start[i].name;
+        EXPECT_EQ(client.army.units()[i].strength, start[i].strength) << start[i].name;
+    }
+    EXPECT_EQ(client.selectedUnit, 1);
+}
+
+// U runs through the Blue units in army order and comes back to the first.
+TEST_F(DefaultBattle, UWrapsRoundTheBlueUnits) {
+    std::vector<int> blue;
+    for (const Unit& unit : client.army.units()) {
+        if (unit.side == 0) {
+            blue.push_back(unit.id);
+        }
+    }
+    ASSERT_GE(blue.size(), 2u);
+    for (std::size_t i = 0; i <= blue.size(); ++i) {
+        player.press(SDLK_u);
+        EXPECT_EQ(client.selectedUnit, blue[i % blue.size()]);
+        EXPECT_TRUE(client.movementPreviewVisible()) << blue[i % blue.size()];
+    }
+}
+
+// A scripted player plays the default battle to its end, twice, with the same result.
+TEST_F(DefaultBattle, WholeGameEndsTheSameWayEveryTime) {
+    // The log keeps only its last lines, so the survivors are compared too.
+    struct Result {
+        std::vector<std::string> log;
+        std::vector<std::tuple<int, int, int, int>> survivors;  // id, q, r, strength
+        Outcome outcome;
+        bool operator==(const Result&) const = default;
+    };
+    const auto play = [&] {
+        for (int turn = 0; turn < 50 && !client.battle->finished(); ++turn) {
+            player.playTurn();
+            client.render(screen.renderer());
+        }
+        Result result{client.battle->log(), {}, client.battle->outcome()};
+        for (const Unit& unit : client.army.units()) {
+            result.survivors.emplace_back(unit.id, unit.position.q, unit.position.r, unit.strength);
+        }
+        return result;
+    };
+    const Result first = play();
+    ASSERT_TRUE(client.battle->finished()) << client.battle->status();
+    EXPECT_LE(client.battle->round(), client.battle->roundLimit());
+    EXPECT_GT(client.battle->log().size(), 10u);
+    player.press(SDLK_RETURN);
+    EXPECT_EQ(client.movementMessage, client.battle->status()) << "Enter only repeats the result";
+    EXPECT_EQ(client.battle->log(), first.log);
+
+    SetUp();
+    EXPECT_TRUE(play() == first);
+}
+
+}  // namespace
+}  // namespace zalvek
