@@ -104,17 +104,11 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     const auto result = runProgram({"--screenshot", image.string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("INFO: Renderer: "), std::string::npos);
-    const std::string bmp = readAll(image);
-    ASSERT_GT(bmp.size(), 54u);
-    EXPECT_EQ(bmp.substr(0, 2), "BM");
-    const auto word = [&](std::size_t at) {
-        return static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8 |
-               static_cast<unsigned char>(bmp[at + 2]) << 16 | static_cast<unsigned char>(bmp[at + 3]) << 24;
-    };
-    EXPECT_EQ(word(18), 1280u);
-    EXPECT_EQ(word(22), 850u);
-    // 32-bit rows bottom-up from the pixel offset; a pixel's low three bytes are blue, green, red.
-    const auto pixel = [&](int x, int y) { return word(word(10) + 4 * (1280 * (849 - y) + x)) & 0xFFFFFF; };
+    const testing::Bitmap bmp(readAll(image));
+    ASSERT_TRUE(bmp.valid());
+    EXPECT_EQ(bmp.width(), 1280u);
+    EXPECT_EQ(bmp.height(), 850u);
+    const auto pixel = [&](int x, int y) { return bmp.pixel(x, y); };
     constexpr unsigned background = 0x131F22;
     EXPECT_EQ(pixel(29, 17), 0xDCE5E0u) << "the top bar of the title's Q, in ink";
     EXPECT_NE(pixel(505, 449), background) << "the world in the middle of the map area";

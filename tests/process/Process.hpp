@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zalvek::testing {
@@ -26,6 +28,31 @@ inline std::string readAll(const std::filesystem::path& path) {
     text << input.rdbuf();
     return text.str();
 }
+
+// The pixels of a 32-bit BMP file as the screenshot writes it: rows bottom-up from the pixel
+// offset, a pixel's low three bytes blue, green, red.
+class Bitmap {
+public:
+    explicit Bitmap(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool valid() const { return bytes_.size() > 54 && bytes_.compare(0, 2, "BM") == 0; }
+    std::uint32_t word(std::size_t at) const {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value |= std::uint32_t{static_cast<unsigned char>(bytes_.at(at + i))} << (8 * i);
+        }
+        return value;
+    }
+    std::uint32_t width() const { return word(18); }
+    std::uint32_t height() const { return word(22); }
+    // 0xRRGGBB of the pixel at (x, y), counted from the top left.
+    std::uint32_t pixel(std::uint32_t x, std::uint32_t y) const {
+        return word(word(10) + 4 * (width() * (height() - 1 - y) + x)) & 0xFFFFFF;
+    }
+
+private:
+    std::string bytes_;
+};
 
 // Runs zalvek.bin with the given arguments and collects its exit code and both output streams.
 inline ProcessResult runProgram(const std::vector<std::string>& arguments) {
