@@ -4,6 +4,7 @@
 #include "Battle.hpp"
 #include "BridgeNames.hpp"
 #include "Cities.hpp"
+#include "Countries.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
 #include "RiverNames.hpp"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +27,19 @@ namespace {
 
 const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
 constexpr double sqrt3 = 1.7320508075688772;
+
+// The country code that ends a city id ("wien-at", "san-jose-us-3621849"), in capitals.
+std::string countryCode(std::string id) {
+    const auto last = id.rfind('-');
+    if (last != std::string::npos && last + 1 < id.size() &&
+        std::all_of(id.begin() + static_cast<std::ptrdiff_t>(last) + 1, id.end(), [](char c) { return std::isdigit(c); })) {
+        id.resize(last);
+    }
+    const auto dash = id.rfind('-');
+    std::string code = dash == std::string::npos ? "" : id.substr(dash + 1);
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return code;
+}
 
 // Hex distance on a horizontally wrapping map.
 int wrappedDistance(const Map& map, Hex a, Hex b) {
@@ -219,6 +235,71 @@ TEST_F(WorldData, AnchoredCitiesShareNoGameField) {
             << urban_->cities()[index].name << " neben " << urban_->cities()[east->second].name;
     }
     EXPECT_GT(anchored, 1000u);
+}
+
+// The hovered city's own position decides the country the panel names. A country code names
+// the country where most of its cities lie; every city lies there, except one in a disputed
+// area (a settlement of the West Bank), which lies in the country that holds the land.
+TEST_F(WorldData, CitiesAndUrbanCentresLieInTheirOwnCountry) {
+    const Countries countries = Countries::load(dataDir / "countries.json");
+    const auto countryAt = [&](Point p) {
+        const auto index = countries.at(p);
+        return index ? countries.entries[*index].id : std::string();
+    };
+    std::vector<City> places = loadCities(dataDir / "cities.json");
+    places.insert(places.end(), urban_->cities().begin(), urban_->cities().end());
+    std::map<std::string, std::map<std::string, int>> votes;
+    std::vector<std::string> found;
+    for (const City& city : places) {
+        found.push_back(countryAt(city.geography));
+        ++votes[countryCode(city.id)][found.back()];
+    }
+    int outside = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::string code = countryCode(places[i].id);
+        const auto& tally = votes[code];
+        const std::string own = std::max_element(tally.begin(), tally.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+        const bool disputed = countries.disputedAt(places[i].geography).has_value();
+        if (code.size() != 2 || found[i].empty() || own.empty() || (found[i] != own && !disputed)) {
+            ++outside;
+            ADD_FAILURE() << places[i].name << " (" << places[i].id << ") lies in '" << found[i] << "', not in " << own;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(WorldData, CapitalsAndLargeCitiesHaveACityFieldOfTheirOwn) {
+    const auto keyOf = [&](Hex h) { return static_cast<long long>(h.r) * map_->width() + map_->column(h); };
+    std::unordered_map<std::string, Hex> anchors;
+    for (std::size_t i = 0; i < urban_->cities().size(); ++i) {
+        if (const auto anchor = anchorOf(i)) anchors.emplace(urban_->cities()[i].id, *anchor);
+    }
+    const std::vector<City> listed = loadCities(dataDir / "cities.json");
+    std::unordered_map<long long, City> majorFields;
+    for (const City& city : listed) {
+        if (!city.capital && city.population < 500000) continue;
+        const auto anchor = anchors.find(city.id);
+        if (anchor == anchors.end()) {
+            ADD_FAILURE() << city.name << " hat kein eigenes Stadtfeld";
+        } else {
+            majorFields.emplace(keyOf(anchor->second), city);
+        }
+    }
+    // A district that GeoNames lists beside its city would stand on the city's field (a town
+    // across a border river may).
+    for (const City& city : listed) {
+        const auto major = majorFields.find(keyOf(map_->hexAtGeography(city.geography)));
+        if (!anchors.count(city.id) && major != majorFields.end() &&
+            countryCode(city.id) == countryCode(major->second.id)) {
+            ADD_FAILURE() << city.name << " steht auf dem Stadtfeld von " << major->second.name;
+        }
+    }
+    // GeoNames entries that are no cities of the size they are listed with.
+    for (const char* bogus : {"Camayenne", "Budta", "Malingao", "Yono"}) {
+        EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const City& c) { return c.name == bogus; })) << bogus;
+    }
 }
 
 TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {

@@ -26,8 +26,8 @@ STAGES = [
     ("rasters", "stage_rasters"),
     ("terrain", "stage_terrain"),
     ("rivers", "stage_rivers"),
-    ("cities", "stage_cities"),
     ("political", "stage_political"),
+    ("cities", "stage_cities"),
     ("waters", "stage_waters"),
     ("documents", "stage_documents"),
 ]

@@ -1,15 +1,21 @@
 """Stage cities: selects the cities, their urban fields and parameters.
 
-Input: work/terrain.npy, work/places.json (GeoNames). Output: work/cities.json
-with the city list, the urban centres and their fields, and the terrain with
-the city fields of the centres (work/terrain-cities.npy).
+Input: work/terrain.npy, work/places.json (GeoNames), data/countries.json.
+Output: work/cities.json with the city list, the urban centres and their
+fields, and the terrain with the city fields of the centres
+(work/terrain-cities.npy).
 
 Cities of the map are the GeoNames places of at least CITY_POPULATION
 inhabitants and the capitals. Urban centres (cities that own city fields on the
-map) are the places of at least CENTRE_POPULATION inhabitants, of
-EUROPE_CENTRE_POPULATION in Europe, and the towns of extra-towns.txt. Each
-mapped urban field belongs to the nearest centre; a centre without an urban
-field close by gets the land field at its position as its own city field.
+map) are the capitals, the places of at least CENTRE_POPULATION inhabitants, of
+EUROPE_CENTRE_POPULATION in Europe, and the towns of extra-towns.txt. Left out
+are the entries of skipped-places.txt and the districts that GeoNames lists
+beside their city. A position that the country polygons put outside the
+place's own country moves to the nearest point inside it. Capitals and cities
+of MAJOR_POPULATION inhabitants get a city field of their own first, the
+largest first; every other mapped urban field belongs to the nearest centre,
+and a centre without an urban field close by gets the land field at its
+position as its own city field.
 """
 import json
 import math
@@ -20,6 +26,7 @@ from scipy import spatial
 import grid
 import hexlines
 import names
+import territory
 from terrain_codes import CITY, WATER
 
 CITY_POPULATION = 100000
@@ -34,6 +41,17 @@ URBAN_REACH = 12.0
 # A centre owns its own field when no urban field lies within this hex
 # distance of its position (the program anchors a city within 2 fields).
 OWN_FIELD_DISTANCE = 1
+ANCHOR_DISTANCE = 2
+# Capitals and cities of this size always get a city field of their own.
+MAJOR_POPULATION = 500000
+# A district: a plain populated place (not the seat of an administration)
+# within one field of a place of its region with DISTRICT_FACTOR times its
+# inhabitants (the quarters of Warsaw, Mexico City, Ankara ...).
+DISTRICT_FACTOR = 4
+# GeoNames country codes of areas that countries.json holds under another id.
+COUNTRY_ALIASES = {"BQ": "NLD", "CC": "AUS", "CX": "AUS", "EH": "SAH", "GF": "FRA", "GP": "FRA",
+                   "MQ": "FRA", "RE": "FRA", "SJ": "NOR", "XK": "KOS", "YT": "FRA"}
+ISO = "/usr/share/iso-codes/json/iso_3166-1.json"
 
 
 def tier(place):
@@ -77,33 +95,82 @@ def in_europe(lon, lat):
     return EUROPE[0] <= lon <= EUROPE[2] and EUROPE[1] <= lat <= EUROPE[3]
 
 
-def select(places):
+def is_major(city):
+    return city["capital"] or city["population"] >= MAJOR_POPULATION
+
+
+def country_codes():
+    """GeoNames (ISO 3166 alpha-2) country code -> id in countries.json."""
+    codes = {e["alpha_2"]: e["alpha_3"] for e in json.loads(open(ISO).read())["3166-1"]}
+    codes.update(COUNTRY_ALIASES)
+    return codes
+
+
+class Districts:
+    """Remembers the selected places by field, to recognise the districts
+    that GeoNames lists beside their city."""
+
+    def __init__(self):
+        self.by_field = {}
+
+    def is_district(self, place, home):
+        if place["featureCode"] != "PPL":
+            return False
+        region = (place["country"], place["adminCode"])
+        return any(other_region == region and population >= DISTRICT_FACTOR * place["population"]
+                   for field in _within(home, 1)
+                   for other_region, population in self.by_field.get(field, ()))
+
+    def add(self, place, home):
+        self.by_field.setdefault(home, []).append(((place["country"], place["adminCode"]),
+                                                   place["population"]))
+
+
+def select(places, countries):
     extra = {(row[0], names.ascii_name(row[1])) for row in names.read_table("extra-towns.txt")}
+    skipped = {int(row[0]) for row in names.read_table("skipped-places.txt")}
     namer = Namer()
-    cities, centres, ids = [], [], set()
+    codes = country_codes()
+    land = territory.Territory(countries["countries"], countries["disputed_areas"])
+    districts = Districts()
+    cities, centres, ids, moves = [], [], set(), []
     for place in sorted(places, key=lambda p: (-p["population"], p["cityId"])):
-        if place["featureCode"] in SKIPPED_CODES:
+        if place["featureCode"] in SKIPPED_CODES or place["cityId"] in skipped:
             continue
         lon, lat = place["loc"]["coordinates"]
         name = namer(place)
-        is_city = place["population"] >= CITY_POPULATION or place["featureCode"] == "PPLC"
-        is_centre = (place["population"] >= CENTRE_POPULATION
+        capital = place["featureCode"] == "PPLC"
+        is_city = place["population"] >= CITY_POPULATION or capital
+        is_centre = (place["population"] >= CENTRE_POPULATION or capital
                      or (place["population"] >= EUROPE_CENTRE_POPULATION and in_europe(lon, lat))
                      or (place["country"], names.ascii_name(place["name"])) in extra)
         if not name or not (is_city or is_centre):
             continue
+        home = grid.field_at(lon, lat)
+        if not capital and districts.is_district(place, home):
+            continue
+        districts.add(place, home)
+        given = (round(lon, 5), round(lat, 5))
+        lon, lat = land.place(codes[place["country"]], *given)
+        if (lon, lat) != given:
+            moves.append((math.dist(given, (lon, lat)) * 111.32, name))
         slug = "-".join(name.lower().replace(".", " ").split())
-        key = f"{slug}-{place['country'].lower()}"[:48]
+        # The id ends with the country code, which no shortening cuts off.
+        key = f"{slug[:45]}-{place['country'].lower()}"
         if key in ids:
             key = f"{key}-{place['cityId']}"
         ids.add(key)
-        record = {"id": key, "name": name[:80], "longitude": round(lon, 5),
-                  "latitude": round(lat, 5), "capital": place["featureCode"] == "PPLC",
+        record = {"id": key, "name": name[:80], "longitude": lon,
+                  "latitude": lat, "capital": capital,
                   "population": place["population"], "parameters": parameters(place)}
         if is_city:
             cities.append(dict(record, tier=tier(place)))
         if is_centre:
             centres.append(record)
+    if moves:
+        distance, name = max(moves)
+        print(f"  {len(moves)} positions moved into their country, at most {distance:.2f} km ({name})",
+              flush=True)
     return cities, centres
 
 
@@ -121,18 +188,54 @@ def hex_distance(a, b):
     return best
 
 
+def anchor_score(field, target):
+    """Order in which the program prefers a centre's fields as its anchor."""
+    x, y = field_world(*field)
+    dx = math.remainder(x - target[0], hexlines.PERIOD)
+    return dx * dx + (y - target[1]) ** 2, field[1] * grid.WIDTH + field[0]
+
+
+def next_in_row(field, taken):
+    """Whether `field` or a field beside it in its row is in `taken`: on the
+    game grid two such fields can round to one."""
+    column, row = field
+    return any(((column + d) % grid.WIDTH, row) in taken for d in (-1, 0, 1))
+
+
+def reserve_fields(terrain, centres, positions):
+    """Index -> field of every major centre, largest first: the land field
+    nearest its position within the anchor distance that is no neighbour of a
+    larger one's field in its row. Where only water is in reach (the capitals
+    of atolls), the nearest free field becomes land."""
+    reserved, taken = {}, set()
+    for index, centre in enumerate(centres):
+        if not is_major(centre):
+            continue
+        home = grid.field_at(centre["longitude"], centre["latitude"])
+        near = sorted(_within(home, ANCHOR_DISTANCE), key=lambda f: anchor_score(f, positions[index]))
+        free = [f for f in near if not next_in_row(f, taken)]
+        land = [f for f in free if terrain[f[1], f[0]] != WATER]
+        if not free:
+            raise ValueError(f"no free field for {centre['name']}")
+        reserved[index] = (land or free)[0]
+        taken.add(reserved[index])
+    return reserved
+
+
 def assign_fields(terrain, centres):
     """Owner (index into centres or -1) of every urban field, keyed by
-    (column, row); adds own city fields for centres without urban fields."""
+    (column, row), and the fields reserved for the major centres; adds own
+    city fields for centres without urban fields."""
     rows, columns = np.nonzero(terrain == CITY)
     urban = set(zip(columns.tolist(), rows.tolist()))
     positions = [hexlines.world_point(c["longitude"], c["latitude"]) for c in centres]
-    own_fields = {}
+    reserved = reserve_fields(terrain, centres, positions)
+    own_fields = {field: index for index, field in reserved.items()}
     for index, centre in enumerate(centres):
         home = grid.field_at(centre["longitude"], centre["latitude"])
-        if any((n in urban) for n in _within(home, OWN_FIELD_DISTANCE)):
+        if index in reserved or any((n in urban) for n in _within(home, OWN_FIELD_DISTANCE)):
             continue
-        land = [f for f in _within(home, 2) if terrain[f[1], f[0]] != WATER]
+        land = [f for f in _within(home, ANCHOR_DISTANCE) if terrain[f[1], f[0]] != WATER]
         if not land:
             continue
         best = min(land, key=lambda f: (math.dist(field_world(*f), positions[index]),
@@ -153,7 +256,13 @@ def assign_fields(terrain, centres):
     for field, d, n in zip(fields, distance, nearest):
         owners[field] = int(n % len(centres)) if math.isfinite(d) else -1
     owners.update(own_fields)
-    return owners
+    # A major centre is anchored to its reserved field: fields of its own that
+    # the program would prefer belong to no centre.
+    for field, owner in owners.items():
+        if owner in reserved and field != reserved[owner] and \
+                anchor_score(field, positions[owner]) < anchor_score(reserved[owner], positions[owner]):
+            owners[field] = -1
+    return owners, reserved
 
 
 def _within(home, distance):
@@ -178,37 +287,32 @@ def anchors(centres, owners, terrain):
         home = grid.field_at(centre["longitude"], centre["latitude"])
         reach = 4 if terrain[home[1], home[0]] == WATER else 2
         target = hexlines.world_point(centre["longitude"], centre["latitude"])
-        best = None
-        for field in by_owner.get(index, ()):
-            if hex_distance(field, home) > reach:
-                continue
-            x, y = field_world(*field)
-            dx = math.remainder(x - target[0], hexlines.PERIOD)
-            score = (dx * dx + (y - target[1]) ** 2, field[1] * grid.WIDTH + field[0])
-            best = min(best, (score, field)) if best else (score, field)
-        result.append(best[1] if best else None)
+        near = [f for f in by_owner.get(index, ()) if hex_distance(f, home) <= reach]
+        result.append(min(near, key=lambda f: anchor_score(f, target)) if near else None)
     return result
 
 
 def run(context):
     terrain = np.load(context.work("terrain.npy"))
     places = json.loads(context.work("places.json").read_text())
-    cities, centres = select(places)
-    owners = assign_fields(terrain, centres)
+    countries = json.loads((context.data / "countries.json").read_text())
+    cities, centres = select(places, countries)
+    owners, reserved = assign_fields(terrain, centres)
     anchored = anchors(centres, owners, terrain)
     # Centres the program cannot anchor stay plain cities, and so do centres
-    # anchored next to a larger centre's anchor in the same row: on the game
-    # grid two such fields can round to one field. Their fields remain urban
-    # without a centre.
+    # anchored next to the anchor of a major or larger centre in the same row:
+    # on the game grid two such fields can round to one field. Their fields
+    # remain urban without a centre.
     keep, taken = [], set()
-    for index, anchor in enumerate(anchored):
-        if anchor is None:
-            continue
-        column, row = anchor
-        if ((column - 1) % grid.WIDTH, row) in taken or ((column + 1) % grid.WIDTH, row) in taken:
+    for index in sorted(range(len(centres)), key=lambda i: (i not in reserved, i)):
+        anchor = anchored[index]
+        if anchor is None or next_in_row(anchor, taken):
+            if index in reserved:
+                raise ValueError(f"{centres[index]['name']} lost its reserved field")
             continue
         taken.add(anchor)
         keep.append(index)
+    keep.sort()
     renumber = {old: new for new, old in enumerate(keep)}
     owners = {f: renumber.get(o, -1) for f, o in owners.items()}
     centres = [centres[i] for i in keep]

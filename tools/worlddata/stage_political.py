@@ -37,6 +37,8 @@ SIMPLIFY_DEGREES = 0.001
 # border lines of two sources leave no slivers behind.
 SNAP_DEGREES = 0.002
 SLIVER_AREA = 0.0005  # square degrees, about a quarter of a field
+# A state restored from gmt-dcw inside another is widened by only 20 m.
+TINY_SNAP_DEGREES = 0.0002
 
 
 def _world_atlas(context):
@@ -176,9 +178,9 @@ def _area_geometry(source, context, countries, features, disputed):
     raise ValueError(f"unknown area source {source}")
 
 
-def _transfer(countries, area, target):
+def _transfer(countries, area, target, snap=SNAP_DEGREES):
     """Gives the land of `area` to `target`, cut from every other country."""
-    widened = area.buffer(SNAP_DEGREES)
+    widened = area.buffer(snap)
     minx, miny, maxx, maxy = widened.bounds
     gained = []
     for code, polygons in countries.items():
@@ -210,8 +212,20 @@ def _disputed_layer(context):
     return result
 
 
+def _restore_collapsed(countries):
+    """A state smaller than the TopoJSON grid of world-atlas (the Vatican)
+    collapses to a line there; it takes its outline from gmt-dcw, cut out of
+    the country around it."""
+    alpha2 = {e["alpha_3"]: e["alpha_2"] for e in json.loads(ISO.read_text())["3166-1"]}
+    for code in sorted(countries):
+        if code in alpha2 and not geodata.round_polygons(countries[code]):
+            countries[code] = []
+            _transfer(countries, _dcw_polygon(alpha2[code]), code, snap=TINY_SNAP_DEGREES)
+
+
 def build(context):
     countries, features = _load_countries(context)
+    _restore_collapsed(countries)
     disputed = _disputed_layer(context)
     areas = []
     for code, source, land, status, name in nametables.read_table(HERE / "disputed-areas.tsv", 5):
