@@ -8,6 +8,7 @@
 #include "Hex.hpp"
 #include "Map.hpp"
 #include "RiverNames.hpp"
+#include "Seas.hpp"
 #include "UrbanAreas.hpp"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,58 @@ TEST_F(WorldData, CapitalsAndLargeCitiesHaveACityFieldOfTheirOwn) {
     // GeoNames entries that are no cities of the size they are listed with.
     for (const char* bogus : {"Camayenne", "Budta", "Malingao", "Yono"}) {
         EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const City& c) { return c.name == bogus; })) << bogus;
+    }
+}
+
+TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
+    std::set<std::string> cities, rivers, lakes;
+    for (const City& city : loadCities(dataDir / "cities.json")) cities.insert(city.name);
+    const RiverNames riverNames = RiverNames::load(*map_, dataDir / "river-names.json");
+    for (std::size_t i = 0; i < map_->rivers().size(); ++i) {
+        if (const auto name = riverNames.at(i)) rivers.insert(*name);
+    }
+    const Seas lakeAreas = Seas::load(dataDir / "lakes.json");
+    for (const Country& lake : lakeAreas.areas()) lakes.insert(lake.name);
+    const struct {
+        const std::set<std::string>* names;
+        const char* german;
+        const char* source;
+    } cases[] = {
+        {&cities, "Genf", "Geneve"},
+        {&cities, "Danzig", "Gdansk"},
+        {&cities, "Bruegge", "Brugge"},
+        {&cities, "Kapstadt", "Cape Town"},
+        {&cities, "Tripolis", nullptr},  // Tripoli in Lebanon keeps its name
+        {&cities, "Hongkong", "Hong Kong"},
+        {&cities, "Taschkent", "Tashkent"},
+        {&cities, "Nischni Nowgorod", "Nizhniy Novgorod"},
+        {&cities, "Wolgograd", "Volgograd"},
+        {&cities, "Kasan", "Kazan"},
+        {&cities, "Jekaterinburg", "Yekaterinburg"},
+        {&cities, "Nowosibirsk", "Novosibirsk"},
+        {&cities, "Rostow am Don", "Rostov-na-Donu"},
+        {&cities, "Khartum", "Khartoum"},
+        {&cities, "Addis Abeba", "Addis Ababa"},
+        {&cities, "Mekka", "Mecca"},
+        {&cities, "Dschidda", "Jeddah"},
+        {&cities, "Ho-Chi-Minh-Stadt", "Ho Chi Minh City"},
+        {&cities, "Pjoengjang", "Pyongyang"},
+        {&cities, "Basra", "Basrah"},
+        {&cities, "Mossul", "Mosul"},
+        {&rivers, "Rosette-Arm", "Rosetta Branch"},
+        {&rivers, "Soroksarer Donau", "Soroksari Duna"},
+        {&rivers, "Ismailia-Kanal", "Ismailiya Canal"},
+        {&rivers, "Suezkanal", "Suez Canal"},
+        {&rivers, "Schatt al-Arab", "Shatt al Arab"},
+        {&lakes, "Titicacasee", "Lago Titicaca"},
+        {&lakes, "Tschadsee", "Lake Chad"},
+        {&lakes, "Aralsee", "Aral Sea"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.names->count(c.german)) << c.german;
+        if (c.source != nullptr) {
+            EXPECT_FALSE(c.names->count(c.source)) << c.source;
+        }
     }
 }
 
