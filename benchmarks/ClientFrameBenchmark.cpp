@@ -1,7 +1,7 @@
 // Frame cost of the client on the bundled world (or the map given as first argument, with the
 // terrain atlas beside it), drawn by the software renderer into a 1280 x 850 surface: an idle
 // frame, a pan by (8, 3) pixels and a zoom step per frame, each at scales 0.1, 4 and 18 around
-// Vienna.
+// Vienna; and the default battle at the unit zooms 14 and 18 with a unit selected.
 
 #include "Client.hpp"
 
@@ -63,6 +63,53 @@ void frames(benchmark::State& state, Motion motion) {
     }
 }
 
+// The battle beside the map, once, with its first unit selected and the view on it at `scale`;
+// the mouse points at a field `steps` from the unit, so the path preview is drawn too.
+zalvek::Point battleView(double scale, int steps) {
+    zalvek::Client& client = world().client;
+    if (!client.battle) {
+        const std::filesystem::path data = mapPath.parent_path();
+        client.army = zalvek::Army::load(client.gameMap(), data / "units.json");
+        client.battle = zalvek::Battle::load(client.gameMap(), client.army, data / "battles.json");
+    }
+    const int id = client.army.units().front().id;
+    client.selectUnit(id, false);
+    client.centerOn(client.gameWorld(client.army.find(id)->position), scale);
+    for (const auto& [field, node] : client.range) {
+        if (node.cost == steps) {
+            return client.camera.toScreen(client.gameWorld(field));
+        }
+    }
+    return client.mapCenter();
+}
+
+// Idle: the mouse moves between two targets of the range, so only the unit layers change.
+// Pan: the view moves by (8, 3) pixels and back, so the terrain is redrawn every frame too.
+void battleFrame(benchmark::State& state, Motion motion) {
+    zalvek::Client& client = world().client;
+    SDL_Renderer* renderer = world().frame.renderer.get();
+    const double scale = state.range(0) / 10.0;
+    const zalvek::Point near = battleView(scale, 2);
+    const zalvek::Point far = battleView(scale, 4);
+    int step = 0;
+    for (auto _ : state) {
+        const bool odd = step++ % 2 == 1;
+        if (motion == Motion::Pan) {
+            client.camera.x += odd ? -8 : 8;
+            client.camera.y += odd ? -3 : 3;
+        } else {
+            client.mouse = odd ? near : far;
+        }
+        client.updateHover();
+        client.render(renderer);
+    }
+    state.counters["range"] = static_cast<double>(client.range.size());
+    state.counters["units"] = static_cast<double>(client.army.units().size());
+}
+
+void battleIdleFrame(benchmark::State& state) { battleFrame(state, Motion::Idle); }
+void battlePanFrame(benchmark::State& state) { battleFrame(state, Motion::Pan); }
+
 void idleFrame(benchmark::State& state) { frames(state, Motion::Idle); }
 void panFrame(benchmark::State& state) { frames(state, Motion::Pan); }
 void zoomFrame(benchmark::State& state) { frames(state, Motion::Zoom); }
@@ -71,6 +118,8 @@ void zoomFrame(benchmark::State& state) { frames(state, Motion::Zoom); }
 BENCHMARK(idleFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(panFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomFrame)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(battleIdleFrame)->Arg(140)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(battlePanFrame)->Arg(140)->Arg(180)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
