@@ -93,6 +93,18 @@ TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
     expectSymbol({9, 5}, red->strength, symbolEdge, frame::red, gold, "the defender");
 }
 
+// The list draws each unit's symbol at size 24 left of its name, gold-framed when selected.
+TEST_F(UnitsOnTheMap, UnitListShowsEachUnitsSymbol) {
+    client.selectUnit(1, false);
+    client.render(screen.renderer());
+    const int x = client.width - 243;
+    for (const int row : {0, 1}) {
+        const int y = 285 + 31 * row + 14;
+        EXPECT_EQ(screen.pixel(x - 12, y - 11), rgb(row == 0 ? gold : symbolEdge)) << "frame of row " << row;
+        EXPECT_EQ(screen.pixel(x - 8, y - 10), row == 0 ? 0x4084B0u : 0xAB4C3Eu) << "body stripe of row " << row;
+    }
+}
+
 TEST_F(UnitsOnTheMap, NoSymbolIsDrawnOrPickedBelowTheDetailZoom) {
     for (const double scale : {13.9, 14.0}) {
         client.selectedUnit.reset();
