@@ -9,6 +9,7 @@
 #include "Countries.hpp"
 #include "CountryGrid.hpp"
 #include "Map.hpp"
+#include "RiverGraphics.hpp"
 #include "RiverNames.hpp"
 #include "Sdl.hpp"
 #include "ScaleBar.hpp"
@@ -38,8 +39,8 @@ namespace zalvek {
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
 // Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
 // ClientOverview (overview raster and minimap), ClientOrders (orders), ClientUnits (units on
-// the map), ClientInput (events), ClientHover, ClientFrame (frame layers, header, footer) and
-// ClientPanel.
+// the map), ClientInput (events), ClientHover, ClientFrame (frame layers, header, footer),
+// ClientPanel and ClientRivers (river layer, bridge building).
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -125,6 +126,34 @@ public:
     void renderMini(SDL_Renderer* renderer) const;
     // The pixel raster of the map area, rivers included on request.
     void renderOverview(SDL_Renderer* renderer, bool includeRivers) const;
+
+    // --- rivers and bridges (ClientRivers) --------------------------------------------------
+    // The river graphics identify segments by game river index and carry the source river
+    // index, which names rivers and bridges; without a grid both are the same.
+    std::size_t riverSourceOf(std::size_t index) const;
+    // The ribbons of the segments near the view, rebuilt when the view, size or map changed.
+    const RiverGraphics& riverGraphics() const;
+    // Pixels per world unit of the view, its two stretches averaged; sizes ribbons and bridges.
+    double physicalRiverScale() const {
+        return camera.scale * std::sqrt(camera.verticalScale * camera.horizontalScale);
+    }
+    void drawRiverBands(SDL_Renderer* renderer) const;
+    // The river layer, kept in a window-sized texture until the view or the map changes.
+    void renderRivers(SDL_Renderer* renderer) const;
+    // The river segment a click in bridge mode would bridge.
+    std::optional<RiverGraphics::Choice> bridgeCandidate() const;
+    void renderBridgePreview(SDL_Renderer* renderer) const;
+    void buildBridge();
+    // The deck centre a path between neighbouring fields a and b (on the screen at from and to)
+    // runs through when a bridge joins them.
+    std::optional<Point> bridgeWaypoint(Hex a, Hex b, Point from, Point to) const;
+    // What updateHover finds under the mouse: the source river of a bridge glyph, and the
+    // name of a river ribbon where no city or water is hovered.
+    std::optional<std::size_t> bridgeUnderMouse() const;
+    std::optional<std::string> riverUnderMouse() const;
+    std::vector<std::string> bridgeHoverLines() const;
+    void drawBridgeInfo(SDL_Renderer* renderer) const;
+    mutable std::optional<RiverGraphics> visibleRivers;
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }

@@ -14,12 +14,14 @@ void Client::render(SDL_Renderer* renderer) const {
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
     renderTerrain(renderer);
     renderRoads(renderer);
+    renderRivers(renderer);
     if (movementPreviewVisible()) {
         fillReachable(renderer);
     }
     renderTileCursor(renderer);
     renderObjectives(renderer);
     renderUnits(renderer);
+    renderBridgePreview(renderer);
     if (movementPreviewVisible()) {
         renderPathPreview(renderer);
     }

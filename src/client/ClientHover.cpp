@@ -13,6 +13,8 @@ void Client::updateHover() {
     hoveredBridge.reset();
     hoveredInlandWater = false;
     hoveredNationalWater = false;
+    hoveredBridge = bridgeUnderMouse();
+    hoveredRiver = riverUnderMouse();
 }
 
 }  // namespace zalvek

@@ -184,11 +184,12 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
 }
 
 // A left click in the map area: the hovered country becomes the selected one; then, by the
-// first that applies, bridge mode ignores the rest, a unit under the mouse is attacked or
+// first that applies, bridge mode builds a bridge, a unit under the mouse is attacked or
 // selected, the selected unit moves there, or the field and the hovered city are selected.
 void Client::mapClick() {
     selectedCountry = hoveredCountry;
     if (bridgeMode) {
+        buildBridge();
         return;
     }
     if (const std::optional<int> unit = unitAt(mouse)) {

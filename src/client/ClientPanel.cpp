@@ -73,6 +73,8 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
         if (map.isWorld()) {
             renderHoverCard(renderer);
         }
+    } else {
+        drawBridgeInfo(renderer);
     }
     renderTurnButton(renderer);
 }

@@ -59,21 +59,29 @@ struct UnitSpec {
     Hex field;
 };
 
-// An army of tanks on an operational map.
+// An army of tanks; on a world map (such as a regular grid) placed by the geography of their
+// fields.
 inline Army tanks(const Map& map, const std::vector<UnitSpec>& units) {
     std::string list;
     for (const UnitSpec& unit : units) {
+        std::ostringstream place;
+        place.precision(17);
+        if (map.isWorld()) {
+            const Point geography = map.geography(unit.field);
+            place << R"("longitude":)" << geography.x << R"(,"latitude":)" << geography.y;
+        } else {
+            place << R"("q":)" << unit.field.q << R"(,"r":)" << unit.field.r;
+        }
         list += (list.empty() ? "" : ",");
         list += R"({"id":)" + std::to_string(unit.id) + R"(,"side":)" + std::to_string(unit.side) +
-                R"(,"type":"pz","name":")" + unit.name + R"(","q":)" + std::to_string(unit.field.q) +
-                R"(,"r":)" + std::to_string(unit.field.r) + "}";
+                R"(,"type":"pz","name":")" + unit.name + R"(",)" + place.str() + "}";
     }
     std::istringstream input(
         R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,"road_cost":1,)"
         R"("attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":{"plain":1,"forest":2,)"
         R"("hills":2,"mountain":null,"city":1,"water":null,"farmland":1,"wetland":3,"desert":1,"ice":3,)"
-        R"("scrub":1}}],"operation_units":[)" +
-        list + "]}");
+        R"("scrub":1}}],")" +
+        std::string(map.isWorld() ? "world_units" : "operation_units") + R"(":[)" + list + "]}");
     return Army::load(map, input);
 }
 

@@ -1,0 +1,246 @@
+// The river layer of the view, river and bridge hover, bridge building and the bridge card.
+
+#include "Client.hpp"
+#include "Font.hpp"
+#include "LayerCache.hpp"
+#include "PanelText.hpp"
+
+namespace zalvek {
+
+namespace {
+
+// Below this zoom a world map shows its rivers in the overview raster.
+constexpr double riverLayerScale = 2;
+// Below this zoom river segments are too close together to pick one for a bridge.
+constexpr double bridgePickScale = 7;
+// The river graphics cover the view and this many world units around it.
+constexpr double riverMargin = 6;
+
+constexpr SDL_Color newBridgeColor{170, 231, 170, 255};
+
+// The bridge card of the side panel: its clip (left edge counted from the window's right
+// edge), the title row, the first name row and the row pitch. Names take at most three rows.
+constexpr int bridgeCardInset = 262;
+constexpr SDL_Rect bridgeCardClip{0, 650, 254, 72};
+constexpr int bridgeCardTitle = 655;
+constexpr int bridgeCardRows = 669;
+constexpr int bridgeCardPitch = 12;
+constexpr std::size_t bridgeNameColumns = 29;
+constexpr std::size_t bridgeNameLines = 3;
+
+bool sourceBridged(const Map& map, std::size_t river) {
+    if (river >= map.rivers().size()) {
+        return false;
+    }
+    const RiverEdge& edge = map.rivers()[river];
+    return map.bridgeBetween(edge.a, edge.b);
+}
+
+// German wants the article of the river's gender: the Danube is feminine, the Rhine masculine.
+std::string overRiver(const std::string& river) {
+    if (river == "Donau") {
+        return " ueber die " + river;
+    }
+    if (river == "Rhein") {
+        return " ueber den " + river;
+    }
+    return " ueber " + river;
+}
+
+}  // namespace
+
+// A grid river may stand for several source rivers; a bridged one is preferred, so its bridge
+// and its names are found.
+std::size_t Client::riverSourceOf(std::size_t index) const {
+    if (!regularMap) {
+        return index;
+    }
+    const std::vector<std::size_t>& sources = regularMap->riverSources(index);
+    for (const std::size_t s : sources) {
+        if (sourceBridged(map, s)) {
+            return s;
+        }
+    }
+    return sources.empty() ? 0 : sources.front();
+}
+
+const RiverGraphics& Client::riverGraphics() const {
+    const CacheKey key = currentKey(camera);
+    if (visibleRivers && riverGeometryKey == key) {
+        return *visibleRivers;
+    }
+    visibleRivers.emplace();
+    const Map& game = gameMap();
+    const Camera view = gameCamera();
+    const Point low = view.toWorld({0, static_cast<double>(headerHeight)});
+    const Point high =
+        view.toWorld({static_cast<double>(width - panelWidth), static_cast<double>(height - footerHeight)});
+    const double physical = physicalRiverScale();
+    const RiverEdge* first = game.rivers().data();
+    riverSegments(
+        game, {low.x - riverMargin, low.y - riverMargin}, {high.x + riverMargin, high.y + riverMargin},
+        [](Point p) { return p; },
+        [&](Point a, Point b, const RiverEdge& edge) {
+            const auto index = static_cast<std::size_t>(&edge - first);
+            visibleRivers->add(a, b, view.toScreen(a), view.toScreen(b), riverWidthPixels(edge.widthClass, physical),
+                               edge.bridge, riverSourceOf(index), index);
+        });
+    riverGeometryKey = key;
+    return *visibleRivers;
+}
+
+void Client::drawRiverBands(SDL_Renderer* renderer) const { riverGraphics().draw(renderer, physicalRiverScale()); }
+
+void Client::renderRivers(SDL_Renderer* renderer) const {
+    if (map.isWorld() && camera.scale < riverLayerScale) {
+        return;
+    }
+    renderCachedLayer(renderer, riverTexture, riverKey, currentKey(camera), viewport(),
+                      [&] { drawRiverBands(renderer); });
+}
+
+std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
+    if (camera.scale < bridgePickScale || !onMap(mouse)) {
+        return std::nullopt;
+    }
+    return riverGraphics().hit(mouse, false);
+}
+
+// A stroke across the river where a click would build: gold over an existing bridge.
+void Client::renderBridgePreview(SDL_Renderer* renderer) const {
+    if (!bridgeMode) {
+        return;
+    }
+    const std::optional<RiverGraphics::Choice> candidate = bridgeCandidate();
+    if (!candidate) {
+        return;
+    }
+    const double length = std::hypot(candidate->tangent.x, candidate->tangent.y);
+    if (length < 1e-8) {
+        return;
+    }
+    const double half = 0.5 * candidate->width + 6;
+    const Point across{candidate->tangent.y / length * half, -candidate->tangent.x / length * half};
+    const Point c = candidate->center;
+    line(renderer, {c.x + across.x, c.y + across.y}, {c.x - across.x, c.y - across.y},
+         sourceBridged(map, candidate->source) ? gold : newBridgeColor);
+}
+
+void Client::buildBridge() {
+    if (battle && battle->finished()) {
+        movementMessage = "Partie beendet";
+        return;
+    }
+    const std::optional<RiverGraphics::Choice> candidate = bridgeCandidate();
+    if (!candidate || candidate->source >= map.rivers().size()) {
+        movementMessage = camera.scale < bridgePickScale ? "Bitte naeher heranzoomen. B/ESC: Baumodus beenden"
+                                                         : "Eine Flussstelle anklicken. B/ESC: Baumodus beenden";
+        return;
+    }
+    const std::size_t river = candidate->source;
+    const RiverEdge edge = map.rivers()[river];
+    if (map.bridgeBetween(edge.a, edge.b)) {
+        movementMessage = "Hier steht bereits eine Bruecke. B/ESC: Beenden";
+        return;
+    }
+    if (!map.setBridge(edge.a, edge.b, true)) {
+        movementMessage = "Bruecken benoetigen zwei Landufer. B/ESC: Beenden";
+        return;
+    }
+    if (regularMap) {
+        regularMap->syncSourceBridge(map, river);
+    }
+    ++mapGeneration;
+    miniTexture.reset();
+    // A shown range is refreshed, so the new crossing can be used at once.
+    if (selectedUnit && !range.empty()) {
+        range = army.reachable(gameMap(), *selectedUnit);
+    }
+    movementMessage = "Bruecke gebaut - Flusssperre aufgehoben. B/ESC: Beenden";
+}
+
+std::optional<Point> Client::bridgeWaypoint(Hex a, Hex b, Point from, Point to) const {
+    const Map& game = gameMap();
+    const RiverEdge* edge = game.riverEdge(a, b);
+    if (edge == nullptr || !edge->bridge) {
+        return std::nullopt;
+    }
+    const std::optional<Point> deck =
+        riverGraphics().bridgeCenter(static_cast<std::size_t>(edge - game.rivers().data()));
+    if (!deck) {
+        return std::nullopt;
+    }
+    // Only the deck between the two points, not a copy of the bridge elsewhere in the world.
+    const Point middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    if (std::hypot(deck->x - middle.x, deck->y - middle.y) > std::hypot(to.x - from.x, to.y - from.y)) {
+        return std::nullopt;
+    }
+    return deck;
+}
+
+std::optional<std::size_t> Client::bridgeUnderMouse() const {
+    if (!onMap(mouse) || camera.scale < riverLayerScale) {
+        return std::nullopt;
+    }
+    const std::optional<RiverGraphics::Choice> bridge = riverGraphics().hitBridge(mouse, physicalRiverScale());
+    return bridge ? std::optional<std::size_t>(bridge->source) : std::nullopt;
+}
+
+std::optional<std::string> Client::riverUnderMouse() const {
+    if (!map.isWorld() || !onMap(mouse) || hoveredCity || hoveredLake || hoveredInlandWater ||
+        hoveredNationalWater || camera.scale < riverLayerScale) {
+        return std::nullopt;
+    }
+    const std::optional<RiverGraphics::Choice> river = riverGraphics().hit(mouse, true);
+    if (!river) {
+        return std::nullopt;
+    }
+    return riverNames.at(river->source).value_or("Unbenannter Fluss");
+}
+
+// The bridge's names, or for an unnamed bridge what it crosses, in at most three lines; a
+// named bridge adds the river it crosses.
+std::vector<std::string> Client::bridgeHoverLines() const {
+    if (!hoveredBridge) {
+        return {};
+    }
+    const std::vector<std::string>& names = bridgeNames.at(*hoveredBridge);
+    const std::optional<std::string> river = riverNames.at(*hoveredBridge);
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += (joined.empty() ? "" : " / ") + name;
+    }
+    if (joined.empty()) {
+        joined = "Unbenannte Bruecke" + (river ? overRiver(*river) : "");
+    }
+    std::vector<std::string> lines = wrapWords(joined, bridgeNameColumns);
+    if (lines.size() > bridgeNameLines) {
+        lines.resize(bridgeNameLines);
+        lines.back() = lines.back().substr(0, bridgeNameColumns - 3) + "...";
+    }
+    if (river && !names.empty()) {
+        lines.push_back("Fluss: " + *river);
+    }
+    return lines;
+}
+
+void Client::drawBridgeInfo(SDL_Renderer* renderer) const {
+    const std::vector<std::string> lines = bridgeHoverLines();
+    if (lines.empty()) {
+        return;
+    }
+    // The river line closes the card of a named bridge over a named river.
+    const bool riverLine = riverNames.at(*hoveredBridge) && !bridgeNames.at(*hoveredBridge).empty();
+    SDL_Rect clip = bridgeCardClip;
+    clip.x = width - bridgeCardInset;
+    const int x = width - 248;
+    sdlCheck(SDL_RenderSetClipRect(renderer, &clip));
+    text(renderer, x, bridgeCardTitle, "BRUECKE UNTER MAUS", gold, 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SDL_Color color = riverLine && i + 1 == lines.size() ? muted : ink;
+        text(renderer, x, bridgeCardRows + bridgeCardPitch * static_cast<int>(i), lines[i], color, 1);
+    }
+    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+}
+
+}  // namespace zalvek
