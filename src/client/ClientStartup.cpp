@@ -134,6 +134,10 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     }
     // Step 15.
     updateHover();
+    // Step 16: the start view is checked before anything moves it.
+    if (start.smoke && world) {
+        smokeStartView(*this);
+    }
     // Step 17: an unknown unit ends the start, also in smoke mode.
     if (start.unit != 0 && army.find(start.unit) == nullptr) {
         throw std::runtime_error("Einheit nicht gefunden");

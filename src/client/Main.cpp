@@ -1,5 +1,6 @@
 // Entry point: command line, logging, SDL start-up, the window and the frame loop.
 
+#include "CheckSupport.hpp"
 #include "Client.hpp"
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -158,7 +160,10 @@ int parseUnitId(const std::string& text) {
     return id;
 }
 
-// Drives one frame after another and catches every failure inside a frame.
+// Drives one frame after another and catches every failure inside a frame. The
+// non-interactive modes hook into fixed frames: the start-view screenshot after frame 3; in
+// smoke mode the scripted input before frame 3's events and the checks after frame 5's
+// rendering; in test mode then the tour, one stop per hold of wall-clock time.
 class RunLoop {
 public:
     RunLoop(Client& client, SDL_Renderer* renderer, bool smoke, std::string imagePath,
@@ -168,6 +173,9 @@ public:
 
     void tick() {
         try {
+            if (smoke && frame == 3) {
+                startScriptedInput();
+            }
             SDL_Event event;
             while (zalvek::pollMergedEvent(event)) {
                 client.event(event);
@@ -176,6 +184,10 @@ public:
             if (!smoke && !imagePath.empty() && frame == 3) {
                 zalvek::screenshot(renderer, client.width, client.height, imagePath);
                 client.running = false;
+            } else if (smoke && frame == 5) {
+                finishChecks();
+            } else if (tour && tourStop >= 0) {
+                advanceTour();
             }
             SDL_RenderPresent(renderer);
             ++frame;
@@ -185,6 +197,50 @@ public:
             client.running = false;
             SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
         }
+    }
+
+    // Moves the view to the current tour stop and logs it; a stop whose result is missing
+    // ends the tour as failed.
+    void tourStep() {
+        using zalvek::checks::require;
+        const char* text = "";
+        switch (tourStop) {
+        case 0:
+            client.fit();
+            text = "ganze Weltkarte";
+            break;
+        case 1:
+            client.focusGeography({12, 50}, 0.5);
+            text = "Europa";
+            break;
+        case 2:
+            require(client.selectedCountry && client.countries.entries.at(*client.selectedCountry).id == "AUT",
+                    "Tour: Oesterreich nicht ausgewaehlt");
+            text = "Oesterreich";
+            break;
+        case 3:
+            require(client.selectedCity.has_value(), "Tour: Wien nicht ausgewaehlt");
+            text = "Wien";
+            break;
+        case 4:
+            client.focusGeography({7.6, 47.6}, 18);
+            text = "Oberrhein bei Basel, Detailzoom";
+            break;
+        case 5:
+            if (client.army.units().empty()) {
+                client.fit();
+                text = "ganze Weltkarte (keine Einheiten)";
+            } else {
+                const int first = client.army.units().front().id;
+                client.selectUnit(first, true);
+                require(client.selectedUnit == first, "Tour: Einheit nicht ausgewaehlt");
+                text = "erste Einheit";
+            }
+            break;
+        default:
+            break;
+        }
+        SDL_Log("Test mode: Tour %d/%d: %s", tourStop + 1, tourStops, text);
     }
 
     Client& client;
@@ -204,6 +260,59 @@ public:
     Uint32 tourStart = 0;
     static constexpr int tourStops = 6;
     static constexpr int tourHoldMs = 2500;
+
+private:
+    // Frame 3: the view of the check target, then the scripted input for this frame's events.
+    void startScriptedInput() {
+        if (client.worldMap() != nullptr) {
+            client.focusGeography({0, 0}, 4);
+        }
+        initialScale = client.camera.scale;
+        zalvek::smokeEvents(client);
+    }
+
+    // Frame 5: the effects of the scripted input and the check sequence; then the start focus
+    // of the command line, the optional screenshot and the closing line.
+    void finishChecks() {
+        zalvek::smokeInputEffects(client, initialScale);
+        zalvek::smokeWorldControls(client, renderer);
+        if (unitFocus != 0) {
+            client.selectUnit(unitFocus, true);
+        }
+        client.render(renderer);
+        if (!imagePath.empty()) {
+            zalvek::screenshot(renderer, client.width, client.height, imagePath);
+        }
+        std::cout << "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " << client.map.width() << "x"
+                  << client.map.height() << "\n"
+                  << std::flush;
+        if (!tour) {
+            client.running = false;
+            return;
+        }
+        SDL_Log("Test mode: SDL-Pruefungen bestanden (Hover, Auswahl, Zoomanker, Drag), Karte %dx%d",
+                client.map.width(), client.map.height());
+        tourStop = 0;
+        tourStep();
+        tourStart = SDL_GetTicks();
+    }
+
+    // The next stop once the current one has been shown for its hold; after the last the run
+    // has passed.
+    void advanceTour() {
+        const double hold = std::floor(tourHoldMs / tourSpeed);
+        if (static_cast<Uint32>(SDL_GetTicks() - tourStart) < hold) {
+            return;
+        }
+        ++tourStop;
+        if (tourStop >= tourStops) {
+            SDL_Log("Test mode: passed");
+            client.running = false;
+            return;
+        }
+        tourStep();
+        tourStart = SDL_GetTicks();
+    }
 };
 
 struct SdlLifetime {};

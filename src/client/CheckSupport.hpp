@@ -1,0 +1,144 @@
+#pragma once
+
+// Shared pieces of the built-in checks: the assertion, the success line, synthetic input handed
+// to the client like the run loop's events, and an off-screen target to draw into.
+
+#include "Client.hpp"
+#include "Sdl.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace zalvek::checks {
+
+// Where the operation focus and many checks look: the centre of Vienna (longitude, latitude).
+inline constexpr Point vienna{16.3738, 48.2082};
+
+inline void require(bool condition, const std::string& message) {
+    if (!condition) {
+        throw std::runtime_error(message);
+    }
+}
+
+inline void pass(const std::string& what) {
+    std::cout << "PASS SDL: " << what << '\n' << std::flush;
+}
+
+// A number as the failure messages show it: the stream's default format.
+inline std::string number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+inline Point rounded(Point p) {
+    return {std::round(p.x), std::round(p.y)};
+}
+
+// The copy of a world point nearest to another one; on a wrapping map the copies repeat every
+// period, and the camera may show any of them.
+inline Point nearestCopy(const Client& client, Point world, Point near) {
+    if (!client.map.wraps()) {
+        return world;
+    }
+    const double period = client.map.period();
+    return {world.x + std::round((near.x - world.x) / period) * period, world.y};
+}
+
+inline SDL_Event mouseMotion(Point to, Point relative = {0, 0}) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Sint32>(to.x);
+    event.motion.y = static_cast<Sint32>(to.y);
+    event.motion.xrel = static_cast<Sint32>(relative.x);
+    event.motion.yrel = static_cast<Sint32>(relative.y);
+    return event;
+}
+
+inline SDL_Event mouseButton(Uint32 type, Uint8 button, Point at) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(at.x);
+    event.button.y = static_cast<Sint32>(at.y);
+    return event;
+}
+
+inline SDL_Event mouseWheel(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = x;
+    event.wheel.y = y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
+inline SDL_Event keyDown(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+inline void hoverAt(Client& client, Point at) {
+    client.event(mouseMotion(at));
+}
+
+// A user's click: the mouse moves there, the button goes down and up again.
+inline void click(Client& client, Point at, Uint8 button = SDL_BUTTON_LEFT) {
+    hoverAt(client, at);
+    client.event(mouseButton(SDL_MOUSEBUTTONDOWN, button, at));
+    client.event(mouseButton(SDL_MOUSEBUTTONUP, button, at));
+}
+
+inline void press(Client& client, SDL_Keycode key) {
+    client.event(keyDown(key));
+}
+
+// While it lives, drawing goes into a texture of the window's size instead of the frame.
+class OffscreenTarget {
+public:
+    OffscreenTarget(SDL_Renderer* renderer, int width, int height)
+        : renderer(renderer), previous(SDL_GetRenderTarget(renderer)),
+          texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)) {
+        if (!texture) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        sdlCheck(SDL_SetRenderTarget(renderer, texture.get()));
+    }
+    ~OffscreenTarget() { SDL_SetRenderTarget(renderer, previous); }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+private:
+    SDL_Renderer* renderer;
+    SDL_Texture* previous;
+    Texture texture;
+};
+
+// The groups of the check sequence, each in the file named in its comment.
+
+// ClientChecksView: the regular grid and field picking; the camera after zooms, drags, keyboard
+// pans and minimap clicks; the operation focus; clicks on repeated world copies.
+void checkRegularGrid(Client& client);
+void checkCameraStability(Client& client);
+void checkConstantScale(Client& client);
+void checkOperationFocus(Client& client);
+void checkWorldCopyClick(Client& client);
+
+// ClientChecksOverview: the world overview raster's spans and its reuse after a pan.
+void checkOverviewSpans(Client& client);
+void checkOverviewScroll(Client& client, SDL_Renderer* renderer);
+
+// ClientChecksBattle: an attack click with return fire, the decided battle and the restart.
+void checkBattleClick(Client& client);
+
+}  // namespace zalvek::checks
