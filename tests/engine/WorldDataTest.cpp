@@ -371,6 +371,40 @@ TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {
     }
 }
 
+// At the world view an atlas shows the large rivers only: a narrow river without a name is
+// kept only around the default battle (whole, when it reaches within 300 km of its centre).
+TEST_F(WorldData, SmallUnnamedRiversAreKeptOnlyAroundTheDefaultBattle) {
+    const Army army = Army::load(*map_, dataDir / "units.json");
+    const Battle battle = Battle::load(*map_, army, dataDir / "battles.json");
+    Point centre{0, 0};
+    for (const Objective& objective : battle.objectives()) {
+        const Point p = map_->geography(objective.position);
+        centre = {centre.x + p.x / battle.objectives().size(), centre.y + p.y / battle.objectives().size()};
+    }
+    const auto kilometres = [&](Point p) {
+        constexpr double radians = 3.14159265358979323846 / 180;
+        const double half = std::pow(std::sin((p.y - centre.y) * radians / 2), 2) +
+                            std::cos(p.y * radians) * std::cos(centre.y * radians) *
+                                std::pow(std::sin((p.x - centre.x) * radians / 2), 2);
+        return 2 * 6371.0 * std::asin(std::sqrt(half));
+    };
+    const RiverNames names = RiverNames::load(*map_, dataDir / "river-names.json");
+    std::size_t narrow = 0;
+    std::size_t farAway = 0;
+    for (std::size_t i = 0; i < map_->rivers().size(); ++i) {
+        const RiverEdge& edge = map_->rivers()[i];
+        if (edge.widthClass != 1) continue;
+        ++narrow;
+        const Point where = map_->geography(edge.a);
+        if (!names.at(i) && kilometres(where) > 450 && ++farAway <= 5) {
+            ADD_FAILURE() << "kleiner Fluss ohne Namen bei " << where.x << "," << where.y;
+        }
+    }
+    EXPECT_EQ(farAway, 0u);
+    // The wide rivers carry the world view: narrow edges are a small share of all.
+    EXPECT_LT(narrow * 20, map_->rivers().size());
+}
+
 TEST_F(WorldData, ViennaDanubeBridgesAreNamedBridgesOnLand) {
     const BridgeNames bridges = BridgeNames::load(*map_, dataDir / "world.json");
     std::set<std::string> names;

@@ -7,8 +7,11 @@ east, south-east, south-west) with width class, name and bridge names.
 Width classes follow the river's rank in Natural Earth (1 narrow to 3 wide).
 Names are German where the table river-names.txt has one; other rivers of
 width class 2 or more keep their source name in plain ASCII, and the small
-rivers without a German name stay unnamed (which keeps river-names.json small). Bridges are placed at the real crossings listed
-in bridges.txt and, unnamed, where a wide river passes a large city.
+rivers without a German name stay unnamed (which keeps river-names.json
+small). At the world view an atlas shows only the large rivers, so the small
+unnamed rivers (width class 1) are left out except around the default battle,
+where every river is kept for play. Bridges are placed at the real crossings
+listed in bridges.txt and, unnamed, where a wide river passes a large city.
 """
 import json
 import math
@@ -36,6 +39,10 @@ BRIDGE_REACH = 4.0
 BRIDGE_CITY_POPULATION = 300000
 BRIDGE_CITY_REACH = 2.5
 BUCKETS_X = math.ceil(hexlines.PERIOD / 8)
+# Every river with a point this close to the centre of the default battle's
+# objectives is kept whole, however small.
+BATTLE_REACH_KM = 300.0
+EARTH_RADIUS_KM = 6371.0088
 
 
 def width_class(layer, rank):
@@ -63,9 +70,28 @@ class NameTable:
         return None
 
 
-def river_lines(sources):
+def battle_centre(data):
+    """(longitude, latitude) of the centre of the default battle's objectives."""
+    objectives = json.loads((data / "battles.json").read_text())["world"]["objectives"]
+    return (sum(o["longitude"] for o in objectives) / len(objectives),
+            sum(o["latitude"] for o in objectives) / len(objectives))
+
+
+def near(points, centre, reach_km):
+    """Whether a point of the line lies within reach_km of centre (great circle)."""
+    lon0, lat0 = (math.radians(v) for v in centre)
+    for lon, lat in points:
+        lon, lat = math.radians(lon), math.radians(lat)
+        half = (math.sin((lat - lat0) / 2) ** 2
+                + math.cos(lat) * math.cos(lat0) * math.sin((lon - lon0) / 2) ** 2)
+        if 2 * EARTH_RADIUS_KM * math.asin(min(1.0, math.sqrt(half))) <= reach_km:
+            return True
+    return False
+
+
+def river_lines(sources, battle):
     """(rank, width class, German name or '', coordinates) of every river
-    line, major rivers first."""
+    line that is drawn, major rivers first."""
     table = NameTable()
     lines = []
     for order, layer in enumerate(LAYERS):
@@ -85,6 +111,8 @@ def river_lines(sources):
             name = table.german(source, everything) if source else None
             if name is None:
                 name = names.ascii_name(source) if width >= 2 else ""
+            if width == 1 and not name and not near(everything, battle, BATTLE_REACH_KM):
+                continue
             for part in parts:
                 lines.append(((order, rank if rank is not None else 99, index),
                               width, name, part))
@@ -187,7 +215,7 @@ def place_bridges(rivers, terrain, places):
 def run(context):
     sources = json.loads(context.work("sources.json").read_text())
     terrain = np.load(context.work("terrain.npy"))
-    lines = river_lines(sources)
+    lines = river_lines(sources, battle_centre(context.data))
     print(f"  tracing {len(lines)} river lines", flush=True)
     edges = trace_edges(lines, terrain)
     rivers = []
