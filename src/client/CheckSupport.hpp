@@ -138,7 +138,14 @@ void checkWorldCopyClick(Client& client);
 void checkOverviewSpans(Client& client);
 void checkOverviewScroll(Client& client, SDL_Renderer* renderer);
 
-// ClientChecksBattle: an attack click with return fire, the decided battle and the restart.
+// ClientChecksUnits: unit symbols at every zoom; selection, range, move and turn change; an
+// attack click with return fire, the decided battle and the restart.
+void checkUnitSymbols(Client& client);
+void checkUnitOrders(Client& client);
 void checkBattleClick(Client& client);
+
+// ClientChecksRivers: river names under the mouse, bridge building.
+void checkRiverNames(Client& client);
+void checkBridgeBuilding(Client& client);
 
 }  // namespace zalvek::checks

@@ -113,18 +113,29 @@ void smokeInputEffects(const Client& client, double initialScale) {
 void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
     const InteractionState before(client);
     const bool world = client.worldMap() != nullptr;
+    // The default world, the one with its battle: only it has the units, names and places the
+    // checks of the game and of named geography probe.
+    const bool defaultWorld = world && client.battle.has_value();
+    if (!client.army.units().empty()) {
+        checks::checkUnitSymbols(client);
+    }
     if (world) {
         checks::checkRegularGrid(client);
     }
     checks::checkCameraStability(client);
     checks::checkConstantScale(client);
+    if (defaultWorld) {
+        checks::checkRiverNames(client);
+    }
     if (world) {
         checks::checkOverviewSpans(client);
         checks::checkOverviewScroll(client, renderer);
         checks::checkOperationFocus(client);
         checks::checkWorldCopyClick(client);
     }
-    if (world && client.battle) {
+    if (defaultWorld) {
+        checks::checkBridgeBuilding(client);
+        checks::checkUnitOrders(client);
         checks::checkBattleClick(client);
     }
     before.restore(client);

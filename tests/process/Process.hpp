@@ -54,8 +54,9 @@ private:
     std::string bytes_;
 };
 
-// Runs zalvek.bin with the given arguments and collects its exit code and both output streams.
-inline ProcessResult runProgram(const std::vector<std::string>& arguments) {
+// Runs zalvek.bin (or a copy of it elsewhere, which then reads the data directory beside it)
+// with the given arguments and collects its exit code and both output streams.
+inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
     const auto directory = std::filesystem::temp_directory_path();
     const auto outPath = directory / ("zalvek-out-" + std::to_string(getpid()));
     const auto errPath = directory / ("zalvek-err-" + std::to_string(getpid()));
@@ -66,7 +67,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& arguments) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         std::vector<char*> argv;
-        std::string program = ZALVEK_BIN;
+        std::string program = binary;
         argv.push_back(program.data());
         std::vector<std::string> copies = arguments;
         for (std::string& argument : copies) {
