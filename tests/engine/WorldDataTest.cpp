@@ -303,6 +303,23 @@ TEST_F(WorldData, CapitalsAndLargeCitiesHaveACityFieldOfTheirOwn) {
     }
 }
 
+// city-parameters.json is read on every map, cities.json only on world maps: the parameters
+// must name urban centres, and a city that is none carries its own in cities.json.
+TEST_F(WorldData, CityParametersApplyOnEveryMapAndReachEveryCity) {
+    std::vector<City> centresOnly = urban_->cities();
+    EXPECT_NO_THROW(applyCityParameters(centresOnly, dataDir / "city-parameters.json"));
+    const auto sizeClassOf = [](std::int64_t population) {
+        return population < 50000 ? 1 : population < 250000 ? 2 : population < 1000000 ? 3 : 4;
+    };
+    int wrong = 0;
+    for (const City& city : *cities_) {
+        if (city.sizeClass != sizeClassOf(city.population) && ++wrong <= 5) {
+            ADD_FAILURE() << city.id << ": Groessenklasse " << city.sizeClass << " bei " << city.population;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
     std::set<std::string> cities, rivers, lakes;
     for (const City& city : loadCities(dataDir / "cities.json")) cities.insert(city.name);

@@ -3,6 +3,10 @@
 Input: work/terrain-cities.npy, work/rivers.json, work/cities.json.
 Output: data/world.json, data/river-names.json, data/cities.json,
 data/urban.json, data/city-parameters.json (compact JSON).
+
+city-parameters.json is read on every map, cities.json only on world maps, so
+the parameters file names urban centres only; a city that is no urban centre
+carries its parameters in its own cities.json record.
 """
 import json
 
@@ -69,11 +73,13 @@ def river_names_document(rivers):
             "edges": [axial_edge(e) + [index[e["name"]]] for e in rivers if e["name"]]}
 
 
-def city_record(city, with_tier):
+def city_record(city, with_tier, with_parameters=False):
     record = {key: city[key] for key in ("id", "name", "longitude", "latitude", "capital")}
     if with_tier:
         record["tier"] = city["tier"]
     record["population"] = city["population"]
+    if with_parameters:
+        record.update(city["parameters"])
     return record
 
 
@@ -85,14 +91,16 @@ def run(context):
     data.mkdir(exist_ok=True)
     write(data / "world.json", world_document(terrain, rivers))
     write(data / "river-names.json", river_names_document(rivers))
+    centres = {c["id"] for c in cities["centres"]}
     write(data / "cities.json", {"schema_version": 1,
-                                 "cities": [city_record(c, True) for c in cities["cities"]]})
+                                 "cities": [city_record(c, True, c["id"] not in centres)
+                                            for c in cities["cities"]]})
     write(data / "urban.json", {"schema_version": 1, "width": grid.WIDTH, "height": grid.HEIGHT,
                                 "cities": [city_record(c, False) for c in cities["centres"]],
                                 "fields": cities["fields"]})
     parameters, seen = [], set()
     for city in cities["cities"] + cities["centres"]:
-        if city["id"] not in seen:
+        if city["id"] in centres and city["id"] not in seen:
             seen.add(city["id"])
             parameters.append(dict({"id": city["id"]}, **city["parameters"]))
     write(data / "city-parameters.json", {"schema_version": 1, "cities": parameters})
