@@ -225,7 +225,8 @@ void Client::renderPathPreview(SDL_Renderer* renderer) const {
     const Camera view = gameCamera();
     const double period = grid.period();
     // Every field in its copy nearest the middle of the view: at the detail zoom the view is a
-    // small part of one period, so a path across the seam stays in one piece.
+    // small part of one period, so a path across the seam stays in one piece. A step over a
+    // bridge runs through its deck.
     const double middle = view.toWorld({(width - panelWidth) / 2.0, 0}).x;
     std::vector<Point> points;
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -236,7 +237,13 @@ void Client::renderPathPreview(SDL_Renderer* renderer) const {
         if (grid.wraps()) {
             p.x += std::round((middle - p.x) / period) * period;
         }
-        points.push_back(view.toScreen(p));
+        const Point at = view.toScreen(p);
+        if (!points.empty()) {
+            if (const std::optional<Point> deck = bridgeWaypoint(path[i - 1], path[i], points.back(), at)) {
+                points.push_back(*deck);
+            }
+        }
+        points.push_back(at);
     }
     if (points.size() < 2) {
         return;

@@ -3,6 +3,7 @@
 #include "FrameColors.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -128,9 +129,7 @@ TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
     const Hex a = client.smokeTarget();
     const Hex b = *grid.canonical({a.q + 1, a.r});
     const Hex c = *grid.canonical({a.q, a.r + 1});
-    // World units are placed by geography; an operational map of the grid's shape takes fields.
-    client.army =
-        tanks(plainField(grid.width(), grid.height(), true), {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
+    client.army = tanks(grid, {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
     for (const double scale : {0.01, 2.0, 13.99, 14.0, 18.0, 40.0, 85.0}) {
         client.centerOn(client.gameWorld(a), scale);
         const auto centre = [&](Hex h) { return client.camera.toScreen(client.gameWorld(h)); };
@@ -286,6 +285,41 @@ TEST_F(UnitsOnTheMap, PathPreviewLeadsToTheHoveredField) {
         client.renderPathPreview(empty.renderer());
         EXPECT_EQ(empty.all(), Canvas(1280, 850).all()) << "out of range, on the unit itself or off the map";
     }
+}
+
+// Over a bridged river the path runs through the bridge deck. The river runs along the tops of
+// a row and turns down at its last field, so the smoothed river moves the deck off the straight
+// line between the two field centres.
+TEST_F(UnitsOnTheMap, PathPreviewRunsOverTheBridgeDeck) {
+    nlohmann::json document = nlohmann::json::parse(R"({"schema_version":1,"width":16,"height":12,
+        "name":"Fluss","tiles":[],"river_edges":[]})");
+    for (int r = 0; r < 12; ++r) {
+        for (int q = 0; q < 16; ++q) {
+            document["tiles"].push_back({{"q", q}, {"r", r}, {"terrain", "plain"}});
+        }
+    }
+    const auto river = [&](Hex a, Hex b, bool bridge) {
+        document["river_edges"].push_back(
+            {{"a", {{"q", a.q}, {"r", a.r}}}, {"b", {{"q", b.q}, {"r", b.r}}}, {"bridge", bridge}});
+    };
+    for (int q = 2; q <= 6; ++q) {
+        river({q, 5}, {q, 4}, false);
+        river({q, 5}, {q + 1, 4}, false);
+    }
+    river({6, 5}, {7, 5}, true);
+    Client field(mapFrom(document.dump()), {});
+    field.army = tanks(field.map, {{1, 0, "Blau", {6, 5}}});
+    field.centerOn(field.gameWorld({6, 5}), 80);
+    field.selectUnit(1, false);
+    const Point from = field.camera.toScreen(field.gameWorld({6, 5}));
+    const Point to = field.camera.toScreen(field.gameWorld({7, 5}));
+    field.mouse = to;
+    field.updateHover();
+    const std::optional<Point> deck = field.bridgeWaypoint({6, 5}, {7, 5}, from, to);
+    ASSERT_TRUE(deck);
+    ASSERT_GT(std::abs(deck->y - from.y), 4) << "the deck stands off the row";
+    field.renderPathPreview(screen.renderer());
+    EXPECT_EQ(at(*deck), rgb(frame::pathFill));
 }
 
 // Two fields west across the seam the path runs two fields west, not round the world.
