@@ -3,6 +3,7 @@
 #include "Hex.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace zalvek {
 
@@ -37,6 +38,15 @@ struct Camera {
 
     friend bool operator==(const Camera&, const Camera&) = default;
 };
+
+// The corners of field h on the screen.
+inline std::array<Point, 6> screenCorners(Hex h, const Camera& view) {
+    std::array<Point, 6> result = corners(h);
+    for (Point& c : result) {
+        c = view.toScreen(c);
+    }
+    return result;
+}
 
 // Vertical stretch of a world map: 1 while zoom * mapHeight stays at or below 540, growing
 // smoothly to about 1.5 from 3600 on, so that fields look less flattened close up.

@@ -7,7 +7,9 @@
 #include "Cities.hpp"
 #include "CityFootprint.hpp"
 #include "Countries.hpp"
+#include "CountryFlags.hpp"
 #include "CountryGrid.hpp"
+#include "LayerCache.hpp"
 #include "Map.hpp"
 #include "RiverGraphics.hpp"
 #include "RiverNames.hpp"
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -228,6 +231,37 @@ public:
     // Merges the urban centres into the city list and fills urbanCityIndices.
     void mergeUrbanCentres();
 
+    // --- countries, seas and lakes (ClientCountries, ClientCountryBorder, ClientLakes) -------
+    // The selected country, else the hovered one: the country whose border and caption show.
+    std::optional<std::size_t> activeCountry() const;
+    // The owner of a field of the loaded world map in the country grid, national water included.
+    std::optional<std::size_t> countryForField(Hex field) const;
+    // "LAND: " or "GEBIET: " and the active country's name; empty without one.
+    std::string countrySelectionLabel() const;
+    // The panel heading for the water under the mouse; empty over land.
+    std::string_view waterHoverHeading() const;
+    // Whether a sea's name says it is a fjord, in any letter case.
+    static bool isFjord(const std::string& sea);
+    // Selects the country with this code (any case) and fits the view to it; throws
+    // "Land nicht gefunden: " or "Land ohne Gebiet: " with the code in upper case.
+    void focusCountry(std::string code);
+    // Longitude in [-180, 180) and latitude of a world point of the loaded world map.
+    Point geographyOf(Point world) const;
+    // The country's border polylines in world units, cached until the map generation changes.
+    const std::vector<std::vector<Point>>& linesOf(std::size_t country) const;
+    // Appends one border segment in screen coordinates to the border mesh.
+    void countryBorder(Point a, Point b, bool casing, bool dashed, bool capStart, bool capEnd) const;
+    void renderCountryGeometry(SDL_Renderer* renderer) const;
+    void renderCountry(SDL_Renderer* renderer) const;
+    void renderLakeDetails(SDL_Renderer* r) const;
+    // Draws the detail lakes into the current target and returns the pixels it drew on.
+    PixelBounds drawLakeDetails(SDL_Renderer* renderer) const;
+
+    CountryFlags flags;
+    // Where the border and lake textures hold something.
+    mutable PixelBounds countryTextureBounds;
+    mutable PixelBounds lakeBounds;
+
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
     void updateHover();
@@ -318,6 +352,14 @@ private:
     void mouseDown(const SDL_MouseButtonEvent& button);
     void mapClick();
     std::optional<std::size_t> unitListRow() const;
+
+    // --- countries, seas and lakes: captions and hover steps (ClientCountries, ClientHover) ---
+    void renderCountryCaption(SDL_Renderer* renderer) const;
+    void renderHoverCountry(SDL_Renderer* renderer, bool plain) const;
+    void renderDisputedArea(SDL_Renderer* renderer) const;
+    void hoverCountry(Point geography);
+    void cityDecidesCountry();
+    void hoverWater(Point geography);
 
     void renderRoads(SDL_Renderer* renderer) const;
     void renderObjectives(SDL_Renderer* renderer) const;

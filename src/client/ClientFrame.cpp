@@ -13,7 +13,14 @@ void Client::render(SDL_Renderer* renderer) const {
     const SDL_Rect area = viewport();
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
     renderTerrain(renderer);
+    renderLakeDetails(renderer);
     renderRoads(renderer);
+    const Uint64 borderStart = benchmarkTimings ? SDL_GetPerformanceCounter() : 0;
+    renderCountry(renderer);
+    if (benchmarkTimings) {
+        borderMilliseconds = static_cast<double>(SDL_GetPerformanceCounter() - borderStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0;
+    }
     renderRivers(renderer);
     if (movementPreviewVisible()) {
         fillReachable(renderer);
@@ -81,6 +88,7 @@ void Client::renderObjectives(SDL_Renderer* renderer) const {
 void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, {0, 0, width, headerHeight}, frame::bar);
     text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);
+    renderCountryCaption(renderer);
     const std::string mode = bridgeMode ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
                              : battle   ? battle->status() + "  ENTER: ZUG BEENDEN"
                                         : "KARTENBETRACHTER";

@@ -1,11 +1,14 @@
-// What lies under the mouse.
+// What lies under the mouse: field, country, city, water, bridge and river, in this order,
+// each step able to use what the steps before it found.
 
 #include "Client.hpp"
 
 namespace zalvek {
 
 void Client::updateHover() {
-    hovered = onMap(mouse) ? map.canonical(worldToHex(camera.toWorld(mouse))) : std::nullopt;
+    const bool over = onMap(mouse);
+    const Point world = camera.toWorld(mouse);
+    hovered = over ? map.canonical(worldToHex(world)) : std::nullopt;
     hoveredCountry.reset();
     hoveredSea.reset();
     hoveredLake.reset();
@@ -13,8 +16,90 @@ void Client::updateHover() {
     hoveredBridge.reset();
     hoveredInlandWater = false;
     hoveredNationalWater = false;
+    const bool geographic = map.isWorld() && over;
+    const Point geography = geographic ? geographyOf(world) : Point{};
+    if (geographic) {
+        hoverCountry(geography);
+    }
+
+    // City: the city layer's picking sets hoveredCity here when the mouse is over the map.
+    if (!over) {
+        hoveredCity.reset();
+    }
+    if (hoveredCity) {
+        cityDecidesCountry();
+    }
+
+    if (geographic && hovered) {
+        hoverWater(geography);
+    }
+    // Bridge and river: the river layer's hit tests, the river one only while no city, lake,
+    // inland or national water is hovered.
     hoveredBridge = bridgeUnderMouse();
     hoveredRiver = riverUnderMouse();
+}
+
+// The country grid's owner of the field; off the grid the country polygons, and on an unowned
+// field the country of the first city standing on it.
+void Client::hoverCountry(Point geography) {
+    if (hovered) {
+        hoveredCountry = countryForField(*hovered);
+    }
+    if (!hoveredCountry) {
+        hoveredCountry = countries.at(geography);
+    }
+    if (!hoveredCountry && hovered) {
+        for (const City& city : cities) {
+            if (map.hexAtGeography(city.geography) == *hovered) {
+                hoveredCountry = countries.at(city.geography);
+                if (hoveredCountry) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// A hovered city stands for its own field, unless the mouse is on a city field already, and
+// its own position decides the country.
+void Client::cityDecidesCountry() {
+    const City& city = cities.at(*hoveredCity);
+    if (map.isWorld() && !(hovered && map.at(*hovered).terrain == Terrain::City)) {
+        const bool anchored = *hoveredCity < cityAnchors.size() && cityAnchors[*hoveredCity];
+        hovered = anchored ? *cityAnchors[*hoveredCity] : map.hexAtGeography(city.geography);
+    }
+    hoveredCountry = countries.at(city.geography);
+}
+
+// Lakes and river arms by outline, then by field; on a water field inland water, national
+// water and the sea. Within national waters a sea is named only where it is marine, a local
+// marine area or a fjord.
+void Client::hoverWater(Point geography) {
+    if (!hoveredCity) {
+        hoveredLake = lakes.at(geography);
+    }
+    if (map.at(*hovered).terrain != Terrain::Water) {
+        return;
+    }
+    const int w = map.width();
+    const int h = map.height();
+    const bool inland = lakes.containsHex(*hovered, w, h) || waterTerritories.isInteriorAtHex(*hovered, w, h);
+    hoveredInlandWater = inland;
+    hoveredNationalWater = hoveredCountry.has_value();
+    if (!hoveredLake) {
+        hoveredLake = lakes.atHex(*hovered, w, h);
+    }
+    if (inland || hoveredLake) {
+        return;
+    }
+    if (const std::optional<std::string> sea = seas.at(geography)) {
+        if (waterTerritories.isMarineAtHex(*hovered, w, h) || seas.isLocalMarine(*sea) || isFjord(*sea)) {
+            hoveredSea = sea;
+        }
+    }
+    if (!hoveredCountry) {
+        hoveredSea = seas.at(geography);
+    }
 }
 
 }  // namespace zalvek

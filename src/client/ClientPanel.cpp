@@ -204,10 +204,12 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     const std::optional<Hex> field = onMap(mouse) ? gameAt(camera.toWorld(mouse)) : std::nullopt;
     const bool urban = field && gameMap().at(*field).terrain == Terrain::City;
-    const char* heading = hoveredCity    ? "STADT UNTER MAUS"
-                          : hoveredRiver ? "FLUSS UNTER MAUS"
-                          : urban        ? "STADTGEBIET"
-                                         : "LAND UNTER MAUS";
+    const std::string_view waterHeading = waterHoverHeading();
+    const std::string_view heading = hoveredCity             ? "STADT UNTER MAUS"
+                                     : hoveredRiver          ? "FLUSS UNTER MAUS"
+                                     : !waterHeading.empty() ? waterHeading
+                                     : urban                 ? "STADTGEBIET"
+                                                             : "LAND UNTER MAUS";
     text(renderer, sx, 690, heading, gold, 1);
 
     const bool water = hoveredLake || hoveredSea || hoveredInlandWater || hoveredNationalWater;
@@ -237,6 +239,8 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
         text(renderer, x, y, piece, ink, 1);
         y += 12;
     }
+    renderHoverCountry(renderer, plainCountry);
+    renderDisputedArea(renderer);
 }
 
 void Client::renderTurnButton(SDL_Renderer* renderer) const {

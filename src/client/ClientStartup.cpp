@@ -101,6 +101,7 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     });
     // Step 7: the bitmap atlases.
     steps.run("Grafiken", [&] {
+        flags.load(renderer, data);
         terrainArt = TerrainArt::load(renderer, data);
         return std::string();
     });
@@ -146,6 +147,9 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     if (!start.smoke) {
         if (start.unit != 0) {
             selectUnit(start.unit, true);
+        }
+        if (!start.country.empty()) {
+            focusCountry(start.country);
         }
     }
 }

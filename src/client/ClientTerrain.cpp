@@ -13,14 +13,6 @@ namespace {
 
 constexpr SDL_Color cursorColor{159, 222, 235, 255};
 
-std::array<Point, 6> screenCorners(Hex h, const Camera& view) {
-    std::array<Point, 6> result = corners(h);
-    for (Point& c : result) {
-        c = view.toScreen(c);
-    }
-    return result;
-}
-
 void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
     line(renderer, {centre.x - arm, centre.y}, {centre.x + arm, centre.y}, color);
     line(renderer, {centre.x, centre.y - arm}, {centre.x, centre.y + arm}, color);

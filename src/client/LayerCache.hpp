@@ -5,35 +5,90 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
 // Map layers kept in a transparent, window-sized texture between frames.
 namespace zalvek {
 
+enum class LayerTexture {
+    Missing,  // cannot be created: draw the layer directly
+    Kept,     // the texture of the last frame, with its content
+    Made,     // new and empty: draw its content
+};
+
+// Makes sure `texture` is a render target of the window's size with the blend mode, made anew
+// when missing or of another size; a new one's size goes into the key.
+inline LayerTexture prepareLayerTexture(SDL_Renderer* renderer, Texture& texture, CacheKey& key, int width,
+                                        int height, SDL_BlendMode blend) {
+    if (texture && key.width == width && key.height == height) {
+        return LayerTexture::Kept;
+    }
+    texture.reset();
+    texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!texture) {
+        return LayerTexture::Missing;
+    }
+    sdlCheck(SDL_SetTextureBlendMode(texture.get(), blend));
+    key.width = width;
+    key.height = height;
+    return LayerTexture::Made;
+}
+
+// The pixels a layer drew into its texture. Everywhere else the texture stays transparent, so
+// copying only these gives the same frame for less work.
+struct PixelBounds {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;  // one past the last column
+    int bottom = INT_MIN;
+
+    void add(double x0, double y0, double x1, double y1) {
+        left = std::min(left, static_cast<int>(std::floor(x0)));
+        top = std::min(top, static_cast<int>(std::floor(y0)));
+        right = std::max(right, static_cast<int>(std::ceil(x1)) + 1);
+        bottom = std::max(bottom, static_cast<int>(std::ceil(y1)) + 1);
+    }
+    bool empty() const { return left >= right || top >= bottom; }
+    SDL_Rect rect() const { return {left, top, right - left, bottom - top}; }
+};
+
+// Copies the drawn part of a layer's texture to the same place in the current target.
+inline void copyLayer(SDL_Renderer* renderer, SDL_Texture* texture, const PixelBounds& drawn) {
+    if (drawn.empty()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    sdlCheck(SDL_QueryTexture(texture, nullptr, nullptr, &width, &height));
+    const SDL_Rect whole{0, 0, width, height};
+    const SDL_Rect wanted = drawn.rect();
+    SDL_Rect part;
+    if (SDL_IntersectRect(&whole, &wanted, &part) == SDL_TRUE) {
+        sdlCheck(SDL_RenderCopy(renderer, texture, &part, &part));
+    }
+}
+
 // Draws a layer of the map area through its cache texture: draw() runs into the cleared
 // texture, clipped to `area`, only when `current` differs from the key the texture holds, and
-// the texture is then copied over the frame within `area`. Without render targets, or while
-// the texture cannot be made, draw() runs straight into the frame.
+// returns the pixels it drew on; only those are copied over the frame. Without render targets,
+// or while the texture cannot be made, draw() runs straight into the frame.
 template <typename Draw>
-void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, const CacheKey& current,
-                       SDL_Rect area, Draw&& draw) {
+void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, PixelBounds& drawn,
+                       const CacheKey& current, SDL_Rect area, Draw&& draw) {
     if (!SDL_RenderTargetSupported(renderer)) {
         draw();
         return;
     }
-    bool dirty = !(drawnFor == current);
-    if (!texture || drawnFor.width != current.width || drawnFor.height != current.height) {
-        texture.reset();
-        texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, current.width,
-                                        current.height));
-        if (!texture) {
-            draw();  // the next frame tries again
-            return;
-        }
-        sdlCheck(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND));
-        drawnFor.width = current.width;
-        drawnFor.height = current.height;
-        dirty = true;
+    const LayerTexture state =
+        prepareLayerTexture(renderer, texture, drawnFor, current.width, current.height, SDL_BLENDMODE_BLEND);
+    if (state == LayerTexture::Missing) {
+        draw();  // the next frame tries again
+        return;
     }
-    if (dirty) {
+    if (state == LayerTexture::Made || !(drawnFor == current)) {
         // The caller's clip goes before the switch: the GL renderers otherwise keep the window's
         // scissor for an equal clip rectangle set on the texture.
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
@@ -41,12 +96,81 @@ void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawn
         sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
         sdlCheck(SDL_RenderClear(renderer));
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-        draw();
+        drawn = draw();
         sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
         drawnFor = current;
     }
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-    sdlCheck(SDL_RenderCopy(renderer, texture.get(), nullptr, nullptr));
+    copyLayer(renderer, texture.get(), drawn);
 }
+
+// The same for a layer that may draw anywhere in the area.
+template <typename Draw>
+void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, const CacheKey& current,
+                       SDL_Rect area, Draw&& draw) {
+    PixelBounds whole;
+    whole.add(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1);
+    renderCachedLayer(renderer, texture, drawnFor, whole, current, area, [&] {
+        draw();
+        return whole;
+    });
+}
+
+// The renderer settings a layer changes while it draws into its cache texture: target, render
+// scale, viewport, clip, draw blend mode and colour. They are put back by restore(), or by the
+// destructor when drawing ends with an exception.
+class SavedRenderState {
+public:
+    explicit SavedRenderState(SDL_Renderer* renderer) : renderer(renderer) {
+        target = SDL_GetRenderTarget(renderer);
+        SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+        SDL_RenderGetViewport(renderer, &viewport);
+        SDL_RenderGetClipRect(renderer, &clip);
+        clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &blend));
+        sdlCheck(SDL_GetRenderDrawColor(renderer, &color.r, &color.g, &color.b, &color.a));
+    }
+
+    SavedRenderState(const SavedRenderState&) = delete;
+    SavedRenderState& operator=(const SavedRenderState&) = delete;
+
+    ~SavedRenderState() {
+        if (!restored) {
+            apply();  // already unwinding: the first failure is the one reported
+        }
+    }
+
+    // Puts every setting back; throws when SDL refuses one.
+    void restore() {
+        restored = true;
+        if (!apply()) {
+            throw std::runtime_error(SDL_GetError());
+        }
+    }
+
+private:
+    // The target goes first: switching back to the window restores SDL's own copy of its
+    // viewport and clip, which the explicit settings after it then confirm.
+    bool apply() const {
+        bool ok = SDL_SetRenderTarget(renderer, target) == 0;
+        ok = SDL_RenderSetScale(renderer, scaleX, scaleY) == 0 && ok;
+        ok = SDL_RenderSetViewport(renderer, &viewport) == 0 && ok;
+        ok = SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr) == 0 && ok;
+        ok = SDL_SetRenderDrawBlendMode(renderer, blend) == 0 && ok;
+        ok = SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a) == 0 && ok;
+        return ok;
+    }
+
+    SDL_Renderer* renderer;
+    SDL_Texture* target = nullptr;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_Rect viewport{};
+    SDL_Rect clip{};
+    bool clipped = false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color color{};
+    bool restored = false;
+};
 
 }  // namespace zalvek

@@ -1,6 +1,9 @@
 // The committed bitmap atlases, loaded the way the client loads them: SDL_LoadBMP_RW on
 // the file, then a texture on a renderer with alpha blending.
+#include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
+#include "CountryFlags.hpp"
+#include "Font.hpp"
 #include "Sdl.hpp"
 #include "TerrainDisplay.hpp"
 #include "TerrainIcons.hpp"
@@ -211,6 +214,64 @@ TEST(FlagAtlas, ListsEachCountryOfTheCountryDocumentAtMostOnce) {
     }
     for (const char* id : {"AUT", "DEU", "FRA", "USA", "JPN", "BRA", "ZAF", "GRL"}) {
         EXPECT_TRUE(seen.contains(id)) << "no flag for " << id;
+    }
+}
+
+TEST(FlagAtlas, IsLoadedByTheFlagsAndDrawnInAMutedFrame) {
+    Canvas canvas(60, 40);
+    CountryFlags flags;
+    flags.load(canvas.renderer(), dataDir);
+    const std::vector<std::string> ids = readFlagIds();
+    ASSERT_EQ(flags.flagIds(), ids);
+    const std::size_t index = std::find(ids.begin(), ids.end(), "AUT") - ids.begin();
+
+    flags.draw(canvas.renderer(), "AUT", 10, 8);
+    Surface atlas = loadBmp("flags.bmp");
+    ASSERT_TRUE(atlas) << SDL_GetError();
+    const Pixels cells = pixelsOf(atlas.get());
+    const int left = static_cast<int>(index % 16) * 32;
+    const int top = static_cast<int>(index / 16) * 24;
+    for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {16, 12}, {0, 23}, {31, 23}}) {
+        const uint8_t* p = cells.at(left + x, top + y);
+        EXPECT_EQ(canvas.pixel(10 + x, 8 + y), (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2])
+            << x << "," << y;
+    }
+    EXPECT_EQ(canvas.pixel(9, 7), rgb(muted));
+    EXPECT_EQ(canvas.pixel(42, 32), rgb(muted));
+    EXPECT_FALSE(canvas.lit(43, 33));
+
+    Canvas blank(60, 40);
+    flags.draw(blank.renderer(), "aut", 10, 8);
+    flags.draw(blank.renderer(), "XXX", 10, 8);
+    EXPECT_EQ(blank.all(), Canvas(60, 40).all()) << "ids are exact; unknown ones draw nothing";
+}
+
+TEST(FlagAtlas, MustHoldWholeRowsOfSixteenFlags) {
+    const struct {
+        std::size_t ids;
+        int width;
+        int height;
+        bool accepted;
+    } cases[] = {
+        {16, 512, 24, true}, {17, 512, 48, true}, {17, 512, 24, false},
+        {16, 512, 48, false}, {16, 480, 24, false}, {1, 512, 24, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ids) + " ids, " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        nlohmann::json list = nlohmann::json::array();
+        for (std::size_t i = 0; i < c.ids; ++i) {
+            list.push_back(std::to_string(i));
+        }
+        const std::filesystem::path data = testing::testPath("flags");
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "flags.json") << list.dump();
+        const Surface bitmap(SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_EQ(SDL_SaveBMP(bitmap.get(), (data / "flags.bmp").string().c_str()), 0) << SDL_GetError();
+
+        Canvas canvas(8, 8);
+        CountryFlags flags;
+        EXPECT_EQ(testing::errorOf([&] { flags.load(canvas.renderer(), data); }),
+                  c.accepted ? "kein Fehler" : "Ungueltiger Flaggenatlas");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Battle.hpp"
 #include "Client.hpp"
 #include "Map.hpp"
+#include "../engine/MapFixtures.hpp"
 
 #include <SDL.h>
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace zalvek::testing {
-
-inline Map mapFrom(const std::string& document) {
-    std::istringstream input(document);
-    return Map::load(input);
-}
 
 // A wrapping world map of plain land with the given size.
 inline Map plainWorld(int width, int height) {

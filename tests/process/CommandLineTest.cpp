@@ -116,5 +116,25 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     std::filesystem::remove(image);
 }
 
+TEST(CommandLine, CountryOptionSelectsAndFitsTheCountry) {
+    const auto image = temporary("zalvek-country.bmp");
+    const auto result = runProgram({"--country", "aut", "--screenshot", image.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string bmp = readAll(image);
+    ASSERT_GT(bmp.size(), 54u + 1280u * 850u * 4u);
+    const auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8 |
+               static_cast<unsigned char>(bmp[at + 2]) << 16 | static_cast<unsigned char>(bmp[at + 3]) << 24;
+    };
+    const auto pixel = [&](int x, int y) { return word(word(10) + 4 * (1280 * (849 - y) + x)) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(519, 23), 0x8BA09Bu) << "the flag's muted frame in the header";
+    EXPECT_EQ(pixel(562, 34), 0xF0C263u) << "the gold L of \"LAND: OESTERREICH\"";
+    std::filesystem::remove(image);
+
+    const auto unknown = runProgram({"--country", "xyz"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("ERROR: zalvek: Land nicht gefunden: XYZ\n"), std::string::npos) << unknown.err;
+}
+
 }  // namespace
 }  // namespace zalvek

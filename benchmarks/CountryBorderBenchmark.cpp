@@ -1,0 +1,81 @@
+// Cost of the country border layer on the bundled world, drawn by the software renderer into a
+// 1280 x 850 surface: Austria and Russia selected, the view on the first point of the
+// country's longest border line at scales 0.1, 4 and 18, panned by (8, 3) pixels and back in
+// turn (the texture is redrawn every frame) or standing still (the cached texture is copied).
+// Counters: border draw calls per frame and the vertices of the last mesh.
+
+#include "Client.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const std::filesystem::path data = ZALVEK_DATA_DIR;
+
+struct World {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 850, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{
+        surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
+    zalvek::Client client{zalvek::Map::load(data / "world.json"), {}};
+
+    World() {
+        if (!renderer) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        client.countries = zalvek::Countries::load(data / "countries.json");
+        client.waterTerritories =
+            zalvek::WaterTerritories::load(client.map, client.countries, data / "water-territories.json");
+        client.countryGrid = zalvek::CountryGrid::build(client.map, client.countries, &client.waterTerritories, {});
+    }
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+void border(benchmark::State& state, const char* code, bool panning) {
+    zalvek::Client& client = world().client;
+    SDL_Renderer* renderer = world().renderer.get();
+    client.focusCountry(code);
+    const auto& lines = client.linesOf(*client.selectedCountry);
+    const auto longest = std::max_element(lines.begin(), lines.end(),
+                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    client.centerOn(longest->front(), state.range(0) / 10.0);
+    double draws = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (panning) {
+            // Back and forth, so the view stays on the border.
+            const double sign = frame++ % 2 == 0 ? 1 : -1;
+            client.camera.x += 8 * sign;
+            client.camera.y += 3 * sign;
+        }
+        client.renderCountry(renderer);
+        draws += static_cast<double>(client.borderDrawCalls);
+    }
+    state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] = static_cast<double>(client.countryVertices.size());
+}
+
+void austriaPan(benchmark::State& state) { border(state, "AUT", true); }
+void russiaPan(benchmark::State& state) { border(state, "RUS", true); }
+void austriaIdle(benchmark::State& state) { border(state, "AUT", false); }
+void russiaIdle(benchmark::State& state) { border(state, "RUS", false); }
+
+// Scales in tenths: 0.1, 4 and 18.
+BENCHMARK(austriaPan)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(russiaPan)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(austriaIdle)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(russiaIdle)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

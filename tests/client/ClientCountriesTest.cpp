@@ -1,0 +1,392 @@
+// Countries, seas and lakes in a real Client on a small drawn world: hover, captions, the
+// border layer and fitting the view to a country.
+#include "Canvas.hpp"
+#include "CountryWorldFixtures.hpp"
+#include "FrameColors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace zalvek {
+namespace {
+
+using testing::CountryWorld;
+
+constexpr int sx = 1280 - 248;
+
+std::string countryName(const Client& client) {
+    return client.hoveredCountry ? client.countries.entries[*client.hoveredCountry].name : "";
+}
+
+TEST(CountryHover, NamesTheCountryAndTheKindOfWaterUnderTheMouse) {
+    const CountryWorld world("hover");
+    const struct {
+        const char* place;
+        int column;
+        int row;
+        const char* country;
+        const char* heading;
+        const char* water;  // the hovered lake, else the hovered sea
+    } cases[] = {
+        {"state", 3, 3, "Testland", "", ""},
+        {"dependency", 13, 2, "Nebenland", "", ""},
+        {"disputed area", 15, 4, "Streitland", "", ""},
+        {"unowned land", 3, 9, "", "", ""},
+        {"open sea", 10, 5, "", "MEER UNTER MAUS", "Nordsee"},
+        {"national water under a plain sea", 7, 3, "Testland", "GEWAESSER UNTER MAUS", ""},
+        {"national water under a fjord, named in lower case", 7, 4, "Testland", "FJORD UNTER MAUS", "Kleiner fjord"},
+        {"national water under a local marine area", 8, 4, "Testland", "MEER UNTER MAUS", "Lagune"},
+        {"marine national water", 7, 6, "Testland", "MEER UNTER MAUS", "Nordsee"},
+        {"interior national water", 9, 7, "Testland", "BINNENGEWAESSER", ""},
+        {"lake filled into its country", 4, 5, "Testland", "SEE UNTER MAUS", "Bergsee"},
+        {"river arm", 10, 7, "", "FLUSSARM UNTER MAUS", "Alter Arm"},
+        {"unnamed inland water under a sea", 10, 8, "", "BINNENGEWAESSER", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        world.hoverAt(world.screenOf(c.column, c.row));
+        const Client& client = *world.client;
+        EXPECT_EQ(client.hovered, client.map.hexAt(c.column, c.row));
+        EXPECT_EQ(countryName(client), c.country);
+        EXPECT_EQ(client.waterHoverHeading(), c.heading);
+        EXPECT_EQ(client.hoveredLake ? *client.hoveredLake : client.hoveredSea.value_or(""), c.water);
+        EXPECT_FALSE(client.hoveredLake && client.hoveredSea);
+    }
+}
+
+TEST(CountryHover, NothingIsHoveredOverThePanelOrOutsideTheWindow) {
+    const CountryWorld world("nothing");
+    Client& client = *world.client;
+    for (const Point mouse : {Point{1280 - 100, 400}, Point{-1, -1}, Point{300, 40}}) {
+        world.hoverAt(world.screenOf(10, 5));
+        ASSERT_TRUE(client.hoveredSea);
+        client.hoveredCity = 0;
+        world.hoverAt(mouse);
+        EXPECT_FALSE(client.hovered || client.hoveredCountry || client.hoveredCity || client.hoveredSea ||
+                     client.hoveredLake || client.hoveredInlandWater || client.hoveredNationalWater ||
+                     client.hoveredRiver || client.hoveredBridge)
+            << mouse.x << "," << mouse.y;
+    }
+}
+
+TEST(CountryHover, AHoveredCityDecidesTheCountryAndTheField) {
+    const CountryWorld world("city");
+    Client& client = *world.client;
+    const Point mouse = world.screenOf(3, 3);  // Testland
+    // The city's game field lies under the mouse, so the city's picking finds it there.
+    const Hex field = *client.gameAt(client.camera.toWorld(mouse));
+    client.cityFields[field.r * client.gameMap().width() + field.q + field.r / 2] = 0;
+    client.hoveredCity = 0;
+    world.hoverAt(mouse);
+    ASSERT_EQ(client.hoveredCity, 0u);
+    EXPECT_EQ(countryName(client), "Nebenland");
+    EXPECT_EQ(client.hovered, client.map.hexAt(13, 2));
+}
+
+// --- captions -----------------------------------------------------------------------------
+
+class CountryCaptions : public ::testing::Test {
+protected:
+    Canvas screen{1280, 850};
+    CountryWorld world{"captions"};
+
+    void SetUp() override { world.loadFlags(screen.renderer()); }
+
+    void draw() { world.client->render(screen.renderer()); }
+};
+
+TEST_F(CountryCaptions, HeaderShowsTheSelectedCountrysFlagLabelAndStatus) {
+    Client& client = *world.client;
+    const struct {
+        std::size_t country;
+        const char* label;
+        const char* status;
+        SDL_Color statusColor;
+        std::optional<SDL_Color> flag;
+    } cases[] = {
+        {0, "LAND: Testland", "", gold, SDL_Color{200, 0, 0, 255}},
+        {1, "GEBIET: Nebenland", "ABHAENGIGES GEBIET", muted, SDL_Color{0, 200, 0, 255}},
+        {2, "GEBIET: Streitland", "STATUS UMSTRITTEN", gold, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        client.selectedCountry = c.country;
+        world.hoverAt({-1, -1});
+        EXPECT_EQ(client.countrySelectionLabel(), c.label);
+        draw();
+        EXPECT_TRUE(showsText(screen, 562, 34, c.label, gold, 1, frame::bar));
+        if (*c.status) {
+            EXPECT_TRUE(showsText(screen, 562, 49, c.status, c.statusColor, 1, frame::bar));
+        } else {
+            EXPECT_EQ(screen.pixel(566, 52), rgb(frame::bar));
+        }
+        EXPECT_EQ(screen.pixel(536, 36), rgb(c.flag.value_or(frame::bar)));
+        EXPECT_EQ(screen.pixel(519, 23), rgb(c.flag ? muted : frame::bar)) << "the flag's frame";
+    }
+    client.selectedCountry.reset();
+    world.hoverAt(world.screenOf(3, 3));
+    EXPECT_EQ(client.countrySelectionLabel(), "LAND: Testland") << "the hovered country is active";
+    draw();
+    EXPECT_EQ(screen.pixel(536, 36), rgb(frame::bar)) << "the header names only a selected country";
+}
+
+TEST_F(CountryCaptions, HoverCardShowsTheCountryBesideOrBelowWhatIsHovered) {
+    Client& client = *world.client;
+    const SDL_Color red{200, 0, 0, 255};
+    world.hoverAt(world.screenOf(3, 3));
+    draw();
+    EXPECT_TRUE(showsText(screen, sx, 690, "LAND UNTER MAUS", gold, 1, frame::panel));
+    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Testland", ink, 1, frame::panel));
+    EXPECT_EQ(screen.pixel(sx + 16, 714), rgb(red)) << "the flag beside a plain country";
+
+    world.hoverAt(world.screenOf(7, 4));
+    draw();
+    EXPECT_TRUE(showsText(screen, sx, 690, "FJORD UNTER MAUS", gold, 1, frame::panel));
+    EXPECT_TRUE(showsText(screen, sx, 704, "Kleiner fjord", ink, 1, frame::panel));
+    EXPECT_EQ(screen.pixel(sx + 16, 746), rgb(red)) << "the flag below the water";
+    EXPECT_TRUE(showsText(screen, 1280 - 206, 742, "Testland", muted, 1, frame::panel));
+
+    world.hoverAt(world.screenOf(10, 8));
+    draw();
+    EXPECT_TRUE(showsText(screen, sx, 690, "BINNENGEWAESSER", gold, 1, frame::panel));
+    EXPECT_TRUE(showsText(screen, sx, 704, "Name nicht erfasst", ink, 1, frame::panel));
+
+    world.hoverAt(world.screenOf(15, 4));
+    ASSERT_EQ(countryName(client), "Streitland");
+    draw();
+    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Streitland", ink, 1, frame::panel));
+    EXPECT_EQ(screen.pixel(sx + 16, 714), rgb(frame::panel)) << "no flag for a disputed area";
+    EXPECT_TRUE(showsText(screen, 520, 70, "ABWEICHENDER ANSPRUCH: Grenzstreifen", gold, 1, frame::bar));
+
+    client.hoveredBridge = 0;
+    draw();
+    EXPECT_EQ(screen.pixel(522, 72), rgb(frame::bar)) << "a hovered bridge has the panel to itself";
+}
+
+// --- the border layer ---------------------------------------------------------------------
+
+class CountryBorder : public ::testing::Test {
+protected:
+    Canvas screen{1280, 850};
+    CountryWorld world{"border"};
+
+    void draw() { world.client->render(screen.renderer()); }
+
+    // The screen points along the first border segment of the country that lies in the map
+    // area, one per pixel, from 3 pixels after its start to 3 before its end.
+    std::vector<Point> alongBorder(std::size_t country) const {
+        const Client& client = *world.client;
+        for (const std::vector<Point>& line : client.linesOf(country)) {
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const Point a = client.camera.toScreen(line[i - 1]);
+                const Point b = client.camera.toScreen(line[i]);
+                if (!client.onMap(a) || !client.onMap(b)) {
+                    continue;
+                }
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                std::vector<Point> points;
+                for (double s = 3; s < length - 3; s += 1) {
+                    points.push_back({a.x + (b.x - a.x) * s / length, a.y + (b.y - a.y) * s / length});
+                }
+                return points;
+            }
+        }
+        return {};
+    }
+
+    // How many of the points show the border's gold.
+    int goldAt(const std::vector<Point>& points) const {
+        int count = 0;
+        for (const Point& p : points) {
+            count += screen.pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == rgb(gold);
+        }
+        return count;
+    }
+};
+
+TEST_F(CountryBorder, TheSelectedCountryKeepsItsBorderWhileAnotherIsHovered) {
+    Client& client = *world.client;
+    const std::vector<Point> testland = alongBorder(0);
+    const std::vector<Point> nebenland = alongBorder(1);
+    ASSERT_GT(testland.size(), 10u);
+    ASSERT_GT(nebenland.size(), 10u);
+
+    client.selectedCountry = 0;
+    world.hoverAt(world.screenOf(13, 2));
+    ASSERT_EQ(countryName(client), "Nebenland");
+    draw();
+    EXPECT_EQ(goldAt(testland), static_cast<int>(testland.size()));
+    EXPECT_EQ(goldAt(nebenland), 0);
+
+    client.selectedCountry.reset();
+    world.hoverAt(world.screenOf(13, 2));
+    draw();
+    EXPECT_EQ(goldAt(testland), 0);
+    EXPECT_EQ(goldAt(nebenland), static_cast<int>(nebenland.size())) << "without a selection the hovered one";
+
+    world.hoverAt(world.screenOf(3, 9));
+    draw();
+    EXPECT_EQ(goldAt(nebenland), 0) << "no country, no border";
+}
+
+TEST_F(CountryBorder, ADisputedAreaIsDashedWithTheDashesFixedToTheMap) {
+    Client& client = *world.client;
+    client.selectedCountry = 2;
+    const std::vector<Point> streitland = alongBorder(2);
+    ASSERT_GT(streitland.size(), 14u);
+    draw();
+    const int dashed = goldAt(streitland);
+    EXPECT_GT(dashed, 0);
+    EXPECT_LT(dashed, static_cast<int>(streitland.size()) * 3 / 4) << "gaps between the dashes";
+    std::string pattern;
+    for (const Point& p : streitland) {
+        pattern += screen.pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == rgb(gold) ? '#' : '.';
+    }
+
+    client.camera.x += 5;
+    client.camera.y += 3;
+    draw();
+    std::string panned;
+    for (const Point& p : streitland) {
+        panned += screen.pixel(static_cast<int>(p.x) + 5, static_cast<int>(p.y) + 3) == rgb(gold) ? '#' : '.';
+    }
+    EXPECT_EQ(panned, pattern) << "the pattern moves with the map";
+}
+
+TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChange) {
+    Client& client = *world.client;
+    client.selectedCountry = 0;
+    const auto drawCalls = [&] {
+        client.renderCountry(screen.renderer());
+        return client.borderDrawCalls;
+    };
+    EXPECT_EQ(drawCalls(), 1u);
+    EXPECT_EQ(drawCalls(), 0u) << "unchanged view";
+    world.hoverAt(world.screenOf(13, 2));
+    EXPECT_EQ(drawCalls(), 0u) << "hovering another country with one selected";
+    client.camera.x += 0.001;
+    EXPECT_EQ(drawCalls(), 1u) << "camera moved by a thousandth of a pixel";
+    client.camera.horizontalScale *= 1.0000001;
+    EXPECT_EQ(drawCalls(), 1u) << "horizontal stretch";
+    client.width = 1200;
+    EXPECT_EQ(drawCalls(), 1u) << "window resized";
+    ++client.mapGeneration;
+    EXPECT_EQ(drawCalls(), 1u) << "new map generation";
+    client.selectedCountry = 1;
+    EXPECT_EQ(drawCalls(), 1u) << "another country";
+    EXPECT_EQ(drawCalls(), 0u);
+    client.selectedCountry.reset();
+    world.hoverAt({-1, -1});
+    EXPECT_EQ(drawCalls(), 0u) << "no active country";
+}
+
+TEST_F(CountryBorder, DrawingLeavesTheRendererAsItFoundIt) {
+    Client& client = *world.client;
+    client.selectedCountry = 0;
+    SDL_Renderer* renderer = screen.renderer();
+    const SDL_Rect clip{10, 100, 500, 400};
+    ASSERT_EQ(SDL_RenderSetClipRect(renderer, &clip), 0);
+    ASSERT_EQ(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD), 0);
+    ASSERT_EQ(SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4), 0);
+    client.renderCountry(renderer);
+    ASSERT_EQ(client.borderDrawCalls, 1u);
+    SDL_Rect after{};
+    SDL_RenderGetClipRect(renderer, &after);
+    EXPECT_TRUE(SDL_RenderIsClipEnabled(renderer));
+    EXPECT_TRUE(SDL_RectEquals(&after, &clip));
+    EXPECT_EQ(SDL_GetRenderTarget(renderer), nullptr);
+    SDL_BlendMode blend{};
+    SDL_GetRenderDrawBlendMode(renderer, &blend);
+    EXPECT_EQ(blend, SDL_BLENDMODE_ADD);
+    SDL_Color color{};
+    SDL_GetRenderDrawColor(renderer, &color.r, &color.g, &color.b, &color.a);
+    EXPECT_EQ(rgb(color), 0x010203u);
+    EXPECT_EQ(color.a, 4);
+}
+
+// --- focus ----------------------------------------------------------------------------------
+
+// Whether every border point of the country lies in the map area in some world copy.
+bool borderOnScreen(const Client& client, std::size_t country) {
+    for (const std::vector<Point>& line : client.linesOf(country)) {
+        for (const Point& p : line) {
+            bool shown = false;
+            for (int copy = -1; copy <= 1; ++copy) {
+                shown = shown || client.onMap(client.camera.toScreen({p.x + copy * client.map.period(), p.y}));
+            }
+            if (!shown) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The pixel size of the border's bounding box on the screen.
+Point borderExtent(const Client& client, std::size_t country) {
+    Point low{1e9, 1e9};
+    Point high{-1e9, -1e9};
+    for (const std::vector<Point>& line : client.linesOf(country)) {
+        for (const Point& p : line) {
+            const Point s = client.camera.toScreen(p);
+            low = {std::min(low.x, s.x), std::min(low.y, s.y)};
+            high = {std::max(high.x, s.x), std::max(high.y, s.y)};
+        }
+    }
+    return {high.x - low.x, high.y - low.y};
+}
+
+TEST(FocusCountry, SelectsTheCountryAndFitsItAtTheLargestZoomThatShowsIt) {
+    const CountryWorld world("focus");
+    Client& client = *world.client;
+    client.focusCountry("a");
+    ASSERT_EQ(client.selectedCountry, 0u);
+    EXPECT_TRUE(borderOnScreen(client, 0));
+    const Point fitted = borderExtent(client, 0);
+    EXPECT_LE(fitted.x, 1280 - 334);
+    EXPECT_LE(fitted.y, 850 - 180);
+    EXPECT_LT(client.camera.scale, Camera::maxScale);
+    client.centerOn(client.camera.toWorld(client.mapCenter()), client.camera.scale / 0.9);
+    const Point closer = borderExtent(client, 0);
+    EXPECT_TRUE(closer.x > 1280 - 334 || closer.y > 850 - 180) << "one zoom step further in it no longer fits";
+}
+
+TEST(FocusCountry, FitsACountryAcrossTheDateLineInOnePiece) {
+    std::vector<std::string> rows(24, std::string(48, '.'));
+    for (const int row : {10, 11}) {
+        rows[row] = "AA" + std::string(44, '.') + "AA";
+    }
+    testing::PictureWorld picture = testing::pictureWorld(rows, 1);
+    Client client(std::move(picture.map), {});
+    client.countries = std::move(picture.countries);
+    client.countryGrid = CountryGrid::build(client.map, client.countries, nullptr, {});
+    const double whole = client.camera.scale;
+    client.focusCountry("A");
+    EXPECT_TRUE(borderOnScreen(client, 0));
+    EXPECT_GT(client.camera.scale, 4 * whole) << "four fields wide, not the whole world";
+}
+
+TEST(FocusCountry, RefusesUnknownCodesAndCountriesWithoutTerritory) {
+    const CountryWorld world("refused");
+    Client& client = *world.client;
+    client.selectedCountry = 1;
+    const Camera before = client.camera;
+    EXPECT_EQ(testing::errorOf([&] { client.focusCountry("xyz"); }), "Land nicht gefunden: XYZ");
+    EXPECT_EQ(testing::errorOf([&] { client.focusCountry("d"); }), "Land ohne Gebiet: D");
+    EXPECT_EQ(client.selectedCountry, 1u) << "a failed focus keeps the selection";
+    EXPECT_EQ(client.camera, before);
+
+    client.countryGrid = CountryGrid();
+    EXPECT_EQ(testing::errorOf([&] { client.focusCountry("A"); }), "Land nicht gefunden: A")
+        << "without a country grid";
+    Client field(testing::mapFrom(R"({"schema_version":1,"width":1,"height":1,"name":"Feld","tiles":[
+        {"q":0,"r":0,"terrain":"plain"}],"river_edges":[]})"), {});
+    field.countries = client.countries;
+    EXPECT_EQ(testing::errorOf([&] { field.focusCountry("A"); }), "Land nicht gefunden: A") << "not a world map";
+}
+
+}  // namespace
+}  // namespace zalvek

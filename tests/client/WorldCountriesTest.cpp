@@ -1,0 +1,118 @@
+// Countries, seas and lakes of the bundled world in a Client loaded the way the program starts.
+#include "../engine/GeoFixtures.hpp"
+#include "Canvas.hpp"
+#include "Client.hpp"
+#include "FrameColors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zalvek {
+namespace {
+
+const std::filesystem::path data = ZALVEK_DATA_DIR;
+
+class WorldCountries : public ::testing::Test {
+protected:
+    Canvas screen{1280, 850};
+    std::unique_ptr<Client> client;
+
+    void start(const std::string& country) {
+        StartupSteps steps;
+        Map map = Map::load(data / "world.json");
+        std::vector<City> cities = startCities(map, data, steps);
+        client = std::make_unique<Client>(std::move(map), std::move(cities));
+        Client::StartOptions options;
+        options.dataDirectory = data;
+        options.mapPath = data / "world.json";
+        options.country = country;
+        client->loadWorld(screen.renderer(), options, steps);
+    }
+
+    std::string id(std::optional<std::size_t> country) const {
+        return country ? client->countries.entries[*country].id : "";
+    }
+
+    // Puts the mouse on the geographic point, in a view centred on it at that scale.
+    void hover(Point geography, double scale) {
+        client->focusGeography(geography, scale);
+        const Map& map = client->map;
+        const Point world{(180 + geography.x) * sqrt3 * map.width() / 360,
+                          (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
+        client->mouse = client->camera.toScreen(world);
+        client->updateHover();
+    }
+};
+
+TEST_F(WorldCountries, HoverNamesCountriesSeasFjordsLakesAndRiverArms) {
+    start("");
+    const struct {
+        const char* place;
+        Point geography;
+        const char* country;
+        const char* heading;
+        const char* water;
+    } cases[] = {
+        {"Wien", {16.3738, 48.2082}, "AUT", "", ""},
+        {"Attersee", {13.545, 47.878}, "AUT", "SEE UNTER MAUS", "Attersee"},
+        {"Neue Donau", {16.396, 48.256}, "AUT", "FLUSSARM UNTER MAUS", "Neue Donau"},
+        {"Nordsee", {3.0, 56.0}, "", "MEER UNTER MAUS", "Nordsee"},
+        {"Sognefjord, Norwegian marine water", {6.5, 61.15}, "NOR", "FJORD UNTER MAUS", "Sognefjord"},
+        {"unnamed lake in Sweden", {13.4253, 59.977}, "SWE", "BINNENGEWAESSER", ""},
+        {"Greenland's waters without a sea", {-35.2441, 83.5253}, "GRL", "GEWAESSER UNTER MAUS", ""},
+        {"Chukotka east of the date line", {-175.0, 66.0}, "RUS", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        hover(c.geography, 18);
+        EXPECT_EQ(id(client->hoveredCountry), c.country);
+        EXPECT_EQ(client->waterHoverHeading(), c.heading);
+        EXPECT_EQ(client->hoveredLake ? *client->hoveredLake : client->hoveredSea.value_or(""), c.water);
+    }
+}
+
+TEST_F(WorldCountries, CountriesAreFocusedByCodeWithTheirCaptions) {
+    start("aut");
+    ASSERT_EQ(id(client->selectedCountry), "AUT") << "--country applies at the end of the start";
+    const struct {
+        const char* code;
+        const char* label;
+        const char* status;
+        bool flag;
+    } cases[] = {
+        {"aut", "LAND: Oesterreich", "", true},
+        {"RUS", "LAND: Russland", "", true},
+        {"AUS", "LAND: Australien", "", true},
+        {"sah", "GEBIET: Westsahara", "STATUS UMSTRITTEN", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        client->focusCountry(c.code);
+        EXPECT_EQ(client->countrySelectionLabel(), c.label);
+        client->render(screen.renderer());
+        EXPECT_TRUE(showsText(screen, 562, 34, c.label, gold, 1, frame::bar));
+        if (*c.status) {
+            EXPECT_TRUE(showsText(screen, 562, 49, c.status, gold, 1, frame::bar));
+        }
+        EXPECT_EQ(screen.pixel(519, 23) == rgb(muted), c.flag) << "the flag's frame";
+        EXPECT_EQ(client->borderDrawCalls, 1u) << "the border is drawn";
+        // The whole border lies in the map area, a country across the date line in one piece.
+        const double period = client->map.period() * client->camera.scale * client->camera.horizontalScale;
+        int outside = 0;
+        for (const std::vector<Point>& line : client->linesOf(*client->selectedCountry)) {
+            for (const Point& p : line) {
+                const Point s = client->camera.toScreen(p);
+                outside += !client->onMap(s) && !client->onMap({s.x + period, s.y}) &&
+                           !client->onMap({s.x - period, s.y});
+            }
+        }
+        EXPECT_EQ(outside, 0);
+    }
+    EXPECT_EQ(testing::errorOf([&] { client->focusCountry("xyz"); }), "Land nicht gefunden: XYZ");
+}
+
+}  // namespace
+}  // namespace zalvek
