@@ -214,6 +214,7 @@ public:
             text = "Europa";
             break;
         case 2:
+            client.focusCountry("AUT");
             require(client.selectedCountry && client.countries.entries.at(*client.selectedCountry).id == "AUT",
                     "Tour: Oesterreich nicht ausgewaehlt");
             text = "Oesterreich";
@@ -278,6 +279,9 @@ private:
         zalvek::smokeWorldControls(client, renderer);
         if (unitFocus != 0) {
             client.selectUnit(unitFocus, true);
+        }
+        if (!countryFocus.empty()) {
+            client.focusCountry(countryFocus);
         }
         client.render(renderer);
         if (!imagePath.empty()) {
