@@ -28,12 +28,10 @@ constexpr int bridgeCardPitch = 12;
 constexpr std::size_t bridgeNameColumns = 29;
 constexpr std::size_t bridgeNameLines = 3;
 
+// Whether source river `river` carries a bridge; read from the edge itself, as the river layer
+// asks this for every segment of the view.
 bool sourceBridged(const Map& map, std::size_t river) {
-    if (river >= map.rivers().size()) {
-        return false;
-    }
-    const RiverEdge& edge = map.rivers()[river];
-    return map.bridgeBetween(edge.a, edge.b);
+    return river < map.rivers().size() && map.rivers()[river].bridge;
 }
 
 // German wants the article of the river's gender: the Danube is feminine, the Rhine masculine.

@@ -301,6 +301,7 @@ public:
 private:
     static constexpr int smoothingPasses = 6;
     static constexpr int samplesPerSegment = 4;
+    static constexpr double minimumSampleStep = 1.0;  // pixels
 
     // A bridge glyph's place: `along` runs across the river (the bridge's length), `across`
     // along the river (its width); both are unit vectors.
@@ -410,17 +411,31 @@ private:
         scene.paths.push_back(std::move(path));
     }
 
-    // Bank, water and a thinner highlight shifted up and left, like light on the water.
+    // Bank, water and a thinner highlight shifted up and left, like light on the water. Path
+    // samples closer than a pixel to the last one kept add nothing visible, only triangles, so
+    // the ribbon leaves them out; both ends stay.
     static void ribbon(Layers& out, const std::vector<Point>& points, const std::vector<double>& widths) {
-        std::vector<double> bank(widths.size());
-        std::vector<double> light(widths.size());
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            bank[i] = bankWidth(widths[i]);
-            light[i] = 0.65 * widths[i];
+        std::vector<Point> kept;
+        std::vector<double> water;
+        kept.reserve(points.size());
+        water.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i > 0 && i + 1 < points.size() &&
+                std::hypot(points[i].x - kept.back().x, points[i].y - kept.back().y) < minimumSampleStep) {
+                continue;
+            }
+            kept.push_back(points[i]);
+            water.push_back(widths[i]);
         }
-        out.bank.strip(points, bank, bankColor, 0);
-        out.water.strip(points, widths, waterColor, 0);
-        out.light.strip(points, light, highlightColor, 0.08);
+        std::vector<double> bank(water.size());
+        std::vector<double> light(water.size());
+        for (std::size_t i = 0; i < water.size(); ++i) {
+            bank[i] = bankWidth(water[i]);
+            light[i] = 0.65 * water[i];
+        }
+        out.bank.strip(kept, bank, bankColor, 0);
+        out.water.strip(kept, water, waterColor, 0);
+        out.light.strip(kept, light, highlightColor, 0.08);
     }
 
     // The glyph frame of edge i's bridge, or nothing when it has no bridge or no direction.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace zalvek {
 namespace {
@@ -195,6 +196,24 @@ TEST(RiverGraphicsDraw, EmptyMeshesLeaveTheRendererAlone) {
     RiverGraphics::Mesh mesh;
     mesh.disc({5, 5}, 3, RiverGraphics::waterColor);
     EXPECT_THROW(mesh.draw(nullptr), std::runtime_error);
+}
+
+// Far out a segment spans a few pixels; samples closer than a pixel give no triangles.
+TEST(RiverGraphicsDraw, SubPixelSamplesAreLeftOutButTheEndsStay) {
+    RiverGraphics rivers;
+    rivers.add({0, 0}, {sqrt3, 0}, {100, 100}, {104, 100}, 2, false, 0);
+    ASSERT_EQ(rivers.geometry().paths[0].points.size(), 9u);
+    const std::vector<SDL_Vertex> water = rivers.layers(10).water.vertices;
+    const std::size_t caps = 2 * 12;
+    ASSERT_GE(water.size(), caps + 4);
+    EXPECT_LE(water.size(), caps + 2 * 5) << "samples at least a pixel apart";
+    const auto middle = [&](std::size_t i) {
+        return Point{(water[i].position.x + water[i + 1].position.x) / 2.0,
+                     (water[i].position.y + water[i + 1].position.y) / 2.0};
+    };
+    const std::size_t stripEnd = water.size() - caps;
+    expectAt(middle(0), {100, 100});
+    expectAt(middle(stripEnd - 2), {104, 100});
 }
 
 TEST(RiverGraphicsDraw, RibbonHasBankWaterHighlightCapsAndBridge) {
