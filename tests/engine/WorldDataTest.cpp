@@ -124,6 +124,22 @@ protected:
         return static_cast<std::size_t>(found - centres.begin());
     }
 
+    // Share of the land fields between the geographic corners lo and hi that have `terrain`.
+    static double landShare(Point lo, Point hi, Terrain terrain) {
+        const Hex first = map_->hexAtGeography({lo.x, hi.y});
+        const Hex last = map_->hexAtGeography({hi.x, lo.y});
+        int land = 0;
+        int matching = 0;
+        for (int row = first.r; row <= last.r; ++row) {
+            for (int column = map_->column(first); column <= map_->column(last); ++column) {
+                const Terrain here = map_->at(map_->hexAt(column, row)).terrain;
+                land += here != Terrain::Water;
+                matching += here == terrain;
+            }
+        }
+        return land == 0 ? 0.0 : static_cast<double>(matching) / land;
+    }
+
     static std::size_t riverIndex(const RiverEdge* edge) {
         return static_cast<std::size_t>(edge - map_->rivers().data());
     }
@@ -192,6 +208,15 @@ TEST_F(WorldData, RealPlacesHaveTheirTerrain) {
     for (const Place& place : places) {
         EXPECT_EQ(map_->at(map_->hexAtGeography(place.geography)).terrain, place.terrain) << place.what;
     }
+}
+
+// The colour texture paints land below sea level like water; the Caspian Depression is dry
+// steppe and semi-desert, with wetland only in the Volga and Ural deltas.
+TEST_F(WorldData, CaspianDepressionIsNoWetland) {
+    const Point lo{45.0, 45.0};
+    const Point hi{53.0, 49.0};
+    EXPECT_LT(landShare(lo, hi, Terrain::Wetland), 0.2);
+    EXPECT_GT(landShare(lo, hi, Terrain::Plain) + landShare(lo, hi, Terrain::Scrub) + landShare(lo, hi, Terrain::Desert), 0.5);
 }
 
 TEST_F(WorldData, NamedTownsAreCitiesOnLandInTheirOwnFields) {

@@ -3,7 +3,8 @@
 Input: work/sources.json. Output: work/rasters/*.npy, one HEIGHT x WIDTH
 array per quantity:
   surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake
-  elevation    metres above sea level (SRTM relief, 2 arc-minutes)
+  elevation    metres above sea level (SRTM relief, 2 arc-minutes; 0 below it)
+  below_sea    1 where the SRTM relief lies below sea level (the sea included)
   relief       metres between the highest and lowest point around the field
   colour       RGB of the true-colour Earth texture, averaged over about 15 km
                without the pixels tinted by small lakes and wet ground
@@ -36,6 +37,9 @@ MARBLE_EARTH = "maps/earth"
 # Grey value of the SRTM relief tiles -> metres; the tiles are non-linear.
 RELIEF_GREY = [100, 130, 150, 170, 190, 210, 230, 255]
 RELIEF_METRES = [24, 241, 567, 987, 1993, 3764, 5238, 8000]
+# Grey of the SRTM relief tiles below which land lies below sea level (the
+# shores of the Caspian Sea, at -28 m, are 87; the sea-level contour is 95).
+SEA_LEVEL_GREY = 95
 # Radius, in relief pixels (about 3.7 km), of the window for local relief.
 RELIEF_RADIUS = 3
 # Window, in texture pixels (about 5 km), of the colour average.
@@ -87,7 +91,8 @@ def relief(marble):
     high = ndimage.maximum_filter(metres, footprint=footprint, mode="wrap")
     low = ndimage.minimum_filter(metres, footprint=footprint, mode="wrap")
     return (sampling.sample_image(metres).astype(np.int16),
-            sampling.sample_image(high - low).astype(np.int16))
+            sampling.sample_image(high - low).astype(np.int16),
+            sampling.sample_image((grey < SEA_LEVEL_GREY).astype(np.uint8)))
 
 
 def colour(path):
@@ -140,9 +145,10 @@ def run(context):
         print(f"  {name}", flush=True)
 
     save("surface", landmask(out))
-    elevation, local = relief(marble)
+    elevation, local, below_sea = relief(marble)
     save("elevation", elevation)
     save("relief", local)
+    save("below_sea", below_sea)
     mean, tint = colour(flightgear / "Textures/Globe/globe_colors.jpg")
     save("colour", mean)
     save("tint", tint)

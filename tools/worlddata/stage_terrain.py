@@ -7,10 +7,13 @@ glaciers and ice shelves, Mountain and Hills from the local relief and height,
 City from mapped urban areas. The remaining land is classified from the
 true-colour Earth (dark green canopy, bare sand and rock) together with the
 climate maps (dry, cold), the relief (flat wet lowland) and the density of
-settlements (farmed land is densely settled). Finally single-field noise is
-removed so that the map shows regions rather than speckle.
+settlements (farmed land is densely settled). The texture paints land below
+sea level (the Caspian Depression) like water; there its water tint counts for
+nothing. Finally single-field noise is removed so that the map shows regions
+rather than speckle.
 """
 import numpy as np
+from scipy import ndimage
 
 import grid
 from terrain_codes import (CITY, DESERT, FARMLAND, FOREST, HILLS, ICE, MOUNTAIN, PLAIN,
@@ -22,6 +25,14 @@ COVER = (PLAIN, FOREST, FARMLAND, WETLAND, DESERT, SCRUB)
 DELTA_HEIGHT = 25
 # Smoothing rounds of the land cover and of the relief classes.
 COVER_ROUNDS = 2
+# Depressions: land below sea level that survives an opening by this many
+# fields (a shore whose relief sample falls on the sea does not) and covers at
+# least DEPRESSION_FIELDS fields, widened by DEPRESSION_MARGIN fields, over
+# which the texture's tint fades out. The relief covers 60 S to 60 N only.
+DEPRESSION_OPENING = 3
+DEPRESSION_FIELDS = 200
+DEPRESSION_MARGIN = 4
+RELIEF_LATITUDE = 60.0
 
 
 def _load(context, name):
@@ -34,6 +45,24 @@ def _mean_around(values, rounds):
     for _ in range(rounds):
         result = (result + sum(grid.neighbour_arrays(result))) / 7.0
     return result
+
+
+def _grow(mask, rounds, combine):
+    for _ in range(rounds):
+        mask = combine.reduce([mask, *grid.neighbour_arrays(mask)])
+    return mask
+
+
+def depressions(below_sea, surface):
+    """Fields of the wide depressions below sea level and their margins."""
+    covered = np.abs(grid.row_latitudes()) < RELIEF_LATITUDE
+    low = (below_sea > 0) & (surface == 1) & covered[:, None]
+    opened = _grow(_grow(low, DEPRESSION_OPENING, np.logical_and),
+                   DEPRESSION_OPENING, np.logical_or) & low
+    labels, count = ndimage.label(opened)
+    sizes = np.bincount(labels.ravel(), minlength=count + 1)
+    wide = (sizes >= DEPRESSION_FIELDS) & (np.arange(count + 1) > 0)
+    return _grow(wide[labels], DEPRESSION_MARGIN, np.logical_or)
 
 
 def classify_cover(colour, tint, summer, winter, precip, settlement, relief, elevation, lakes,
@@ -125,9 +154,10 @@ def run(context):
     relief = _load(context, "relief")
     precip = _load(context, "precip_jul").astype(np.int16) + _load(context, "precip_dec")
     lakes = _mean_around(surface == 2, 3)
+    tint = np.where(depressions(_load(context, "below_sea"), surface), 0, _load(context, "tint"))
     july, december = _load(context, "temp_jul"), _load(context, "temp_dec")
     print("  land cover", flush=True)
-    codes = classify_cover(_load(context, "colour"), _load(context, "tint"),
+    codes = classify_cover(_load(context, "colour"), tint,
                            np.maximum(july, december), np.minimum(july, december), precip,
                            _load(context, "settlement"), relief, elevation, lakes,
                            _load(context, "wet_region"))
