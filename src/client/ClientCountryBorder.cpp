@@ -85,13 +85,23 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
         }
     }
 
+    // A segment with both ends beyond the same side of the widened map area cannot reach into
+    // it; each dash pattern depends on its own segment only, so leaving it out changes nothing.
+    const double left = -cullMargin;
+    const double right = width - panelWidth + cullMargin;
+    const auto hidden = [&](Point a, Point b) {
+        return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
+               (a.y > bottom && b.y > bottom);
+    };
     countryVertices.clear();
     countryIndices.clear();
     for (const bool casing : {true, false}) {
         std::size_t start = 0;
         for (const std::size_t end : ends) {
             for (std::size_t i = start + 1; i < end; ++i) {
-                countryBorder(points[i - 1], points[i], casing, dashed, true, true);
+                if (!hidden(points[i - 1], points[i])) {
+                    countryBorder(points[i - 1], points[i], casing, dashed, true, true);
+                }
             }
             start = end;
         }

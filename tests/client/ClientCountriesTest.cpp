@@ -256,6 +256,20 @@ TEST_F(CountryBorder, ADisputedAreaIsDashedWithTheDashesFixedToTheMap) {
     EXPECT_EQ(panned, pattern) << "the pattern moves with the map";
 }
 
+TEST_F(CountryBorder, OnlySegmentsThatReachTheMapAreaAreMeshed) {
+    Client& client = *world.client;
+    client.selectedCountry = 0;
+    draw();
+    const std::size_t whole = client.countryVertices.size();
+    // Close up on one corner of Testland: most of its border lies off the map area.
+    client.centerOn(client.linesOf(0).front().front(), Camera::maxScale);
+    const std::vector<Point> visible = alongBorder(0);
+    ASSERT_GT(visible.size(), 10u);
+    draw();
+    EXPECT_LT(client.countryVertices.size(), whole / 3);
+    EXPECT_EQ(goldAt(visible), static_cast<int>(visible.size())) << "what reaches the map area is drawn";
+}
+
 TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChange) {
     Client& client = *world.client;
     client.selectedCountry = 0;
