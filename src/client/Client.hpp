@@ -6,6 +6,8 @@
 #include "Camera.hpp"
 #include "Cities.hpp"
 #include "CityFootprint.hpp"
+#include "CityGraphics.hpp"
+#include "CityLabels.hpp"
 #include "Countries.hpp"
 #include "CountryFlags.hpp"
 #include "CountryGrid.hpp"
@@ -42,8 +44,8 @@ namespace zalvek {
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
 // Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
 // ClientOverview (overview raster and minimap), ClientOrders (orders), ClientUnits (units on
-// the map), ClientInput (events), ClientHover, ClientFrame (frame layers, header, footer),
-// ClientPanel and ClientRivers (river layer, bridge building).
+// the map), ClientCities, ClientInput (events), ClientHover, ClientFrame (frame layers, header,
+// footer), ClientPanel and ClientRivers (river layer, bridge building).
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -209,6 +211,41 @@ public:
     // The map's scale at the centre's latitude; none on other maps and in the world view.
     std::optional<ScaleBar> mapScale() const;
     void renderScaleBar(SDL_Renderer* renderer) const;
+
+    // --- cities (ClientCities) ---------------------------------------------------------------
+    // A city drawn this frame: the screen centre of its symbol, the text scale of its label and
+    // the label's rectangle when one fits, and the marker size (0 below the detail zoom).
+    struct CityPlacement {
+        std::size_t index = 0;
+        int x = 0;
+        int y = 0;
+        int scale = 1;
+        std::optional<LabelRect> label;
+        int symbolSize = 0;
+    };
+    // Derives where every city's symbol sits: its anchor field, the game field holding it, and a
+    // land field for a city whose position lies in the water. Two cities on one game field
+    // throw "Mehrere Staedte auf einem Stadtfeld".
+    void placeCities();
+    // The world position of a city's symbol.
+    Point cityWorld(std::size_t index) const;
+    // The marker size in pixels; 0 below the detail zoom, where cities are small squares.
+    int citySymbolSize() const;
+    // The cities shown in the map area, each visible world copy once, with collision-free
+    // labels; the selected and the hovered city claim their labels first.
+    std::vector<CityPlacement> cityPlacements() const;
+    // The city under a screen point: by label, marker, city field, then nearest marker.
+    std::optional<std::size_t> cityAt(Point screen) const;
+    // The hover step of the cities: the city under the mouse while it is over the map.
+    void hoverCity();
+    void renderCities(SDL_Renderer* renderer) const;
+    // City fields of maps that are not world maps, marked at the detail zoom.
+    void renderOperationCities(SDL_Renderer* renderer) const;
+    // Selects the city of this name (any case) and centres the view on it; throws
+    // "Stadt nicht gefunden: " with the name in upper case.
+    void focusCity(std::string name);
+
+    CityGraphics cityGraphics;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
     // What the command line decided about the world data and the start focus.

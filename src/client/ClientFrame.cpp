@@ -26,6 +26,8 @@ void Client::render(SDL_Renderer* renderer) const {
         fillReachable(renderer);
     }
     renderTileCursor(renderer);
+    renderOperationCities(renderer);
+    renderCities(renderer);
     renderObjectives(renderer);
     renderUnits(renderer);
     renderBridgePreview(renderer);

@@ -22,10 +22,7 @@ void Client::updateHover() {
         hoverCountry(geography);
     }
 
-    // City: the city layer's picking sets hoveredCity here when the mouse is over the map.
-    if (!over) {
-        hoveredCity.reset();
-    }
+    hoverCity();
     if (hoveredCity) {
         cityDecidesCountry();
     }

@@ -204,7 +204,7 @@ void Client::mapClick() {
             moveTo(*target);
         }
     } else {
-        selected = gameAt(camera.toWorld(mouse));
+        selected = gameAt(hoveredCity ? cityWorld(*hoveredCity) : camera.toWorld(mouse));
         selectedCity = hoveredCity;
     }
 }

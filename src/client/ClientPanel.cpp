@@ -86,8 +86,11 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
     TerrainIcons icons(terrainArt.get());
     for (int t = 0; t < terrainCount; ++t) {
         const Terrain terrain = static_cast<Terrain>(t);
-        if (terrain != Terrain::City) {
-            icons.add(terrain, {width - 232.0, t * 31 + 297.0}, 34, 0);
+        const Point centre{width - 232.0, t * 31 + 297.0};
+        if (terrain == Terrain::City) {
+            cityGraphics.draw(renderer, centre, 34, -1);
+        } else {
+            icons.add(terrain, centre, 34, 0);
         }
         text(renderer, width - 204, t * 31 + 293, label(terrain), ink, 1);
     }

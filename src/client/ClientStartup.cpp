@@ -103,6 +103,8 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     steps.run("Grafiken", [&] {
         flags.load(renderer, data);
         terrainArt = TerrainArt::load(renderer, data);
+        cityGraphics.load(renderer, data, "city-marker.bmp");
+        cityGraphics.loadSizes(renderer, data, "city-size-markers.bmp");
         return std::string();
     });
     // Step 8.
@@ -116,6 +118,11 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     steps.run("city-parameters.json", [&] {
         applyCityParameters(cities, data / "city-parameters.json");
         return std::string();
+    });
+    // Step 11.
+    steps.run("Stadtfelder", [&] {
+        placeCities();
+        return countOf(cityFields.size(), "Stadtfelder");
     });
     // Step 12.
     if (defaultWorld && world) {
@@ -145,6 +152,9 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     }
     // Step 18: in smoke mode the focus follows the checks.
     if (!start.smoke) {
+        if (!start.city.empty()) {
+            focusCity(start.city);
+        }
         if (start.unit != 0) {
             selectUnit(start.unit, true);
         }

@@ -5,19 +5,25 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <string>
 
 namespace zalvek {
 
-// Measures frames around Vienna at three zoom levels while the view pans or zooms each frame,
-// and prints one line per level. The first five frames of a level warm the caches and are
-// not counted.
-inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zooming) {
+// Measures frames around Vienna, or around the named city with it and its country selected, at
+// three zoom levels while the view pans or zooms each frame, and prints one line per level. The
+// first five frames of a level warm the caches and are not counted.
+inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zooming, const std::string& city) {
     SDL_RenderSetVSync(renderer, 0);
     client.benchmarkTimings = true;
     constexpr int frames = 25;
     constexpr int warmUp = 5;
     for (const double scale : {0.1, 4.0, 18.0}) {
         client.focusGeography({16.3738, 48.2082}, scale);
+        if (!city.empty()) {
+            client.focusCity(city);
+            client.centerOn(client.cityWorld(*client.selectedCity), scale);
+            client.selectedCountry = client.countries.at(client.cities[*client.selectedCity].geography);
+        }
         client.mouse = client.mapCenter();
         double elapsed = 0;
         double border = 0;

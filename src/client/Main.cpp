@@ -220,6 +220,7 @@ public:
             text = "Oesterreich";
             break;
         case 3:
+            client.focusCity("Wien");
             require(client.selectedCity.has_value(), "Tour: Wien nicht ausgewaehlt");
             text = "Wien";
             break;
@@ -277,6 +278,9 @@ private:
     void finishChecks() {
         zalvek::smokeInputEffects(client, initialScale);
         zalvek::smokeWorldControls(client, renderer);
+        if (!cityFocus.empty()) {
+            client.focusCity(cityFocus);
+        }
         if (unitFocus != 0) {
             client.selectUnit(unitFocus, true);
         }
@@ -404,7 +408,7 @@ int run(const Options& options) {
     client.loadWorld(renderer.get(), start, steps);
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
-        zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom);
+        zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);
         return 0;
     }
     RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,

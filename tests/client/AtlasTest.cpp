@@ -2,6 +2,7 @@
 // the file, then a texture on a renderer with alpha blending.
 #include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
+#include "CityGraphics.hpp"
 #include "CountryFlags.hpp"
 #include "Font.hpp"
 #include "Sdl.hpp"
@@ -116,6 +117,57 @@ INSTANTIATE_TEST_SUITE_P(Committed, Atlas,
 TEST(TerrainAtlas, IsAcceptedByTheTerrainLoader) {
     Canvas canvas(8, 8);
     EXPECT_NE(TerrainArt::load(canvas.renderer(), dataDir).get(), nullptr);
+}
+
+TEST(CityAtlases, AreAcceptedByTheCityMarkerLoaders) {
+    Canvas canvas(8, 8);
+    CityGraphics graphics;
+    graphics.load(canvas.renderer(), dataDir, "city-marker.bmp");
+    graphics.loadSizes(canvas.renderer(), dataDir, "city-size-markers.bmp");
+    EXPECT_TRUE(graphics.loaded());
+}
+
+TEST(CityAtlases, MustHaveTheirSizeAndAnAlphaChannel) {
+    struct Case {
+        bool sizes;  // the size-class atlas, else the single marker
+        int width;
+        int height;
+        Uint32 format;
+        std::string message;
+    };
+    const std::string marker = "Ungueltige Stadtgrafik";
+    const std::string classes = "Ungueltige Stadtgroessen-Grafik";
+    const Case cases[] = {
+        {false, 256, 256, SDL_PIXELFORMAT_ARGB8888, "kein Fehler"},
+        {false, 255, 256, SDL_PIXELFORMAT_ARGB8888, marker},
+        {false, 256, 128, SDL_PIXELFORMAT_ARGB8888, marker},
+        {false, 256, 256, SDL_PIXELFORMAT_RGB888, marker},
+        {false, 1024, 256, SDL_PIXELFORMAT_ARGB8888, marker},
+        {true, 1024, 256, SDL_PIXELFORMAT_ARGB8888, "kein Fehler"},
+        {true, 256, 256, SDL_PIXELFORMAT_ARGB8888, classes},
+        {true, 1024, 255, SDL_PIXELFORMAT_ARGB8888, classes},
+        {true, 1024, 256, SDL_PIXELFORMAT_RGB888, classes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.sizes ? " sizes" : " marker"));
+        const std::filesystem::path data = testing::testPath("atlas");
+        std::filesystem::create_directories(data);
+        const Surface bitmap(SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format));
+        ASSERT_EQ(SDL_SaveBMP(bitmap.get(), (data / "atlas.bmp").string().c_str()), 0) << SDL_GetError();
+        Canvas canvas(8, 8);
+        CityGraphics graphics;
+        EXPECT_EQ(testing::errorOf([&] {
+                      if (c.sizes) {
+                          graphics.loadSizes(canvas.renderer(), data, "atlas.bmp");
+                      } else {
+                          graphics.load(canvas.renderer(), data, "atlas.bmp");
+                      }
+                  }),
+                  c.message);
+    }
+    Canvas canvas(8, 8);
+    CityGraphics graphics;
+    EXPECT_NE(testing::errorOf([&] { graphics.load(canvas.renderer(), dataDir, "fehlt.bmp"); }), "kein Fehler");
 }
 
 TEST(TerrainAtlas, EveryCellIsOpaqueAndAveragesToItsTerrainColour) {

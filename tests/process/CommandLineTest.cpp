@@ -111,7 +111,7 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     const auto pixel = [&](int x, int y) { return bmp.pixel(x, y); };
     constexpr unsigned background = 0x131F22;
     EXPECT_EQ(pixel(29, 17), 0xDCE5E0u) << "the top bar of the title's Q, in ink";
-    EXPECT_NE(pixel(505, 449), background) << "the world in the middle of the map area";
+    EXPECT_NE(pixel(505, 600), background) << "the world (the South Atlantic, clear of city markers) in the map area";
     EXPECT_EQ(pixel(505, 90), background) << "the fitted world leaves a margin at the top";
     std::filesystem::remove(image);
 }

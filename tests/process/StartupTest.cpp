@@ -37,7 +37,8 @@ TEST(Startup, MapOptionDecidesWhichDataFilesAreRead) {
         std::vector<std::string> read;
         std::vector<std::string> skipped;
     };
-    const std::vector<std::string> always = {"seas.json", "lakes.json", "urban.json", "city-parameters.json"};
+    const std::vector<std::string> always = {"seas.json", "lakes.json", "urban.json", "city-parameters.json",
+                                              "Stadtfelder"};
     const std::vector<std::string> defaultOnly = {"units.json", "water-territories.json", "river-names.json",
                                                   "Laenderraster", "battles.json"};
     const Case cases[] = {
@@ -73,7 +74,7 @@ TEST(Startup, DefaultWorldReadsEveryFileInItsOrder) {
     const std::vector<std::string> order = {
         "Karte", "cities.json", "Spielraster", "units.json", "countries.json", "water-territories.json",
         "seas.json", "lakes.json", "river-names.json", "Brueckennamen", "Grafiken", "urban.json",
-        "city-parameters.json", "Laenderraster", "battles.json", "Start abgeschlossen"};
+        "city-parameters.json", "Stadtfelder", "Laenderraster", "battles.json", "Start abgeschlossen"};
     std::size_t at = 0;
     for (const std::string& step : order) {
         const std::size_t found = result.err.find(" INFO: " + step + ": ", at);
@@ -84,6 +85,22 @@ TEST(Startup, DefaultWorldReadsEveryFileInItsOrder) {
     EXPECT_NE(result.err.find(", " + std::to_string(order.size() - 2) + " Ladebilder\n"), std::string::npos)
         << result.err;
     std::filesystem::remove(image);
+}
+
+TEST(Startup, CityOptionSelectsTheCityInAnyCaseOrEndsTheStart) {
+    const auto image = std::filesystem::temp_directory_path() / ("zalvek-city-" + std::to_string(getpid()) + ".bmp");
+    const auto found = runProgram({"--city", "wIEN", "--screenshot", image.string()});
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    const testing::Bitmap bmp(testing::readAll(image));
+    ASSERT_TRUE(bmp.valid());
+    // The panel's city card names the selected city: the W of "WIEN" starts in its top-left corner.
+    EXPECT_EQ(bmp.pixel(1280 - 248, 590), 0xDCE5E0u);
+    std::filesystem::remove(image);
+
+    const auto missing = runProgram({"--city", "Nirgendwo", "--screenshot", image.string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("zalvek: Stadt nicht gefunden: NIRGENDWO"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(image));
 }
 
 TEST(Startup, BothBenchmarkFlagsRunTheZoomBenchmark) {

@@ -1,0 +1,91 @@
+// Cost of the city layer on the bundled world loaded as at start-up, with Vienna selected,
+// drawn by the software renderer into a 1280 x 850 surface at scales 0.1, 0.5, 4 and 18: the
+// placements with their label search, the hover pick (which places the labels once more) and
+// the whole layer with markers and labels.
+
+#include "Client.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path dataDirectory = ZALVEK_DATA_DIR;
+
+zalvek::Client worldClient(zalvek::StartupSteps& steps) {
+    zalvek::Map map = zalvek::Map::load(dataDirectory / "world.json");
+    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory, steps);
+    return zalvek::Client(std::move(map), std::move(cities));
+}
+
+struct World {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 850, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{
+        surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
+    zalvek::StartupSteps steps;
+
+    zalvek::Client client = worldClient(steps);
+
+    World() {
+        if (!renderer) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        zalvek::Client::StartOptions start;
+        start.dataDirectory = dataDirectory;
+        start.mapPath = dataDirectory / "world.json";
+        start.city = "Wien";
+        client.loadWorld(renderer.get(), start, steps);
+    }
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+zalvek::Client& viewAt(double scale) {
+    zalvek::Client& client = world().client;
+    client.centerOn(client.cityWorld(*client.selectedCity), scale);
+    client.mouse = client.mapCenter();
+    return client;
+}
+
+void placements(benchmark::State& state) {
+    const zalvek::Client& client = viewAt(state.range(0) / 10.0);
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        shown = client.cityPlacements().size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["cities"] = static_cast<double>(shown);
+}
+
+void hoverPick(benchmark::State& state) {
+    const zalvek::Client& client = viewAt(state.range(0) / 10.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(client.cityAt(client.mouse));
+    }
+}
+
+void layer(benchmark::State& state) {
+    const zalvek::Client& client = viewAt(state.range(0) / 10.0);
+    for (auto _ : state) {
+        client.renderCities(world().renderer.get());
+    }
+}
+
+// Scales in tenths: 0.1, 0.5, 4 and 18.
+BENCHMARK(placements)->Arg(1)->Arg(5)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(hoverPick)->Arg(1)->Arg(5)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(layer)->Arg(1)->Arg(5)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
