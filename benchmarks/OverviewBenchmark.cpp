@@ -1,7 +1,8 @@
 // Cost of the world overview raster of the 1010 x 734 map area on the bundled world and its
-// regular grid (or the map given as first argument), around Vienna at scales 0.1, 4 and 18:
-// every pixel looked up on its own, runs of one field per lookup, a pan by (8, 3) pixels reusing
-// the last raster, and the river pass. The minimap raster is measured once per run.
+// regular grid (or the map given as first argument), around Vienna at scales 0.1, 4 and 18, on
+// one thread and on the client's number of threads: every pixel looked up on its own, runs of
+// one field per lookup, a pan by (8, 3) pixels reusing the last raster, and the river pass. The
+// minimap raster is measured once per run.
 
 #include "Client.hpp"
 #include "WorldOverview.hpp"
@@ -32,17 +33,22 @@ zalvek::OverviewSource sourceAt(const zalvek::Camera& camera) {
     return {c.map, c.gameMap(), camera, c.gameCamera(), c.viewport()};
 }
 
+// The second argument: threads, 0 for the client's own choice.
+unsigned threads(const benchmark::State& state) {
+    return state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : zalvek::workerCount();
+}
+
 void perPixel(benchmark::State& state) {
     const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zalvek::overviewRaster(sourceAt(camera), std::nullopt, false));
+        benchmark::DoNotOptimize(zalvek::overviewRaster(sourceAt(camera), std::nullopt, false, threads(state)));
     }
 }
 
 void spans(benchmark::State& state) {
     const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zalvek::overviewRaster(sourceAt(camera)));
+        benchmark::DoNotOptimize(zalvek::overviewRaster(sourceAt(camera), std::nullopt, true, threads(state)));
     }
 }
 
@@ -54,7 +60,8 @@ void pan(benchmark::State& state) {
         moved.x += 8;
         moved.y += 3;
         const SDL_Rect area = client().viewport();
-        pixels = zalvek::overviewRaster(sourceAt(moved), zalvek::overviewShift(pixels, camera, moved, area.w, area.h));
+        pixels = zalvek::overviewRaster(sourceAt(moved), zalvek::overviewShift(pixels, camera, moved, area.w, area.h),
+                                        true, threads(state));
         camera = moved;
     }
 }
@@ -66,7 +73,8 @@ void rivers(benchmark::State& state) {
     const auto project = [&camera](zalvek::Point p) { return camera.toScreen(p); };
     for (auto _ : state) {
         zalvek::rasterRivers(client().map, camera.toWorld({0, double(area.y)}),
-                             camera.toWorld({double(area.w), double(area.y + area.h)}), project, area, pixels);
+                             camera.toWorld({double(area.w), double(area.y + area.h)}), project, area, pixels,
+                             threads(state));
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -78,10 +86,15 @@ void minimap(benchmark::State& state) {
     }
 }
 
-BENCHMARK(perPixel)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
-BENCHMARK(spans)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
-BENCHMARK(pan)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
-BENCHMARK(rivers)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+// Scales in tenths (0.1, 4 and 18), on one thread and on the client's choice.
+void scalesAndThreads(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{1, 40, 180}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(perPixel)->Apply(scalesAndThreads);
+BENCHMARK(spans)->Apply(scalesAndThreads);
+BENCHMARK(pan)->Apply(scalesAndThreads);
+BENCHMARK(rivers)->Apply(scalesAndThreads);
 BENCHMARK(minimap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

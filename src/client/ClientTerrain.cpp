@@ -111,6 +111,12 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
         renderOverview(renderer, true);
         return;
     }
+    // Without field pieces the world's terrain is the overview alone, which keeps its own
+    // texture; a second cache would only add a copy of it.
+    if (map.isWorld() && !terrainDetailsVisible()) {
+        renderOverview(renderer, false);
+        return;
+    }
     if (!SDL_RenderTargetSupported(renderer)) {
         drawTerrain(renderer);
         return;

@@ -24,7 +24,9 @@ struct RiverSegment {
 inline RiverSegment riverBoundary(const Map& map, const RiverEdge& edge) {
     const Point a = hexToWorld(edge.a);
     Point b = hexToWorld(edge.b);
-    if (map.wraps()) {
+    // Only an edge across the seam has its fields a period apart; the test spares every other
+    // edge the division.
+    if (map.wraps() && std::abs(a.x - b.x) > 0.25 * map.period()) {
         b.x += std::round((a.x - b.x) / map.period()) * map.period();
     }
     const Point m{(a.x + b.x) / 2, (a.y + b.y) / 2};

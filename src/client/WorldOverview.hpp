@@ -2,9 +2,11 @@
 
 #include "Camera.hpp"
 #include "Hex.hpp"
+#include "KeyTable.hpp"
 #include "Map.hpp"
 #include "RiverGeometry.hpp"
 #include "TerrainDisplay.hpp"
+#include "WorkerThreads.hpp"
 
 #include <SDL.h>
 
@@ -12,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 // Pixel rasters of the map that colour every pixel by the terrain under it: the minimap of the
@@ -77,6 +78,10 @@ inline constexpr std::uint32_t pixelValue(SDL_Color c) {
     return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
 }
 
+// Below this many pixels or river edges per thread, a raster is not worth splitting further.
+inline constexpr std::size_t pixelsPerThread = 65536;
+inline constexpr std::size_t riverEdgesPerThread = 16384;
+
 inline constexpr std::uint32_t backgroundPixel = pixelValue({19, 31, 34, 255});
 inline constexpr std::uint32_t bridgeMarkPixel = pixelValue({212, 198, 158, 255});
 
@@ -87,24 +92,38 @@ inline std::uint32_t riverPixel(unsigned widthClass) {
     return widthClass == 2 ? pixelValue({93, 165, 198, 255}) : pixelValue({78, 145, 181, 255});
 }
 
-// Calls draw(projected a, projected b, edge) for every copy of every river edge's boundary
-// segment that can touch the world rectangle lo..hi.
+// std::floor and std::ceil as int, without the library call, for values well inside int.
+inline int floorToInt(double v) {
+    const int whole = static_cast<int>(v);
+    return whole - (whole > v ? 1 : 0);
+}
+
+inline int ceilToInt(double v) {
+    const int whole = static_cast<int>(v);
+    return whole + (whole < v ? 1 : 0);
+}
+
+// Calls draw(projected a, projected b, edge) for every copy of the boundary segment of every
+// river edge first .. last - 1 that can touch the world rectangle lo..hi.
 template <typename Project, typename Draw>
-void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw draw) {
+void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw draw, std::size_t first,
+                   std::size_t last) {
     const double period = map.period();
-    for (const RiverEdge& edge : map.rivers()) {
+    const std::vector<RiverEdge>& rivers = map.rivers();
+    for (std::size_t i = first; i < last; ++i) {
+        const RiverEdge& edge = rivers[i];
         if (lo.y > 1.5 * std::max(edge.a.r, edge.b.r) + 1 || hi.y < 1.5 * std::min(edge.a.r, edge.b.r) - 1) {
             continue;
         }
         const RiverSegment s = riverBoundary(map, edge);
         const double mx = (s.a.x + s.b.x) / 2;
-        int first = 0;
-        int last = 0;
+        int firstCopy = 0;
+        int lastCopy = 0;
         if (map.wraps()) {
-            first = static_cast<int>(std::ceil((lo.x - mx - 1) / period));
-            last = static_cast<int>(std::floor((hi.x - mx + 1) / period));
+            firstCopy = ceilToInt((lo.x - mx - 1) / period);
+            lastCopy = floorToInt((hi.x - mx + 1) / period);
         }
-        for (int k = first; k <= last; ++k) {
+        for (int k = firstCopy; k <= lastCopy; ++k) {
             const double shift = k * period;
             if (lo.x <= mx + shift + 1 && hi.x >= mx + shift - 1) {
                 draw(project(Point{s.a.x + shift, s.a.y}), project(Point{s.b.x + shift, s.b.y}), edge);
@@ -113,45 +132,102 @@ void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw dra
     }
 }
 
+// The same for every river edge, in order.
+template <typename Project, typename Draw>
+void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw draw) {
+    riverSegments(map, lo, hi, project, draw, 0, map.rivers().size());
+}
+
+// One river segment in the pixels of a raster: a line between two pixel centres and, for a
+// bridge, the pixel of the mark.
+struct RiverLine {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    std::uint32_t value;
+    bool bridge;
+    int bridgeX;
+    int bridgeY;
+};
+
+// lround for the coordinates of a raster: halves away from zero.
+inline int roundedPixel(double v) {
+    return static_cast<int>(roundHalfAway(v));
+}
+
 // Draws the river segments as one-pixel Bresenham lines, coloured by width class, with a bridge
-// mark at the middle of every bridged segment. Pixel (0, 0) of the buffer lies at window point
-// (rect.x, rect.y); pixels outside the buffer are skipped.
+// mark at the middle of every bridged segment (a map's bridge between an edge's two fields is
+// that edge's own flag); later segments cover earlier ones. Pixel (0, 0)
+// of the buffer lies at window point (rect.x, rect.y); pixels outside the buffer are skipped.
+// The segments are gathered in blocks of edges and drawn in bands of rows, `threads` of each at
+// once; every pixel ends as with one thread.
 template <typename Project>
 void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect rect,
-                  std::vector<std::uint32_t>& pixels) {
-    const auto plot = [&](long x, long y, std::uint32_t value) {
-        if (x >= 0 && y >= 0 && x < rect.w && y < rect.h) {
-            pixels[static_cast<std::size_t>(y) * rect.w + x] = value;
-        }
-    };
-    riverSegments(map, lo, hi, project, [&](Point a, Point b, const RiverEdge& edge) {
-        long x0 = std::lround(a.x - rect.x);
-        long y0 = std::lround(a.y - rect.y);
-        const long x1 = std::lround(b.x - rect.x);
-        const long y1 = std::lround(b.y - rect.y);
-        const long dx = std::labs(x1 - x0);
-        const long dy = std::labs(y1 - y0);
-        const long stepX = x0 < x1 ? 1 : -1;
-        const long stepY = y0 < y1 ? 1 : -1;
-        const std::uint32_t value = riverPixel(edge.widthClass);
-        long error = dx - dy;
-        while (true) {
-            plot(x0, y0, value);
-            if (x0 == x1 && y0 == y1) {
-                break;
+                  std::vector<std::uint32_t>& pixels, unsigned threads = workerCount()) {
+    const std::size_t edges = map.rivers().size();
+    const unsigned gatherParts = threadsFor(edges, riverEdgesPerThread, threads);
+    std::vector<std::vector<RiverLine>> blocks(gatherParts);
+    runParts(gatherParts, [&](unsigned part, unsigned parts) {
+        const RowBlock block = rowBlock(edges, part, parts);
+        std::vector<RiverLine>& lines = blocks[part];
+        lines.reserve(block.last - block.first);
+        riverSegments(
+            map, lo, hi, project,
+            [&](Point a, Point b, const RiverEdge& edge) {
+                lines.push_back({roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
+                                 roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge,
+                                 roundedPixel((a.x + b.x) / 2 - rect.x), roundedPixel((a.y + b.y) / 2 - rect.y)});
+            },
+            block.first, block.last);
+    });
+
+    std::size_t lineCount = 0;
+    for (const std::vector<RiverLine>& lines : blocks) {
+        lineCount += lines.size();
+    }
+    const unsigned bands = std::min(threadsFor(lineCount, riverEdgesPerThread, threads),
+                                    static_cast<unsigned>(std::max(rect.h, 1)));
+    runParts(bands, [&](unsigned part, unsigned parts) {
+        const RowBlock rows = rowBlock(static_cast<std::size_t>(std::max(rect.h, 0)), part, parts);
+        const int top = static_cast<int>(rows.first);
+        const int bottom = static_cast<int>(rows.last);
+        const auto plot = [&](int x, int y, std::uint32_t value) {
+            if (x >= 0 && x < rect.w && y >= top && y < bottom) {
+                pixels[static_cast<std::size_t>(y) * rect.w + x] = value;
             }
-            const long doubled = 2 * error;
-            if (doubled > -dy) {
-                error -= dy;
-                x0 += stepX;
+        };
+        for (const std::vector<RiverLine>& lines : blocks) {
+            for (const RiverLine& line : lines) {
+                if (std::max(line.y0, line.y1) < top || std::min(line.y0, line.y1) >= bottom) {
+                    continue;
+                }
+                int x = line.x0;
+                int y = line.y0;
+                const int dx = std::abs(line.x1 - x);
+                const int dy = std::abs(line.y1 - y);
+                const int stepX = x < line.x1 ? 1 : -1;
+                const int stepY = y < line.y1 ? 1 : -1;
+                int error = dx - dy;
+                while (true) {
+                    plot(x, y, line.value);
+                    if (x == line.x1 && y == line.y1) {
+                        break;
+                    }
+                    const int doubled = 2 * error;
+                    if (doubled > -dy) {
+                        error -= dy;
+                        x += stepX;
+                    }
+                    if (doubled < dx) {
+                        error += dx;
+                        y += stepY;
+                    }
+                }
+                if (line.bridge) {
+                    plot(line.bridgeX, line.bridgeY, bridgeMarkPixel);
+                }
             }
-            if (doubled < dx) {
-                error += dx;
-                y0 += stepY;
-            }
-        }
-        if (edge.bridge || (map.hasRoads() && map.bridgeBetween(edge.a, edge.b))) {
-            plot(std::lround((a.x + b.x) / 2 - rect.x), std::lround((a.y + b.y) / 2 - rect.y), bridgeMarkPixel);
         }
     });
 }
@@ -162,19 +238,18 @@ public:
     explicit LandTerrainCache(const Map& grid) : grid(grid) {}
 
     Terrain operator()(Hex field) {
-        const std::int64_t key = std::int64_t{field.r} * grid.width() + grid.column(field);
-        const auto found = known.find(key);
-        if (found != known.end()) {
-            return found->second;
+        const auto key = static_cast<std::uint64_t>(std::int64_t{field.r} * grid.width() + grid.column(field));
+        if (const Terrain* found = known.find(key)) {
+            return *found;
         }
         const Terrain land = fieldLandTerrain(grid, field);
-        known.emplace(key, land);
+        known.tryEmplace(key, land);
         return land;
     }
 
 private:
     const Map& grid;
-    std::unordered_map<std::int64_t, Terrain> known;
+    KeyTable<Terrain> known;
 };
 
 // The minimap of a world map: water where the detailed map has water, elsewhere the land terrain
@@ -243,23 +318,26 @@ inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_
 // The overview raster without rivers. From zoom 2 on one hex lookup colours the whole run of a
 // row that lies in the same field (`spans` off looks every pixel up on its own, the reference
 // the runs must equal). With a shift, only the pixels the old raster does not cover are
-// computed.
+// computed. Rows are independent, so `threads` threads take every threads-th row each; the
+// raster is the same for any number.
 inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
                                                  const std::optional<OverviewShift>& shift = std::nullopt,
-                                                 bool spans = true) {
+                                                 bool spans = true, unsigned threads = workerCount()) {
     const int w = source.area.w;
     const int h = source.area.h;
     const Camera& camera = source.camera;
-    const bool world = source.map.isWorld();
+    const Camera& gridCamera = source.gridCamera;
+    const Map& map = source.map;
+    const Map& grid = source.grid;
+    const bool world = map.isWorld();
+    const bool runs = spans && camera.scale >= 2;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
-    LandTerrainCache land(source.grid);
 
     // Every pixel of the row before the result has its centre inside `field`.
-    const auto spanEnd = [&](Hex field, const Camera& cam, int x, int y) {
-        if (!spans || camera.scale < 2) {
+    const auto spanEnd = [&](Hex field, const Camera& cam, int x, double rowY) {
+        if (!runs) {
             return x + 1;
         }
-        const double rowY = y + source.area.y + 0.5;
         const double dy = std::abs((rowY - (field.r * 1.5 * cam.scale * cam.verticalScale + cam.y)) /
                                    (cam.verticalScale * cam.scale));
         const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
@@ -268,7 +346,11 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         return std::min(w, std::max(x + 1, static_cast<int>(std::floor(right - 0.5))));
     };
 
-    for (int y = 0; y < h; ++y) {
+    // The same arithmetic as Camera::toWorld, with the row's part done once.
+    const double columnScale = camera.scale * camera.horizontalScale;
+    const double gridColumnScale = gridCamera.scale * gridCamera.horizontalScale;
+
+    const auto rasterRow = [&](int y, LandTerrainCache& land) {
         std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         int reusedStart = w;
         int reusedEnd = w;
@@ -278,24 +360,27 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
             std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
                         reusedEnd - reusedStart, row + reusedStart);
         }
+        const double rowY = y + source.area.y + 0.5;
+        const HexRow sourceRow((rowY - camera.y) / (camera.scale * camera.verticalScale));
+        const HexRow gridRow((rowY - gridCamera.y) / (gridCamera.scale * gridCamera.verticalScale));
         int x = 0;
         while (x < w) {
             if (x >= reusedStart && x < reusedEnd) {
                 x = reusedEnd;
                 continue;
             }
-            const Point pixel{x + source.area.x + 0.5, y + source.area.y + 0.5};
-            const Hex f = worldToHex(camera.toWorld(pixel));
+            const double pixelX = x + source.area.x + 0.5;
+            const Hex f = sourceRow.at((pixelX - camera.x) / columnScale);
             int end = x + 1;
             std::uint32_t value = backgroundPixel;
-            if (const std::optional<Hex> src = source.map.canonical(f)) {
-                end = spanEnd(f, camera, x, y);
-                Terrain terrain = source.map.at(*src).terrain;
+            if (const std::optional<Hex> src = map.canonical(f)) {
+                end = spanEnd(f, camera, x, rowY);
+                Terrain terrain = map.at(*src).terrain;
                 if (world && terrain != Terrain::Water) {
-                    const Hex g = worldToHex(source.gridCamera.toWorld(pixel));
-                    if (const std::optional<Hex> field = source.grid.canonical(g)) {
-                        end = std::min(end, spanEnd(g, source.gridCamera, x, y));
-                        terrain = source.grid.at(*field).terrain;
+                    const Hex g = gridRow.at((pixelX - gridCamera.x) / gridColumnScale);
+                    if (const std::optional<Hex> field = grid.canonical(g)) {
+                        end = std::min(end, spanEnd(g, gridCamera, x, rowY));
+                        terrain = grid.at(*field).terrain;
                         if (terrain == Terrain::Water) {
                             terrain = land(*field);
                         }
@@ -311,7 +396,18 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
             std::fill(row + x, row + end, value);
             x = end;
         }
+    };
+
+    std::size_t computed = static_cast<std::size_t>(w) * h;
+    if (shift) {
+        computed = static_cast<std::size_t>(std::abs(shift->dx)) * h + static_cast<std::size_t>(std::abs(shift->dy)) * w;
     }
+    runParts(threadsFor(computed, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
+        LandTerrainCache land(grid);
+        for (int y = static_cast<int>(part); y < h; y += static_cast<int>(parts)) {
+            rasterRow(y, land);
+        }
+    });
     return pixels;
 }
 

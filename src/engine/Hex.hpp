@@ -57,24 +57,39 @@ inline double roundHalfAway(double v) {
     return std::copysign(whole, v);
 }
 
-// Cube rounding: the coordinate with the largest rounding error is recomputed from the other two.
-// The comparisons are strict, so on ties the later coordinate is the recomputed one.
-inline Hex worldToHex(Point p) {
-    const double fq = 0.5773502691896257 * p.x - p.y / 3.0;
-    const double fr = 0.6666666666666666 * p.y;
-    const double fs = -fq - fr;
-    double rq = roundHalfAway(fq);
-    double rr = roundHalfAway(fr);
-    const double rs = roundHalfAway(fs);
-    const double dq = std::abs(rq - fq);
-    const double dr = std::abs(rr - fr);
-    const double ds = std::abs(rs - fs);
-    if (dq > dr && dq > ds) {
-        rq = -rr - rs;
-    } else if (dr > ds) {
-        rr = -rq - rs;
+// The field under world points of one row y, with what depends on y alone computed once.
+// Cube rounding: the coordinate with the largest rounding error is recomputed from the other
+// two. The comparisons are strict, so on ties the later coordinate is the recomputed one.
+class HexRow {
+public:
+    explicit HexRow(double y) : third_(y / 3.0), fr_(0.6666666666666666 * y), rr_(roundHalfAway(fr_)),
+                                dr_(std::abs(rr_ - fr_)) {}
+
+    Hex at(double x) const {
+        const double fq = 0.5773502691896257 * x - third_;
+        const double fs = -fq - fr_;
+        double rq = roundHalfAway(fq);
+        double rr = rr_;
+        const double rs = roundHalfAway(fs);
+        const double dq = std::abs(rq - fq);
+        const double ds = std::abs(rs - fs);
+        if (dq > dr_ && dq > ds) {
+            rq = -rr - rs;
+        } else if (dr_ > ds) {
+            rr = -rq - rs;
+        }
+        return {static_cast<std::int32_t>(rq), static_cast<std::int32_t>(rr)};
     }
-    return {static_cast<std::int32_t>(rq), static_cast<std::int32_t>(rr)};
+
+private:
+    double third_;
+    double fr_;
+    double rr_;
+    double dr_;
+};
+
+inline Hex worldToHex(Point p) {
+    return HexRow(p.y).at(p.x);
 }
 
 // Corner i lies at (60 * i - 90) degrees: 0 top, 1 upper right, ..., 5 upper left.

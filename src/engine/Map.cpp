@@ -27,7 +27,7 @@ std::string_view terrainId(Terrain terrain) {
 
 int Map::adjacent(Hex h, std::array<Hex, 6>& out) const {
     if (!contains(h)) {
-        throw std::out_of_range("Hexfeld ausserhalb der Karte");
+        throwOutside();
     }
     // A neighbour's storage column lies at most one column off the map, so folding it back is a
     // single step rather than the general division of canonical().
@@ -100,12 +100,8 @@ Hex Map::hexAtGeography(Point p) const {
     return *canonical(hexAt(col, row));
 }
 
-Tile Map::at(Hex h) const {
-    if (!contains(h)) {
-        throw std::out_of_range("Hexfeld ausserhalb der Karte");
-    }
-    const std::uint8_t byte = tiles_[index(h)];
-    return {static_cast<Terrain>(byte & 0x0F), (byte & 0x10) != 0, (byte & 0x20) != 0};
+void Map::throwOutside() {
+    throw std::out_of_range("Hexfeld ausserhalb der Karte");
 }
 
 std::uint64_t Map::edgeKey(Hex a, Hex b) const {

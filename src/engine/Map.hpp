@@ -81,7 +81,15 @@ public:
         }
         if (wrapHorizontal_) {
             const int shift = offsetRows_ ? h.r / 2 : 0;
-            // Reducing q first keeps the sum far from int overflow for any coordinate.
+            // Most fields asked for lie in the stored copy or the one beside it; only others
+            // need the division. Reducing q first keeps the sum far from int overflow.
+            const std::int64_t column = std::int64_t{h.q} + shift;
+            if (column >= 0 && column < width_) {
+                return h;
+            }
+            if (column >= -width_ && column < 2 * std::int64_t{width_}) {
+                return Hex{h.q + (column < 0 ? width_ : -width_), h.r};
+            }
             int wrapped = (h.q % width_ + shift) % width_;
             if (wrapped < 0) {
                 wrapped += width_;
@@ -107,7 +115,14 @@ public:
     Point geography(Hex h) const;
     Hex hexAtGeography(Point p) const;
 
-    Tile at(Hex h) const;
+    // Inline like canonical, for the same reason.
+    Tile at(Hex h) const {
+        if (!contains(h)) {
+            throwOutside();
+        }
+        const std::uint8_t byte = tiles_[index(h)];
+        return {static_cast<Terrain>(byte & 0x0F), (byte & 0x10) != 0, (byte & 0x20) != 0};
+    }
     const std::vector<RiverEdge>& rivers() const { return rivers_; }
     const RiverEdge* riverEdge(Hex a, Hex b) const;
     bool riverBetween(Hex a, Hex b) const { return riverEdge(a, b) != nullptr; }
@@ -125,6 +140,7 @@ private:
     class Reader;
     class GridBuilder;
 
+    [[noreturn]] static void throwOutside();
     std::size_t index(Hex h) const {
         return static_cast<std::size_t>(h.r) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(column(h));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,72 @@ TEST_F(OverviewRasterTest, ScrollReuseEqualsAFullRebuild) {
             const std::vector<std::uint32_t> shifted =
                 overviewRaster(source(moved), overviewShift(before, c.camera, moved, 210, 150));
             EXPECT_EQ(shifted, truth) << c.name << " pan " << dx << "," << dy;
+        }
+    }
+}
+
+TEST_F(OverviewRasterTest, ThreadsGiveTheRasterOfOneThread) {
+    // Large enough an area that the raster is split over the threads asked for.
+    for (const OverviewCase& c : cameras()) {
+        OverviewSource s = source(c.camera);
+        s.area = {0, 82, 700, 520};
+        const std::vector<std::uint32_t> one = overviewRaster(s, std::nullopt, true, 1);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            EXPECT_EQ(overviewRaster(s, std::nullopt, true, threads), one) << c.name << ", " << threads << " threads";
+        }
+        EXPECT_EQ(overviewRaster(s, std::nullopt, false, 5), overviewRaster(s, std::nullopt, false, 1)) << c.name;
+    }
+}
+
+// A world crossed by rivers almost everywhere: every third forward edge of every field, of all
+// width classes, some bridged, so lines overlap and later ones cover earlier ones.
+Map riverWorld(int width, int height) {
+    std::ostringstream edges;
+    edges << '[';
+    unsigned seed = 5;
+    const Hex steps[] = {{1, 0}, {0, 1}, {-1, 1}};
+    for (int r = 0; r + 1 < height; ++r) {
+        for (int column = 0; column < width; ++column) {
+            const Hex a{column - r / 2, r};
+            for (const Hex step : steps) {
+                seed = seed * 1103515245u + 12345u;
+                if ((seed >> 16) % 3 != 0) {
+                    continue;
+                }
+                // The neighbour in storage terms, folded back onto the map across the seam.
+                const Hex raw{a.q + step.q, a.r + step.r};
+                const int c = ((raw.q + raw.r / 2) % width + width) % width;
+                edges << (edges.tellp() > 1 ? "," : "") << R"({"a":{"q":)" << a.q << R"(,"r":)" << a.r
+                      << R"(},"b":{"q":)" << c - raw.r / 2 << R"(,"r":)" << raw.r << R"(},"width_class":)"
+                      << 1 + (seed >> 20) % 3 << ((seed >> 24) % 7 == 0 ? R"(,"bridge":true})" : "}");
+            }
+        }
+    }
+    edges << ']';
+    return letterMap(std::vector<std::string>(height, std::string(width, 'p')), true, edges.str());
+}
+
+TEST(RiverRaster, ThreadsDrawWhatOneThreadDraws) {
+    const Map map = riverWorld(300, 200);
+    ASSERT_GT(map.rivers().size(), 3 * riverEdgesPerThread) << "enough edges to split";
+    struct View {
+        const char* name;
+        Camera camera;
+    };
+    // The whole world with copies on both sides, and a close view where lines are long.
+    const View views[] = {{"whole world", {-300.5, 85, 1.3, 1, 1}}, {"close", {-2000.25, -900.75, 9, 1, 1.2}}};
+    const SDL_Rect area{0, 82, 900, 700};
+    for (const View& v : views) {
+        const Point lo = v.camera.toWorld({0, double(area.y)});
+        const Point hi = v.camera.toWorld({double(area.w), double(area.y + area.h)});
+        const auto project = [&](Point p) { return v.camera.toScreen(p); };
+        std::vector<std::uint32_t> one(static_cast<std::size_t>(area.w) * area.h, 0);
+        rasterRivers(map, lo, hi, project, area, one, 1);
+        EXPECT_GT(std::count(one.begin(), one.end(), bridgeMarkPixel), 10) << v.name;
+        for (const unsigned threads : {2u, 7u}) {
+            std::vector<std::uint32_t> many(one.size(), 0);
+            rasterRivers(map, lo, hi, project, area, many, threads);
+            EXPECT_EQ(many, one) << v.name << ", " << threads << " threads";
         }
     }
 }
