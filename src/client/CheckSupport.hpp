@@ -8,11 +8,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zalvek::checks {
 
@@ -34,6 +37,18 @@ inline std::string number(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
+}
+
+// Where a geographic point (longitude, latitude) lies in world units of the loaded map.
+inline Point worldOf(const Map& map, Point geography) {
+    return {map.period() * (180 + geography.x) / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
+}
+
+// The first lake or river arm of that name, or null.
+inline const Country* lakeNamed(const Client& client, const std::string& name) {
+    const std::vector<Country>& areas = client.lakes.areas();
+    const auto found = std::find_if(areas.begin(), areas.end(), [&](const Country& c) { return c.name == name; });
+    return found == areas.end() ? nullptr : &*found;
 }
 
 inline Point rounded(Point p) {
@@ -99,6 +114,14 @@ inline void click(Client& client, Point at, Uint8 button = SDL_BUTTON_LEFT) {
     client.event(mouseButton(SDL_MOUSEBUTTONUP, button, at));
 }
 
+// Shows the geographic point (longitude, latitude) in the middle of the map area at the scale
+// and rests the mouse on it.
+inline void hoverGeography(Client& client, Point geography, double scale) {
+    const Point world = worldOf(client.map, geography);
+    client.centerOn(world, scale);
+    hoverAt(client, rounded(client.camera.toScreen(world)));
+}
+
 inline void press(Client& client, SDL_Keycode key) {
     client.event(keyDown(key));
 }
@@ -115,6 +138,20 @@ public:
         sdlCheck(SDL_SetRenderTarget(renderer, texture.get()));
     }
     ~OffscreenTarget() { SDL_SetRenderTarget(renderer, previous); }
+
+    // Fills the target with opaque black, so whatever is drawn next shows against it.
+    void clear() const {
+        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+        sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255));
+        sdlCheck(SDL_RenderClear(renderer));
+    }
+
+    // The pixels of the rectangle, row by row, as 0xAARRGGBB.
+    std::vector<std::uint32_t> pixels(SDL_Rect area) const {
+        std::vector<std::uint32_t> read(static_cast<std::size_t>(area.w) * area.h);
+        sdlCheck(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, read.data(), area.w * 4));
+        return read;
+    }
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
@@ -143,6 +180,12 @@ void checkOverviewScroll(Client& client, SDL_Renderer* renderer);
 void checkUnitSymbols(Client& client);
 void checkUnitOrders(Client& client);
 void checkBattleClick(Client& client);
+
+// ClientChecksWaters: seas and inland water under the mouse.
+void checkSeaNames(Client& client);
+// ClientChecksLakes: lake names under the mouse, river arms, detail water and its colour.
+void checkLakeNames(Client& client, SDL_Renderer* renderer);
+void checkLakeWater(Client& client, SDL_Renderer* renderer);
 
 // ClientChecksRivers: river names under the mouse, bridge building.
 void checkRiverNames(Client& client);

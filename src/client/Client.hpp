@@ -429,13 +429,16 @@ void push(SDL_Event event);
 // The scripted input that the frame loop then handles like real input: a click, a zoom and a
 // drag at the check target.
 void smokeEvents(const Client& client);
-// During start-up: the whole world is shown and nothing is selected. Ends with the view fitted
-// again.
+// During start-up: the whole world is shown, nothing is selected, and Vienna's country is
+// hovered on the map but not through the side panel. Ends with the view fitted again.
 void smokeStartView(Client& client);
 // What the scripted input must have done: selected and hovered the target, zoomed in from
 // `initialScale` around the mouse and dragged the map along with it.
 void smokeInputEffects(const Client& client, double initialScale);
-// The check sequence; afterwards army, battle, camera and hover are as before.
+// Austria's border at several zooms, from its cache, in a world copy and not over the Attersee.
+void smokeCountryBorders(Client& client, SDL_Renderer* renderer);
+// The check sequence, the border checks first; afterwards army, battle, camera, selections and
+// hover are as before.
 void smokeWorldControls(Client& client, SDL_Renderer* renderer);
 
 template <typename F>

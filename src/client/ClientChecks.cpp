@@ -91,6 +91,17 @@ void smokeStartView(Client& client) {
                 high.x <= client.width - Client::panelWidth && high.y <= client.height - Client::footerHeight,
             "Spielstart zeigt nicht die gesamte Weltkarte");
     pass("Spielstart zeigt die ganze Welt ohne Einheitenauswahl");
+
+    const Point mouse = client.mouse;
+    client.focusGeography(checks::vienna, 1.5);
+    client.mouse = client.camera.toScreen(checks::worldOf(client.map, checks::vienna));
+    client.updateHover();
+    require(client.hoveredCountry && client.countries.entries.at(*client.hoveredCountry).id == "AUT",
+            "Laender-Hover fehlgeschlagen");
+    client.mouse = {client.width - 10.0, 300};
+    client.updateHover();
+    require(!client.hoveredCountry, "Laender-Hover ausserhalb Karte");
+    client.mouse = mouse;
     client.fit();
     client.updateHover();
 }
@@ -116,6 +127,9 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
     // The default world, the one with its battle: only it has the units, names and places the
     // checks of the game and of named geography probe.
     const bool defaultWorld = world && client.battle.has_value();
+    if (defaultWorld) {
+        smokeCountryBorders(client, renderer);
+    }
     if (!client.army.units().empty()) {
         checks::checkUnitSymbols(client);
     }
@@ -125,7 +139,10 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
     checks::checkCameraStability(client);
     checks::checkConstantScale(client);
     if (defaultWorld) {
+        checks::checkSeaNames(client);
+        checks::checkLakeNames(client, renderer);
         checks::checkRiverNames(client);
+        checks::checkLakeWater(client, renderer);
     }
     if (world) {
         checks::checkOverviewSpans(client);

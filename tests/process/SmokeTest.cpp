@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ namespace {
 using testing::readAll;
 using testing::runProgram;
 
-// One check's success line, and whether it needs the default world's data.
+// One check's success line, '#' standing for a count, and whether it needs the default
+// world's data.
 struct Line {
     std::string text;
     bool defaultWorld;
@@ -26,11 +29,15 @@ struct Line {
 // Every line of a passing run on the default world, in order, before the closing line.
 const std::vector<Line> passLines = {
     {"Spielstart zeigt die ganze Welt ohne Einheitenauswahl", false},
+    {"Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee", true},
     {"Einheiten ab Gelaende-Detailzoom sichtbar und anklickbar, Symbole ohne Ueberlappung", true},
     {"Regelmaessige Hexfelder und Feldwahl in sieben Breiten und fuenf Zoomstufen", false},
     {"Kamera bleibt nach Zoom bei Mausbewegung und leeren Scrollereignissen stabil", false},
     {"Konstante Kartengroesse beim Ziehen, Tastatur-Pan und Minimap", false},
+    {"Meeres-Mouseover ohne Klick, Zoomstufen, Landwechsel und Datumswechsel", true},
+    {"Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser", true},
     {"Donau, March und Rhein per Mouseover auf geglaetteten Flusslaeufen, Zoom und Weltkopie", true},
+    {"Einheitliche Wasserflaeche fuer # Detailgewaesser in drei Zoomstufen, # Pixelproben", true},
     {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", false},
     {"Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen", false},
     {"Operation-Button und Tab fokussieren Wien auf der Weltkarte", false},
@@ -40,47 +47,78 @@ const std::vector<Line> passLines = {
     {"Angriffsklick, gleichzeitiges Gegenfeuer, Endzustand und Neustart", true},
 };
 
-// The output of a run: the success lines up to (not including) the first line starting with
-// `stop`, then the closing line with the map size unless the run stopped early.
-std::string expectedOutput(bool defaultWorld, const std::string& stop, const std::string& mapSize) {
-    std::string text;
+// A pattern for the output of a run: the success lines up to (not including) the first line
+// starting with `stop`, then the closing line with the map size unless the run stopped early.
+std::regex expectedOutput(bool defaultWorld, const std::string& stop, const std::string& mapSize) {
+    std::string lines;
+    bool stopped = false;
     for (const Line& line : passLines) {
         if (!stop.empty() && line.text.rfind(stop, 0) == 0) {
-            return text;
+            stopped = true;
+            break;
         }
         if (defaultWorld || !line.defaultWorld) {
-            text += "PASS SDL: " + line.text + "\n";
+            lines += "PASS SDL: " + line.text + "\n";
         }
     }
-    return text + "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " + mapSize + "\n";
+    if (!stopped) {
+        lines += "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " + mapSize + "\n";
+    }
+    std::string pattern;
+    for (const char c : lines) {
+        if (c == '#') {
+            pattern += "[0-9]+";
+        } else if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+            pattern += std::string("\\") + c;
+        } else {
+            pattern += c;
+        }
+    }
+    return std::regex(pattern);
 }
 
 std::filesystem::path temporary(const std::string& name) {
     return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
 }
 
-// A copy of the program beside a data directory that links every file of the default world
-// except one, which is copied with one text replaced.
+// One text of a data file replaced by another.
+struct Edit {
+    std::string file;
+    std::string from;
+    std::string to;
+};
+
+// A copy of the program beside a data directory that links every file of the default world,
+// except the edited ones, which are copied with their edit.
 class BrokenWorld {
 public:
-    BrokenWorld(const std::string& file, const std::string& from, const std::string& to)
-        : directory_(temporary("zalvek-broken")) {
+    explicit BrokenWorld(const std::vector<Edit>& edits) : directory_(temporary("zalvek-broken")) {
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_ / "data");
         std::filesystem::copy_file(ZALVEK_BIN, binary());
         for (const auto& entry : std::filesystem::directory_iterator(ZALVEK_DATA_DIR)) {
             const auto target = directory_ / "data" / entry.path().filename();
-            if (entry.path().filename() != file) {
+            std::string text;
+            bool edited = false;
+            for (const Edit& edit : edits) {
+                if (entry.path().filename() != edit.file) {
+                    continue;
+                }
+                if (!edited) {
+                    text = readAll(entry.path());
+                    edited = true;
+                }
+                const std::size_t at = text.find(edit.from);
+                EXPECT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
+                if (at != std::string::npos) {
+                    text.replace(at, edit.from.size(), edit.to);
+                }
+            }
+            if (edited) {
+                std::ofstream(target, std::ios::binary) << text;
+            } else {
                 std::filesystem::create_symlink(entry.path(), target);
-                continue;
             }
-            std::string text = readAll(entry.path());
-            const std::size_t at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) {
-                text.replace(at, from.size(), to);
-            }
-            std::ofstream(target, std::ios::binary) << text;
         }
     }
     ~BrokenWorld() { std::filesystem::remove_all(directory_); }
@@ -97,7 +135,7 @@ TEST(Smoke, DefaultWorldPassesEveryCheckInOrder) {
     const auto image = temporary("zalvek-smoke.bmp");
     const auto result = runProgram({"--smoke-test", "--screenshot", image.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, expectedOutput(true, "", "8192x3906"));
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "", "8192x3906"))) << result.out;
     EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
     // The view after the checks is saved.
     EXPECT_TRUE(testing::Bitmap(readAll(image)).valid());
@@ -112,38 +150,60 @@ TEST(Smoke, WorldFromMapOptionPassesOverTheDefaultWorldsData) {
                        << R"([[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3]]})";
     const auto result = runProgram({"--smoke-test", "--map", map.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, expectedOutput(false, "", "12x6"));
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(false, "", "12x6"))) << result.out;
     std::filesystem::remove(map);
 }
 
-// One wrong fact of the data stops the run at the check that probes it: its message, exit code
-// 1, no later line; in test mode the tour does not start.
-TEST(Smoke, BrokenFactEndsTheRunAtItsCheck) {
-    struct Case {
-        std::string file;
-        std::string from;
-        std::string to;
-        std::string failedLine;  // the start of the success line that is missing
-        std::string message;
-    };
-    const Case cases[] = {
-        {"river-names.json", "\"March\"", "\"Marsch\"", "Donau, March und Rhein",
-         "Fluss-Mouseover fehlt: March, Zoom 3"},
-    };
-    for (const Case& c : cases) {
-        const BrokenWorld world(c.file, c.from, c.to);
-        for (const char* mode : {"--smoke-test", "--testmode"}) {
-            const auto result = runProgram({mode}, world.binary());
-            EXPECT_EQ(result.exitCode, 1) << mode << "\n" << result.err;
-            EXPECT_EQ(result.out, expectedOutput(true, c.failedLine, "")) << mode;
-            EXPECT_NE(result.err.find(" ERROR: zalvek: " + c.message + "\n"), std::string::npos) << result.err;
-            if (std::string(mode) == "--testmode") {
-                EXPECT_NE(result.err.find(" INFO: Test mode: failed\n"), std::string::npos) << result.err;
-                EXPECT_EQ(result.err.find("Test mode: Tour"), std::string::npos) << result.err;
-                EXPECT_EQ(result.err.find("SDL-Pruefungen bestanden"), std::string::npos) << result.err;
-            }
-        }
-    }
+// One wrong fact of the data and the check that probes it.
+struct BrokenFact {
+    std::string name;
+    std::vector<Edit> edits;
+    std::string failedLine;  // the start of the first success line that is missing
+    std::string message;
+};
+
+void PrintTo(const BrokenFact& fact, std::ostream* out) { *out << fact.name; }
+
+class BrokenFactTest : public ::testing::TestWithParam<BrokenFact> {};
+
+// The run ends at the check with its message and exit code 1, and prints no later line.
+TEST_P(BrokenFactTest, EndsTheRunAtItsCheck) {
+    const BrokenFact& fact = GetParam();
+    const BrokenWorld world(fact.edits);
+    const auto result = runProgram({"--smoke-test"}, world.binary());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, fact.failedLine, ""))) << result.out;
+    EXPECT_NE(result.err.find(" ERROR: zalvek: " + fact.message + "\n"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Smoke, BrokenFactTest,
+    ::testing::Values(
+        // Austria under another code, in both files that name it.
+        BrokenFact{"AustriaRenamed",
+                   {{"countries.json", "\"id\":\"AUT\"", "\"id\":\"XAU\""},
+                    {"water-territories.json", "\"AUT\"", "\"XAU\""}},
+                   "Kantengrenzen",
+                   "Laender-Hover fehlgeschlagen"},
+        BrokenFact{"LakeRenamed",
+                   {{"lakes.json", "\"Wolfgangsee\"", "\"Wolfgang-See\""}},
+                   "Seennamen",
+                   "Seen-Mouseover fehlgeschlagen: Wolfgangsee"},
+        BrokenFact{"RiverRenamed",
+                   {{"river-names.json", "\"March\"", "\"Marsch\""}},
+                   "Donau, March und Rhein",
+                   "Fluss-Mouseover fehlt: March, Zoom 3"}),
+    [](const ::testing::TestParamInfo<BrokenFact>& info) { return info.param.name; });
+
+// In test mode a failed check ends the run before the tour.
+TEST(Smoke, FailedCheckInTestModeStartsNoTour) {
+    const BrokenWorld world({{"river-names.json", "\"March\"", "\"Marsch\""}});
+    const auto result = runProgram({"--testmode"}, world.binary());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "Donau, March und Rhein", ""))) << result.out;
+    EXPECT_NE(result.err.find(" INFO: Test mode: failed\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("SDL-Pruefungen bestanden"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Test mode: Tour"), std::string::npos) << result.err;
 }
 
 }  // namespace
