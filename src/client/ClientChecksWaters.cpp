@@ -21,7 +21,7 @@ void checkSeaNames(Client& client) {
         const char* name;
         Point geography;  // open water, away from national waters
     };
-    constexpr std::array probes{Probe{"Ostsee", {19.0, 55.8}},           Probe{"Adriatisches Meer", {15.5, 43.0}},
+    constexpr std::array probes{Probe{"Ostsee", {17.5, 55.5}},           Probe{"Adriatisches Meer", {15.5, 43.0}},
                                 Probe{"Schwarzes Meer", {34.0, 43.5}},   Probe{"Atlantischer Ozean", {-35.0, 35.0}},
                                 Probe{"Pazifischer Ozean", {-140, 10}}, Probe{"Nordsee", {3.5, 56.0}}};
     client.focusGeography(vienna, 1);
