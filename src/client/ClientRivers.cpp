@@ -150,6 +150,9 @@ void Client::buildBridge() {
     }
     ++mapGeneration;
     miniTexture.reset();
+    if (battle) {
+        battle->forgetMoves();  // moves before the new crossing can no longer be taken back
+    }
     // A shown range is refreshed, so the new crossing can be used at once.
     if (selectedUnit && !range.empty()) {
         range = army.reachable(gameMap(), *selectedUnit);
