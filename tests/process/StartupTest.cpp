@@ -42,6 +42,7 @@ TEST(Startup, MapOptionDecidesWhichDataFilesAreRead) {
     const std::vector<std::string> defaultOnly = {"units.json", "water-territories.json", "river-names.json",
                                                   "Laenderraster", "battles.json"};
     const Case cases[] = {
+        {"operational", always, {"cities.json", "countries.json"}},
         {"world", {"cities.json", "countries.json"}, {}},
     };
     for (const Case& c : cases) {
