@@ -13,6 +13,7 @@
 #include "CountryGrid.hpp"
 #include "LayerCache.hpp"
 #include "Map.hpp"
+#include "PlaceSearch.hpp"
 #include "RiverGraphics.hpp"
 #include "RiverNames.hpp"
 #include "Sdl.hpp"
@@ -206,6 +207,21 @@ public:
     UnitListWindow unitListWindow() const;
     // Where the first objective line stands; the unit list ends above it.
     int objectivesTop() const;
+
+    // --- place search (ClientSearch) --------------------------------------------------------
+    // The one-line search field: while open, every key goes to it and not to the map.
+    struct PlaceSearchField {
+        bool open = false;
+        std::string query;
+        std::vector<PlaceMatch> matches;
+        std::size_t chosen = 0;
+    };
+    void openPlaceSearch();
+    void placeSearchKey(const SDL_KeyboardEvent& key);
+    std::string placeMatchText(const PlaceMatch& match) const;
+    int placeSearchWidth() const;
+    void renderPlaceSearch(SDL_Renderer* renderer) const;
+    PlaceSearchField placeSearch;
 
     // --- scale bar and pointer position (ClientScaleBar) ------------------------------------
     // The map's scale at the centre's latitude; none on other maps and in the world view.

@@ -29,12 +29,13 @@ void Client::render(SDL_Renderer* renderer) const {
     renderOperationCities(renderer);
     renderCities(renderer);
     renderObjectives(renderer);
+    // The scale bar lies under the units, so a unit in the corner stays visible.
+    renderScaleBar(renderer);
     renderUnits(renderer);
     renderBridgePreview(renderer);
     if (movementPreviewVisible()) {
         renderPathPreview(renderer);
     }
-    renderScaleBar(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 
     renderHeader(renderer);
@@ -42,6 +43,7 @@ void Client::render(SDL_Renderer* renderer) const {
     renderBattleLog(renderer);
     renderOutcome(renderer);
     renderFooter(renderer);
+    renderPlaceSearch(renderer);
 }
 
 // Roads join the centres of neighbouring road fields; a bridge field gets a gold mark.

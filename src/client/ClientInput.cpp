@@ -30,7 +30,11 @@ void Client::event(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        keyDown(event.key);
+        if (placeSearch.open) {
+            placeSearchKey(event.key);
+        } else {
+            keyDown(event.key);
+        }
         break;
     case SDL_MOUSEMOTION:
         mouse = {static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)};
@@ -106,6 +110,9 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_s:
     case SDLK_DOWN:
         camera.y -= keyPan;
+        break;
+    case SDLK_f:
+        openPlaceSearch();
         break;
     case SDLK_BACKSPACE:
         takeBackMove();
