@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -217,6 +218,101 @@ TEST_F(WorldData, CaspianDepressionIsNoWetland) {
     const Point hi{53.0, 49.0};
     EXPECT_LT(landShare(lo, hi, Terrain::Wetland), 0.2);
     EXPECT_GT(landShare(lo, hi, Terrain::Plain) + landShare(lo, hi, Terrain::Scrub) + landShare(lo, hi, Terrain::Desert), 0.5);
+}
+
+// Climate isolines used as hard class boundaries drew straight east-west edges (the Sahel at
+// 17.3 N, Quebec at 54.5 N). Rows two apart line up field by field; over 300 fields of land
+// cover in both, no cover class may change its share by 30 points or more.
+TEST_F(WorldData, LandCoverBoundariesAreNoStraightEastWestLines) {
+    constexpr int window = 300;
+    constexpr double jump = 0.30;
+    const Terrain classes[] = {Terrain::Plain,   Terrain::Forest, Terrain::Farmland,
+                               Terrain::Wetland, Terrain::Desert, Terrain::Scrub};
+    constexpr int count = static_cast<int>(std::size(classes));
+    const int width = map_->width();
+    // Per row and column: running counts of the cover fields and of each class before it.
+    const auto prefixes = [&](int row) {
+        std::vector<std::array<int, count + 1>> sums(static_cast<std::size_t>(width) + 1);
+        for (int column = 0; column < width; ++column) {
+            auto next = sums[static_cast<std::size_t>(column)];
+            const Terrain here = map_->at(map_->hexAt(column, row)).terrain;
+            for (int k = 0; k < count; ++k) {
+                if (here == classes[k]) {
+                    ++next[static_cast<std::size_t>(k)];
+                    ++next[count];
+                }
+            }
+            sums[static_cast<std::size_t>(column) + 1] = next;
+        }
+        return sums;
+    };
+    std::vector<std::vector<std::array<int, count + 1>>> rows;
+    for (int row = 0; row < 2 && row < map_->height(); ++row) rows.push_back(prefixes(row));
+    int edges = 0;
+    for (int row = 0; row + 2 < map_->height(); ++row) {
+        rows.push_back(prefixes(row + 2));
+        const auto& upper = rows[rows.size() - 3];
+        const auto& lower = rows.back();
+        int lastReported = -window;
+        for (int start = 0; start + window <= width; ++start) {
+            const auto in = [&](const auto& sums, int k) {
+                return sums[static_cast<std::size_t>(start + window)][static_cast<std::size_t>(k)] -
+                       sums[static_cast<std::size_t>(start)][static_cast<std::size_t>(k)];
+            };
+            const int coverUpper = in(upper, count);
+            const int coverLower = in(lower, count);
+            if (coverUpper < 0.8 * window || coverLower < 0.8 * window) continue;
+            for (int k = 0; k < count; ++k) {
+                const double change = std::abs(static_cast<double>(in(upper, k)) / coverUpper -
+                                               static_cast<double>(in(lower, k)) / coverLower);
+                if (change >= jump && start - lastReported >= window) {
+                    lastReported = start;
+                    const Point where = map_->geography(map_->hexAt(start + window / 2, row));
+                    if (++edges <= 5) {
+                        ADD_FAILURE() << terrainId(classes[k]) << " springt um " << change << " bei " << where.x
+                                      << "," << where.y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(edges, 0);
+}
+
+// The land mask once counted the nodes on the date line as land wherever an island polygon is
+// cut there, which drew a line of land one field wide north of Taveuni (Fiji).
+TEST_F(WorldData, NoLineOfLandRunsAlongTheDateLine) {
+    int run = 0;
+    int longest = 0;
+    for (int row = 0; row < map_->height(); ++row) {
+        const int column = row % 2 == 1 ? map_->width() - 1 : 0;  // the field centred nearest 180 degrees
+        const auto water = [&](int c) {
+            return map_->at(map_->hexAt((c + map_->width()) % map_->width(), row)).terrain == Terrain::Water;
+        };
+        run = !water(column) && water(column - 1) && water(column + 1) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 3);
+}
+
+// The Nile is lined by its valley of farmland from Aswan to Cairo, not by scattered specks.
+TEST_F(WorldData, NileValleyIsFarmlandFromAswanToCairo) {
+    const RiverNames names = RiverNames::load(*map_, dataDir / "river-names.json");
+    int edges = 0;
+    int watered = 0;
+    for (std::size_t i = 0; i < map_->rivers().size(); ++i) {
+        const RiverEdge& edge = map_->rivers()[i];
+        const double latitude = map_->geography(edge.a).y;
+        if (names.at(i) != "Nil" || latitude < 24.2 || latitude > 30.0) continue;
+        ++edges;
+        const auto farmed = [&](Hex h) {
+            const Terrain t = map_->at(h).terrain;
+            return t == Terrain::Farmland || t == Terrain::City || t == Terrain::Water;
+        };
+        watered += farmed(edge.a) || farmed(edge.b);
+    }
+    ASSERT_GT(edges, 200);
+    EXPECT_GT(watered, 0.9 * edges);
 }
 
 TEST_F(WorldData, NamedTownsAreCitiesOnLandInTheirOwnFields) {

@@ -43,9 +43,9 @@ def sample_image(image):
     return out
 
 
-def rasterize(path, where=None):
-    """Fields whose centre lies in a polygon of the vector file at `path`
-    (optionally filtered by an OGR attribute filter), as a uint8 mask."""
+def _burn(path, where, options):
+    """Double-width raster (uint8) with 1 where the features of the vector
+    file at `path` (optionally filtered by an OGR attribute filter) lie."""
     driver = gdal.GetDriverByName("MEM")
     target = driver.Create("", DOUBLE_WIDTH, grid.HEIGHT, 1, gdal.GDT_Byte)
     half = FIELD_DEGREES / 2.0
@@ -57,7 +57,21 @@ def rasterize(path, where=None):
     # The FlightGear shapes carry no projection file; all layers are WGS 84.
     gdal.PushErrorHandler("CPLQuietErrorHandler")
     try:
-        gdal.RasterizeLayer(target, [1], layer, burn_values=[1])
+        gdal.RasterizeLayer(target, [1], layer, burn_values=[1], options=options)
     finally:
         gdal.PopErrorHandler()
-    return fields_from_double(target.GetRasterBand(1).ReadAsArray())
+    return target.GetRasterBand(1).ReadAsArray()
+
+
+def rasterize(path, where=None):
+    """Fields whose centre lies in a polygon of the vector file at `path`
+    (optionally filtered by an OGR attribute filter), as a uint8 mask."""
+    return fields_from_double(_burn(path, where, []))
+
+
+def rasterize_lines(path, where=None):
+    """Fields that a line of the vector file at `path` crosses in the field's
+    row, as a uint8 mask: a field spans its own pixel of the double-width
+    raster and half of each pixel beside it."""
+    raster = _burn(path, where, ["ALL_TOUCHED=TRUE"])
+    return fields_from_double(raster | np.roll(raster, 1, axis=1) | np.roll(raster, -1, axis=1))

@@ -13,6 +13,7 @@ array per quantity:
                (brighter is warmer or wetter)
   urban        Natural Earth urban areas
   glacier      Natural Earth glaciers and Antarctic ice shelves
+  big_river    fields crossed by a Natural Earth river of width class 2 or more
   wet_region   Natural Earth wetland regions (1: Pantanal, Sundarbans ...) and
                delta regions (2: the Danube, Volga, Lena and Niger deltas ...)
   settlement   density of GeoNames places around the field (places per
@@ -30,6 +31,7 @@ from scipy import ndimage
 
 import grid
 import sampling
+from stage_rivers import WIDE_RANK
 
 Image.MAX_IMAGE_PIXELS = None
 MARBLE_EARTH = "maps/earth"
@@ -40,6 +42,8 @@ RELIEF_METRES = [24, 241, 567, 987, 1993, 3764, 5238, 8000]
 # Grey of the SRTM relief tiles below which land lies below sea level (the
 # shores of the Caspian Sea, at -28 m, are 87; the sea-level contour is 95).
 SEA_LEVEL_GREY = 95
+# Half-width, in double-width raster pixels, of the land mask across the date line.
+SEAM_PIXELS = 64
 # Radius, in relief pixels (about 3.7 km), of the window for local relief.
 RELIEF_RADIUS = 3
 # Window, in texture pixels (about 5 km), of the colour average.
@@ -59,20 +63,41 @@ def _mosaic(folder, extension, mode):
         for row in rows if pathlib.Path(row).is_dir()], axis=0)
 
 
-def _landmask_band(rows, folder):
-    """GSHHG mask for the rows [first, last) at the double-width raster."""
+def _gmt_landmask(west, pixels, rows, path):
+    """GSHHG mask (0 ocean, 1 land, 2 lake) of the rows [first, last) at
+    `pixels` nodes of the double-width raster eastward from longitude `west`.
+    GMT counts the nodes on the edges of its region as inside the polygons it
+    clips there, so the mask is made one row larger on each side (where the
+    globe has one) and those rows are dropped."""
     first, last = rows
+    above, below = int(first > 0), int(last < grid.HEIGHT)
     half = sampling.FIELD_DEGREES / 2.0
-    north = 90.0 - (first + 0.5) * sampling.ROW_DEGREES
-    south = 90.0 - (last - 0.5) * sampling.ROW_DEGREES
-    path = folder / f"landmask-{first}.nc"
-    subprocess.run(["gmt", "grdlandmask", f"-R-180/{180.0 - half!r}/{south!r}/{north!r}",
+    north = 90.0 - (first - above + 0.5) * sampling.ROW_DEGREES
+    south = 90.0 - (last + below - 0.5) * sampling.ROW_DEGREES
+    east = west + (pixels - 1) * half
+    subprocess.run(["gmt", "grdlandmask", f"-R{west!r}/{east!r}/{south!r}/{north!r}",
                     f"-I{half!r}/{sampling.ROW_DEGREES!r}", "-Df", "-N0/1/2/1/2",
                     f"-G{path}=nb"], check=True)
     raw = subprocess.run(["gmt", "grd2xyz", str(path), "-ZTLc"], check=True,
                          capture_output=True).stdout
     path.unlink()
-    return np.frombuffer(raw, dtype=np.uint8).reshape(last - first, sampling.DOUBLE_WIDTH)
+    mask = np.frombuffer(raw, dtype=np.uint8).reshape(last - first + above + below, pixels)
+    return mask[above:above + last - first]
+
+
+def _landmask_band(rows, folder):
+    """GSHHG mask for the rows [first, last) at the double-width raster. The
+    region of the whole globe has its edges at the date line (see
+    _gmt_landmask); the columns beside it come from a second mask in which
+    they are inner nodes."""
+    first, _ = rows
+    half = sampling.FIELD_DEGREES / 2.0
+    mask = _gmt_landmask(-180.0, sampling.DOUBLE_WIDTH, rows, folder / f"landmask-{first}.nc").copy()
+    seam = _gmt_landmask(180.0 - SEAM_PIXELS * half, 2 * SEAM_PIXELS + 1, rows,
+                         folder / f"landmask-seam-{first}.nc")
+    mask[:, -(SEAM_PIXELS - 1):] = seam[:, 1:SEAM_PIXELS]
+    mask[:, :SEAM_PIXELS] = seam[:, SEAM_PIXELS:2 * SEAM_PIXELS]
+    return mask
 
 
 def landmask(folder):
@@ -162,5 +187,7 @@ def run(context):
     save("wet_region", np.maximum(sampling.rasterize(regions, where="featurecla = 'Wetlands'"),
                                   2 * sampling.rasterize(regions, where="featurecla = 'Delta'")))
     save("settlement", settlement(json.loads(context.work("places.json").read_text())))
+    save("big_river", sampling.rasterize_lines(ne["ne_10m_rivers_lake_centerlines"],
+                                               where=f"featurecla = 'River' AND scalerank <= {WIDE_RANK}"))
     save("glacier", sampling.rasterize(ne["ne_10m_glaciated_areas"])
          | sampling.rasterize(ne["ne_10m_antarctic_ice_shelves_polys"]))

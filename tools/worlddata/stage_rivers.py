@@ -45,10 +45,15 @@ BATTLE_REACH_KM = 300.0
 EARTH_RADIUS_KM = 6371.0088
 
 
+# Natural Earth ranks of the main layer drawn in width classes 3 and 2.
+WIDEST_RANK = 3
+WIDE_RANK = 6
+
+
 def width_class(layer, rank):
     if layer != LAYERS[0] or rank is None:
         return 1
-    return 3 if rank <= 3 else 2 if rank <= 6 else 1
+    return 3 if rank <= WIDEST_RANK else 2 if rank <= WIDE_RANK else 1
 
 
 class NameTable:

@@ -7,10 +7,14 @@ glaciers and ice shelves, Mountain and Hills from the local relief and height,
 City from mapped urban areas. The remaining land is classified from the
 true-colour Earth (dark green canopy, bare sand and rock) together with the
 climate maps (dry, cold), the relief (flat wet lowland) and the density of
-settlements (farmed land is densely settled). The texture paints land below
+settlements (farmed land is densely settled); large rivers in the desert water
+a valley of farmland. The texture paints land below
 sea level (the Caspian Depression) like water; there its water tint counts for
-nothing. Finally single-field noise is removed so that the map shows regions
-rather than speckle.
+nothing. Climate thresholds are judged on the climate maps with a fixed
+smooth noise, so that where the climate is zonal (the Sahel, the edge of the
+boreal forest) the class boundaries are ragged like the real transitions
+rather than straight east-west lines along an isoline. Finally single-field
+noise is removed so that the map shows regions rather than speckle.
 """
 import numpy as np
 from scipy import ndimage
@@ -33,6 +37,16 @@ DEPRESSION_OPENING = 3
 DEPRESSION_FIELDS = 200
 DEPRESSION_MARGIN = 4
 RELIEF_LATITUDE = 60.0
+# Fields on each side of a large river that its valley farmland covers.
+VALLEY_REACH = 1
+# The climate noise: unit noise smoothed over these radii in fields (about 20
+# and 80 km), one field for precipitation and one for temperature, with fixed
+# seeds. Precipitation varies by a factor exp(PRECIP_NOISE * noise), the
+# temperature maps by TEMPERATURE_NOISE grey levels per unit.
+CLIMATE_NOISE_RADII = (4.0, 16.0)
+PRECIP_NOISE = 0.2
+TEMPERATURE_NOISE = 3.0
+PRECIP_SEED, TEMPERATURE_SEED = 1, 2
 
 
 def _load(context, name):
@@ -45,6 +59,17 @@ def _mean_around(values, rounds):
     for _ in range(rounds):
         result = (result + sum(grid.neighbour_arrays(result))) / 7.0
     return result
+
+
+def climate_noise(seed):
+    """Smooth noise of unit deviation on the grid, wrapping east-west."""
+    rng = np.random.default_rng(seed)
+    noise = np.zeros((grid.HEIGHT, grid.WIDTH), dtype=np.float32)
+    for radius in CLIMATE_NOISE_RADII:
+        white = rng.standard_normal((grid.HEIGHT, grid.WIDTH), dtype=np.float32)
+        smooth = ndimage.gaussian_filter(white, radius, mode=("nearest", "wrap"))
+        noise += smooth / smooth.std()
+    return noise / noise.std()
 
 
 def _grow(mask, rounds, combine):
@@ -152,16 +177,24 @@ def run(context):
     surface = _load(context, "surface")
     elevation = _load(context, "elevation")
     relief = _load(context, "relief")
-    precip = _load(context, "precip_jul").astype(np.int16) + _load(context, "precip_dec")
+    precip = (_load(context, "precip_jul").astype(np.int16) + _load(context, "precip_dec")) \
+        * np.exp(PRECIP_NOISE * climate_noise(PRECIP_SEED))
     lakes = _mean_around(surface == 2, 3)
     tint = np.where(depressions(_load(context, "below_sea"), surface), 0, _load(context, "tint"))
     july, december = _load(context, "temp_jul"), _load(context, "temp_dec")
+    warmth = TEMPERATURE_NOISE * climate_noise(TEMPERATURE_SEED)
     print("  land cover", flush=True)
     codes = classify_cover(_load(context, "colour"), tint,
-                           np.maximum(july, december), np.minimum(july, december), precip,
+                           np.maximum(july, december) + warmth, np.minimum(july, december) + warmth,
+                           precip,
                            _load(context, "settlement"), relief, elevation, lakes,
                            _load(context, "wet_region"))
     codes = majority(codes, COVER, COVER_ROUNDS)
+    # A large river crossing the desert waters a valley of farmland (the Nile,
+    # the Euphrates, the Amu Darya). It is set after the smoothing, which would
+    # wear the narrow strip down to specks.
+    valley = _grow(_load(context, "big_river") > 0, VALLEY_REACH, np.logical_or)
+    codes[valley & (codes == DESERT)] = FARMLAND
     print("  relief", flush=True)
     shaped = relief_classes(elevation, relief)
     shaped = majority(shaped, (0, HILLS, MOUNTAIN), 1)
