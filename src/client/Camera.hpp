@@ -3,6 +3,8 @@
 #include "Hex.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <array>
 
 namespace zalvek {
@@ -46,6 +48,30 @@ inline std::array<Point, 6> screenCorners(Hex h, const Camera& view) {
         c = view.toScreen(c);
     }
     return result;
+}
+
+// A move of the view by whole pixels: what was drawn at (x, y) now lies at (x + dx, y + dy).
+struct PixelPan {
+    int dx = 0;
+    int dy = 0;
+};
+
+// The pan from one view to another of the same scale and stretches, when it is by whole pixels
+// and smaller than w x h, so that part of a w x h picture of the old view can be kept.
+inline std::optional<PixelPan> pixelPan(const Camera& before, const Camera& after, int w, int h) {
+    if (before.scale != after.scale || before.horizontalScale != after.horizontalScale ||
+        before.verticalScale != after.verticalScale) {
+        return std::nullopt;
+    }
+    // A pan by whole pixels from a fractional camera position leaves a rounding error in the
+    // difference; such a pan still counts as whole.
+    const double dx = std::round(after.x - before.x);
+    const double dy = std::round(after.y - before.y);
+    if (std::abs(after.x - before.x - dx) > 1e-6 || std::abs(after.y - before.y - dy) > 1e-6 ||
+        std::abs(dx) >= w || std::abs(dy) >= h) {
+        return std::nullopt;
+    }
+    return PixelPan{static_cast<int>(dx), static_cast<int>(dy)};
 }
 
 // Vertical stretch of a world map: 1 while zoom * mapHeight stays at or below 540, growing

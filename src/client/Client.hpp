@@ -114,9 +114,11 @@ public:
     // --- terrain (ClientTerrain) -----------------------------------------------------------
     // The one detail-zoom test: terrain textures, units, city symbol sizes and lake details.
     bool terrainDetailsVisible() const { return camera.scale >= 14; }
-    // The terrain of the whole map area, into the current target; the caller sets the clip.
-    void drawTerrain(SDL_Renderer* renderer) const;
-    // The terrain layer, kept in a window-sized texture until the view or the map changes.
+    // The terrain of the whole map area, into the current target; the caller sets the clip. With
+    // a region, world maps leave out field pieces that cannot show inside it.
+    void drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
+    // The terrain layer, kept in a window-sized texture until the view or the map changes; on a
+    // world map at detail zoom a pan by whole pixels shifts it and draws only the uncovered strips.
     void renderTerrain(SDL_Renderer* renderer) const;
     // Cuts game field `visible` into the pieces of the detailed map's fields it covers and calls
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
@@ -382,6 +384,7 @@ public:
     bool bridgeMode = false;
     unsigned mapGeneration = 0;
     mutable Texture terrainTexture;
+    mutable Texture terrainSpare;  // the other half of the terrain layer's shift
     mutable Texture overviewTexture;
     mutable std::vector<std::uint32_t> overviewPixels;
     mutable CacheKey overviewKey;
@@ -395,7 +398,12 @@ public:
 private:
     // The passes of drawTerrain: field pieces of a world map; flat colours, tiles and seams of
     // other maps.
-    void drawFieldPieces(SDL_Renderer* renderer) const;
+    void drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const;
+    // The terrain layer drawn afresh into terrainTexture.
+    void redrawTerrain(SDL_Renderer* renderer) const;
+    // The terrain layer moved by the pan since terrainKey with only the uncovered strips drawn;
+    // false when the last picture cannot be kept.
+    bool shiftTerrain(SDL_Renderer* renderer) const;
     void drawFlatTerrain(SDL_Renderer* renderer) const;
     void drawTerrainTiles(SDL_Renderer* renderer) const;
     void drawTerrainSeams(SDL_Renderer* renderer) const;

@@ -13,6 +13,50 @@ namespace {
 
 constexpr SDL_Color cursorColor{159, 222, 235, 255};
 
+// Whether points, widened by two pixels for the rounding of the renderer, reach into the rectangle.
+bool touches(const std::array<Point, 6>& points, const SDL_Rect& r) {
+    Point low = points[0];
+    Point high = points[0];
+    for (const Point& p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return high.x + 2 >= r.x && low.x - 2 <= r.x + r.w && high.y + 2 >= r.y && low.y - 2 <= r.y + r.h;
+}
+
+bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The parts of `area` a pan leaves uncovered: a column strip the width of dx and a row strip
+// the height of dy beside it, not overlapping.
+std::vector<SDL_Rect> uncoveredStrips(const SDL_Rect& area, PixelPan pan) {
+    std::vector<SDL_Rect> strips;
+    const int columns = std::abs(pan.dx);
+    const int rows = std::abs(pan.dy);
+    if (columns > 0) {
+        strips.push_back({pan.dx > 0 ? area.x : area.x + area.w - columns, area.y, columns, area.h});
+    }
+    if (rows > 0) {
+        strips.push_back({pan.dx > 0 ? area.x + columns : area.x, pan.dy > 0 ? area.y : area.y + area.h - rows,
+                          area.w - columns, rows});
+    }
+    return strips;
+}
+
+// Makes the texture the render target, cleared to the background and clipped to the area.
+// Dropping the caller's clip before the switch matters: the GL renderers otherwise keep the
+// window's scissor for an equal clip rectangle set on the texture.
+void startTerrainTarget(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area) {
+    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+    sdlCheck(SDL_SetRenderTarget(renderer, texture));
+    const SDL_Color clear = frame::background;
+    sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
+    sdlCheck(SDL_RenderClear(renderer));
+    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+}
+
 void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
     line(renderer, {centre.x - arm, centre.y}, {centre.x + arm, centre.y}, color);
     line(renderer, {centre.x, centre.y - arm}, {centre.x, centre.y + arm}, color);
@@ -20,11 +64,11 @@ void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
 
 }  // namespace
 
-void Client::drawTerrain(SDL_Renderer* renderer) const {
+void Client::drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region) const {
     if (map.isWorld()) {
         renderOverview(renderer, false);
         if (terrainDetailsVisible()) {
-            drawFieldPieces(renderer);
+            drawFieldPieces(renderer, region);
         }
         return;
     }
@@ -36,18 +80,33 @@ void Client::drawTerrain(SDL_Renderer* renderer) const {
 }
 
 // Every game field shows its one land terrain; only water of the detailed map cuts through it,
-// except in city fields.
-void Client::drawFieldPieces(SDL_Renderer* renderer) const {
+// except in city fields. On the software renderer the pieces' points are rounded down to whole
+// pixels, as that renderer would truncate them anyway, so the picture moves exactly with a pan
+// by whole pixels and the cached layer can be shifted.
+void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const {
     const Map& grid = gameMap();
+    const Camera game = gameCamera();
+    const bool whole = softwareRenderer(renderer);
     TerrainIcons textures(terrainArt.get());
+    std::vector<Point> snapped;
     forVisibleGame([&](Hex visible, Hex field) {
+        if (region != nullptr && !touches(screenCorners(visible, game), *region)) {
+            return;
+        }
         const std::uint32_t variation = terrainVariation(field);
         const Terrain land = fieldLandTerrain(grid, field);
         const bool urban = grid.at(field).terrain == Terrain::City;
         sourceFieldPieces(visible, [&](const std::array<Point, 6>& fieldCorners, const std::vector<Point>& piece,
                                        Terrain geographic) {
-            textures.addTerrainArea(urban ? land : fieldPieceTerrain(land, geographic), fieldCorners, piece,
-                                    variation);
+            const Terrain shown = urban ? land : fieldPieceTerrain(land, geographic);
+            if (!whole) {
+                textures.addTerrainArea(shown, fieldCorners, piece, variation);
+                return;
+            }
+            snapped.resize(piece.size());
+            std::transform(piece.begin(), piece.end(), snapped.begin(),
+                           [](Point p) { return Point{std::floor(p.x), std::floor(p.y)}; });
+            textures.addTerrainArea(shown, fieldCorners, snapped, variation);
         });
     });
     textures.draw(renderer);
@@ -122,35 +181,62 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
         return;
     }
     const CacheKey key = currentKey(camera);
-    bool dirty = !(terrainKey == key);
+    const bool dirty = !(terrainKey == key);
     if (!terrainTexture || terrainKey.width != width || terrainKey.height != height) {
         terrainTexture.reset();
+        terrainSpare.reset();
         terrainTexture.reset(
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
         if (!terrainTexture) {
             drawTerrain(renderer);  // the next frame tries again
             return;
         }
-        terrainKey.width = width;
-        terrainKey.height = height;
-        dirty = true;
+        terrainKey = {};
+        redrawTerrain(renderer);
+    } else if (dirty && !shiftTerrain(renderer)) {
+        redrawTerrain(renderer);
     }
+    terrainKey = key;
     const SDL_Rect area = viewport();
-    if (dirty) {
-        // Dropping the caller's clip before the switch matters: the GL renderers otherwise keep
-        // the window's scissor for an equal clip rectangle set on the texture.
-        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        sdlCheck(SDL_SetRenderTarget(renderer, terrainTexture.get()));
-        const SDL_Color clear = frame::background;
-        sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
-        sdlCheck(SDL_RenderClear(renderer));
-        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-        drawTerrain(renderer);
-        sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
-        terrainKey = key;
-    }
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
     sdlCheck(SDL_RenderCopy(renderer, terrainTexture.get(), nullptr, nullptr));
+}
+
+void Client::redrawTerrain(SDL_Renderer* renderer) const {
+    startTerrainTarget(renderer, terrainTexture.get(), viewport());
+    drawTerrain(renderer);
+    sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+}
+
+// Only the world's detail terrain is worth it, and only the software renderer, whose rounding
+// the field pieces follow, moves it exactly; the full redraw is the reference it must equal.
+bool Client::shiftTerrain(SDL_Renderer* renderer) const {
+    const SDL_Rect area = viewport();
+    if (!map.isWorld() || !terrainDetailsVisible() || terrainKey.generation != mapGeneration ||
+        !softwareRenderer(renderer)) {
+        return false;
+    }
+    const std::optional<PixelPan> pan = pixelPan(terrainKey.camera, camera, area.w, area.h);
+    if (!pan) {
+        return false;
+    }
+    if (!terrainSpare) {
+        terrainSpare.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!terrainSpare) {
+            return false;
+        }
+    }
+    startTerrainTarget(renderer, terrainSpare.get(), area);
+    const SDL_Rect moved{area.x + pan->dx, area.y + pan->dy, area.w, area.h};
+    sdlCheck(SDL_RenderCopy(renderer, terrainTexture.get(), &area, &moved));
+    for (const SDL_Rect& strip : uncoveredStrips(area, *pan)) {
+        sdlCheck(SDL_RenderSetClipRect(renderer, &strip));
+        drawTerrain(renderer, &strip);
+    }
+    sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+    std::swap(terrainTexture, terrainSpare);
+    return true;
 }
 
 void Client::outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const {

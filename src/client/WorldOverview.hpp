@@ -300,19 +300,11 @@ struct OverviewShift {
 // The shift that turns the raster drawn for `before` into one for `after`, when there is one.
 inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_t>& pixels, const Camera& before,
                                                   const Camera& after, int w, int h) {
-    if (pixels.size() != static_cast<std::size_t>(w) * h || before.scale != after.scale ||
-        before.horizontalScale != after.horizontalScale || before.verticalScale != after.verticalScale) {
+    const std::optional<PixelPan> pan = pixelPan(before, after, w, h);
+    if (pixels.size() != static_cast<std::size_t>(w) * h || !pan) {
         return std::nullopt;
     }
-    // A pan by whole pixels from a fractional camera position leaves a rounding error in the
-    // difference; such a pan still counts as whole.
-    const double dx = std::round(after.x - before.x);
-    const double dy = std::round(after.y - before.y);
-    if (std::abs(after.x - before.x - dx) > 1e-6 || std::abs(after.y - before.y - dy) > 1e-6 ||
-        std::abs(dx) >= w || std::abs(dy) >= h) {
-        return std::nullopt;
-    }
-    return OverviewShift{&pixels, static_cast<int>(dx), static_cast<int>(dy)};
+    return OverviewShift{&pixels, pan->dx, pan->dy};
 }
 
 // The overview raster without rivers. From zoom 2 on one hex lookup colours the whole run of a

@@ -121,6 +121,58 @@ TEST_F(ClientTerrain, WorldFieldsShowTheirLandTerrainWithDetailedWaterCut) {
     EXPECT_EQ(at(centre(6, 2)), cell(6, 2, Terrain::Forest)) << "grid water takes its neighbours' land";
 }
 
+// A world whose terrain, water included, changes from field to field.
+std::vector<std::string> patchworkRows(int width, int height) {
+    const std::string letters = "pfhwmasdibww";
+    std::vector<std::string> rows(height, std::string(width, 'p'));
+    unsigned seed = 3;
+    for (std::string& row : rows) {
+        for (char& field : row) {
+            seed = seed * 1103515245u + 12345u;
+            field = letters[(seed >> 16) % letters.size()];
+        }
+    }
+    return rows;
+}
+
+TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
+    const Map world = letterMap(patchworkRows(60, 40), true);
+    Client panned = client(world);
+    Canvas truthFrame{1280, 850};
+    Client truth(world, {});
+    truth.terrainArt = TerrainArt::fromSurface(truthFrame.renderer(), *testing::diagnosticAtlas());
+    panned.centerOn(hexToWorld({20, 20}), 23.7);
+    ASSERT_TRUE(panned.terrainDetailsVisible());
+    panned.camera.x += 0.37;  // a fractional start, as after zooming
+    panned.renderTerrain(frame.renderer());
+    const SDL_Rect area = panned.viewport();
+    const std::vector<std::pair<int, int>> pans = {{8, 3}, {-5, -7}, {0, 4}, {13, 0}, {-1, 1}, {-700, 2}};
+    for (const auto& [dx, dy] : pans) {
+        panned.camera.x += dx;
+        panned.camera.y += dy;
+        panned.renderTerrain(frame.renderer());
+        truth.camera = panned.camera;
+        truth.terrainTexture.reset();
+        truth.renderTerrain(truthFrame.renderer());
+        std::size_t differing = 0;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                differing += frame.pixel(x, y) != truthFrame.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "after the pan by " << dx << ", " << dy;
+    }
+
+    // The kept part really is the old picture: a map swapped without a new generation shows
+    // only in the strip the pan uncovers.
+    const std::uint32_t before = frame.pixel(area.w / 2, area.y + area.h / 2);
+    panned.map = letterMap(std::vector<std::string>(40, std::string(60, 'w')), true);
+    panned.camera.x += 6;
+    panned.renderTerrain(frame.renderer());
+    EXPECT_EQ(frame.pixel(area.w / 2 + 6, area.y + area.h / 2), before);
+    EXPECT_EQ(frame.pixel(2, area.y + area.h / 2), rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water))));
+}
+
 TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
     Client c = client(letterMap(uniformRows('p', 30, 20), false));
     const Point field = hexToWorld({10, 10});
