@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "WorkerThreads.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,9 @@ class Map {
 public:
     static Map load(std::istream& input);
     static Map load(const std::filesystem::path& path);
-    static Map regularWorld(const Map& source, double ratio);
+    // The terrain of the grid is resampled by rows on up to `threads` threads; the grid is the
+    // same for any number.
+    static Map regularWorld(const Map& source, double ratio, unsigned threads = workerCount());
 
     Point sourcePoint(Point p) const { return {p.x * sourceScaleX_, p.y * sourceScaleY_}; }
     Point gridPoint(Point p) const { return {p.x / sourceScaleX_, p.y / sourceScaleY_}; }

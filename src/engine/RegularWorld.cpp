@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::size_t noEdge = std::numeric_limits<std::size_t>::max();
 constexpr std::int64_t maxGridCells = 64000000;
+// Resampling fewer fields than this on a thread of its own costs more than it saves.
+constexpr std::size_t fieldsPerThread = 1 << 15;
 
 // The three forward edges of a field: east, south-east, south-west.
 constexpr std::array<Hex, 3> forwardSteps = {{{1, 0}, {0, 1}, {-1, 1}}};
@@ -83,8 +85,8 @@ struct Candidate {
 
 class Map::GridBuilder {
 public:
-    GridBuilder(const Map& source, double ratio)
-        : source_(source), grid_(header(source, ratio)), segments_(sourceSegments()),
+    GridBuilder(const Map& source, double ratio, unsigned threads)
+        : source_(source), threads_(threads), grid_(header(source, ratio)), segments_(sourceSegments()),
           graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3) {}
 
     Map build() {
@@ -130,22 +132,31 @@ private:
     // separately, so a sampled city keeps only its road and bridge. This runs for every one of
     // up to 64 million fields, so the source column is folded by hand: it lies within one
     // column of the source's range.
+    // Rows are independent, so blocks of them go to threads of their own.
     void resampleTerrain() {
-        std::uint8_t* tile = grid_.tiles_.data();
-        const int sourceWidth = source_.width_;
-        for (int row = 0; row < grid_.height_; ++row) {
-            for (int col = 0; col < grid_.width_; ++col) {
-                Hex s = worldToHex(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))));
-                s.r = std::clamp(s.r, 0, source_.height_ - 1);
-                int column = source_.column(s);
-                column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
-                std::uint8_t byte =
-                    source_.tiles_[static_cast<std::size_t>(s.r) * sourceWidth + column];
-                if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
-                    byte &= 0x30;
-                }
-                *tile++ = byte;
+        const auto rows = static_cast<std::size_t>(grid_.height_);
+        const unsigned parts = threadsFor(grid_.tiles_.size(), fieldsPerThread, threads_);
+        runParts(parts, [&](unsigned part, unsigned count) {
+            const RowBlock block = rowBlock(rows, part, count);
+            for (std::size_t row = block.first; row < block.last; ++row) {
+                resampleRow(static_cast<int>(row));
             }
+        });
+    }
+
+    void resampleRow(int row) {
+        std::uint8_t* tile = grid_.tiles_.data() + static_cast<std::size_t>(row) * grid_.width_;
+        const int sourceWidth = source_.width_;
+        for (int col = 0; col < grid_.width_; ++col) {
+            Hex s = worldToHex(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))));
+            s.r = std::clamp(s.r, 0, source_.height_ - 1);
+            int column = source_.column(s);
+            column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
+            std::uint8_t byte = source_.tiles_[static_cast<std::size_t>(s.r) * sourceWidth + column];
+            if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
+                byte &= 0x30;
+            }
+            *tile++ = byte;
         }
     }
 
@@ -383,6 +394,7 @@ private:
     }
 
     const Map& source_;
+    unsigned threads_;
     Map grid_;
     std::vector<Segment> segments_;
     RiverGraph graph_;
@@ -391,8 +403,8 @@ private:
     KeyTable<std::uint32_t> candidateIndex_;
 };
 
-Map Map::regularWorld(const Map& source, double ratio) {
-    return GridBuilder(source, ratio).build();
+Map Map::regularWorld(const Map& source, double ratio, unsigned threads) {
+    return GridBuilder(source, ratio, threads).build();
 }
 
 void Map::syncSourceBridge(const Map& source, std::size_t river) {

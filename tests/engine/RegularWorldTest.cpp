@@ -206,6 +206,27 @@ TEST(RegularWorld, SyntheticNetworkKeepsItsLinks) {
     EXPECT_GT(represented, source.rivers().size() * 99 / 100);
 }
 
+TEST(RegularWorld, ThreadsBuildTheGridOfOneThread) {
+    std::istringstream input(testing::syntheticWorld({400, 200, 3000, 5}));
+    const Map source = Map::load(input);
+    const Map one = Map::regularWorld(source, clientRatio, 1);
+    ASSERT_GT(static_cast<std::size_t>(one.width()) * one.height(), 4u << 15) << "enough fields to split";
+    for (const unsigned threads : {2u, 5u}) {
+        const Map many = Map::regularWorld(source, clientRatio, threads);
+        ASSERT_EQ(many.height(), one.height());
+        std::size_t differing = 0;
+        for (int r = 0; r < one.height(); ++r) {
+            for (int c = 0; c < one.width(); ++c) {
+                const Tile a = one.at(one.hexAt(c, r));
+                const Tile b = many.at(many.hexAt(c, r));
+                differing += a.terrain != b.terrain || a.road != b.road || a.bridge != b.bridge;
+            }
+        }
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+        EXPECT_EQ(many.rivers().size(), one.rivers().size()) << threads << " threads";
+    }
+}
+
 TEST(RegularWorld, BendIsNoEdgeButJunctionKeepsIt) {
     // At ratio 0.77 the grid edge between (4, 2) and (4, 3) crosses both segments of this bend
     // right at its corner.
