@@ -187,6 +187,10 @@ void checkSeaNames(Client& client);
 void checkLakeNames(Client& client, SDL_Renderer* renderer);
 void checkLakeWater(Client& client, SDL_Renderer* renderer);
 
+// ClientChecksCities: focus by name, marker picking, the city toggle.
+void checkCitySites(Client& client);
+void checkCityFocus(Client& client);
+
 // ClientChecksRivers: river names under the mouse, bridge building.
 void checkRiverNames(Client& client);
 void checkBridgeBuilding(Client& client);

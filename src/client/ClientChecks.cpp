@@ -144,6 +144,9 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         checks::checkRiverNames(client);
         checks::checkLakeWater(client, renderer);
     }
+    if (defaultWorld) {
+        checks::checkCitySites(client);
+    }
     if (world) {
         checks::checkOverviewSpans(client);
         checks::checkOverviewScroll(client, renderer);
@@ -151,6 +154,7 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         checks::checkWorldCopyClick(client);
     }
     if (defaultWorld) {
+        checks::checkCityFocus(client);
         checks::checkBridgeBuilding(client);
         checks::checkUnitOrders(client);
         checks::checkBattleClick(client);

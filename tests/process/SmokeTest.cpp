@@ -38,17 +38,20 @@ const std::vector<Line> passLines = {
     {"Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser", true},
     {"Donau, March und Rhein per Mouseover auf geglaetteten Flusslaeufen, Zoom und Weltkopie", true},
     {"Einheitliche Wasserflaeche fuer # Detailgewaesser in drei Zoomstufen, # Pixelproben", true},
+    {"# Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz", true},
     {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", false},
     {"Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen", false},
     {"Operation-Button und Tab fokussieren Wien auf der Weltkarte", false},
     {"Weltwiederholung und kanonische Feldwahl", false},
+    {"Stadtfokus, Markerwahl, Namen und C-Umschaltung", true},
     {"Brueckenbau per B/Klick, Kartenwechsel und Escape", true},
     {"Einheitenauswahl, Reichweite, Bewegung, Weltuebersicht und KI-Zugwechsel", true},
     {"Angriffsklick, gleichzeitiges Gegenfeuer, Endzustand und Neustart", true},
 };
 
 // A pattern for the output of a run: the success lines up to (not including) the first line
-// starting with `stop`, then the closing line with the map size unless the run stopped early.
+// starting with `stop`, then, unless the run stopped early, the closing line with the map size
+// if one is given.
 std::regex expectedOutput(bool defaultWorld, const std::string& stop, const std::string& mapSize) {
     std::string lines;
     bool stopped = false;
@@ -61,7 +64,7 @@ std::regex expectedOutput(bool defaultWorld, const std::string& stop, const std:
             lines += "PASS SDL: " + line.text + "\n";
         }
     }
-    if (!stopped) {
+    if (!stopped && !mapSize.empty()) {
         lines += "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " + mapSize + "\n";
     }
     std::string pattern;
@@ -152,6 +155,14 @@ TEST(Smoke, WorldFromMapOptionPassesOverTheDefaultWorldsData) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(std::regex_match(result.out, expectedOutput(false, "", "12x6"))) << result.out;
     std::filesystem::remove(map);
+}
+
+// The start focus of the command line follows the checks: an unknown city fails after them.
+TEST(Smoke, StartFocusFollowsTheChecks) {
+    const auto result = runProgram({"--smoke-test", "--city", "Nirgendwo"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "", ""))) << result.out;
+    EXPECT_NE(result.err.find(" ERROR: zalvek: Stadt nicht gefunden: NIRGENDWO\n"), std::string::npos) << result.err;
 }
 
 // One wrong fact of the data and the check that probes it.

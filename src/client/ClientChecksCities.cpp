@@ -1,0 +1,177 @@
+// Checks of the cities: focusing Vienna by name, its marker in the map and in a world copy, and
+// the key that hides and shows the cities.
+
+#include "CheckSupport.hpp"
+#include "Client.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zalvek::checks {
+
+namespace {
+
+std::optional<Client::CityPlacement> placementOf(const Client& client, std::size_t city) {
+    for (const Client::CityPlacement& p : client.cityPlacements()) {
+        if (p.index == city) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+Point markerOf(const Client::CityPlacement& p) {
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+std::optional<std::size_t> cityNamed(const Client& client, const std::string& name) {
+    const auto found = std::find_if(client.cities.begin(), client.cities.end(),
+                                    [&](const City& city) { return city.name == name; });
+    return found == client.cities.end() ? std::nullopt
+                                        : std::optional<std::size_t>(static_cast<std::size_t>(found - client.cities.begin()));
+}
+
+int fieldKey(const Map& grid, Hex h) { return h.r * grid.width() + grid.column(h); }
+
+bool near(Point a, Point b) { return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6; }
+
+}  // namespace
+
+void checkCitySites(Client& client) {
+    const Map& game = client.gameMap();
+    std::vector<std::size_t> anchored;
+    for (std::size_t i = 0; i < client.cities.size(); ++i) {
+        if (i < client.cityAnchors.size() && client.cityAnchors[i]) {
+            anchored.push_back(i);
+        }
+    }
+    // Where each anchored city stands.
+    for (const std::size_t i : anchored) {
+        const std::string& name = client.cities[i].name;
+        const Point world = client.cityWorld(i);
+        const std::optional<Hex> field = client.gameAt(world);
+        require(field && game.at(*field).terrain != Terrain::Water, "Stadt im Wasser: " + name);
+        require(near(client.gameWorld(*field), world), "Stadt-Icon liegt nicht im Zentrum seines Stadtfelds: " + name);
+        const auto owner = client.cityFields.find(fieldKey(game, *field));
+        require(owner != client.cityFields.end() && owner->second == i,
+                "Stadtfeld gehoert nicht eindeutig zu seinem Ort: " + name);
+    }
+
+    // Each anchored city's symbol at the detail zoom, whole in the map area, its name beside it
+    // and under the mouse. The world is cut into tiles of the map area less a margin, and one
+    // view shows all cities of a tile well inside the map area.
+    constexpr double zoom = 14;
+    constexpr int margin = 60;
+    // No city is selected, so no label claims its place first.
+    client.focusGeography(vienna, zoom);
+    const SDL_Rect area = client.viewport();
+    const Point tile{(area.w - 2.0 * margin) / (zoom * client.camera.horizontalScale),
+                     (area.h - 2.0 * margin) / (zoom * client.camera.verticalScale)};
+    const auto tileOf = [&](std::size_t i) {
+        const Point w = client.cityWorld(i);
+        return std::pair<int, int>{static_cast<int>(std::floor(w.y / tile.y)), static_cast<int>(std::floor(w.x / tile.x))};
+    };
+    std::sort(anchored.begin(), anchored.end(), [&](std::size_t a, std::size_t b) { return tileOf(a) < tileOf(b); });
+    std::optional<std::pair<int, int>> shown;
+    std::unordered_map<std::size_t, Client::CityPlacement> placed;
+    for (const std::size_t i : anchored) {
+        const std::string& name = client.cities[i].name;
+        const bool first = tileOf(i) != shown;
+        if (first) {
+            shown = tileOf(i);
+            client.centerOn({(shown->second + 0.5) * tile.x, (shown->first + 0.5) * tile.y}, zoom);
+            placed.clear();
+            for (const Client::CityPlacement& p : client.cityPlacements()) {
+                placed.emplace(p.index, p);
+            }
+        }
+        const Point at = rounded(client.camera.toScreen(client.cityWorld(i)));
+        const auto found = placed.find(i);
+        require(found != placed.end() && found->second.symbolSize > 0 && std::abs(found->second.x - at.x) <= 1 &&
+                    std::abs(found->second.y - at.y) <= 1,
+                "Stadt ohne vollstaendiges Symbol: " + name);
+        const Client::CityPlacement& p = found->second;
+        if (p.label) {
+            // The label stands at one of the places around the marker, a few pixels off it.
+            const int reach = std::max(p.symbolSize / 2, 4) + 4;
+            const LabelRect& l = *p.label;
+            const bool beside = l.x <= p.x + reach && l.x + l.w >= p.x - reach && l.y <= p.y + reach &&
+                                l.y + l.h >= p.y - reach;
+            require(beside, "Stadtgrafik und Name nicht gemeinsam positioniert: " + name);
+        }
+        // The first city of a view through the whole hover state, the others through the city
+        // lookup it uses, which spares recomputing water and rivers for every city.
+        if (first) {
+            hoverAt(client, at);
+        }
+        require((first ? client.hoveredCity : client.cityAt(at)) == i, "Stadtgrafik ohne passenden Mouseover-Namen: " + name);
+    }
+    // Towns on the Balaton's shore keep a city field of their own with the symbol on it.
+    for (const char* town : {"Zamardi", "Siofok"}) {
+        const std::optional<std::size_t> i = cityNamed(client, town);
+        require(i && *i < client.cityAnchors.size() && client.cityAnchors[*i],
+                std::string("Uferstadt hat abweichendes Stadtsymbol: ") + town);
+        const Point site = client.cityWorld(*i);
+        const std::optional<Hex> field = client.gameAt(site);
+        client.centerOn(site, 18);
+        hoverAt(client, rounded(client.camera.toScreen(site)));
+        const auto owner = field ? client.cityFields.find(fieldKey(game, *field)) : client.cityFields.end();
+        require(client.hoveredCity == i && owner != client.cityFields.end() && owner->second == *i,
+                std::string("Uferstadt-Name und Stadtfeld stimmen nicht ueberein: ") + town);
+    }
+
+    // The buildings drawn for Graz are its city field, and the mouse there names Graz.
+    const char* grazField = "Graz-Gebaeude ist kein Stadtfeld";
+    const std::optional<std::size_t> graz = cityNamed(client, "Graz");
+    require(graz.has_value(), grazField);
+    const Point buildings = client.cityWorld(*graz);
+    const std::optional<Hex> field = client.gameAt(buildings);
+    require(field && game.at(*field).terrain == Terrain::City, grazField);
+    client.centerOn(buildings, 18);
+    hoverAt(client, rounded(client.camera.toScreen(buildings)));
+    require(client.hoveredCity == graz, "Graz-Gebaeude ohne passenden Menueintrag");
+    pass(std::to_string(anchored.size()) + " Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz");
+}
+
+void checkCityFocus(Client& client) {
+    const char* focus = "Stadtfokus oder Beschriftung fehlgeschlagen";
+    client.focusCity("wien");
+    const std::optional<std::size_t> wien = client.selectedCity;
+    require(wien && client.cities[*wien].name == "Wien" && client.selected == client.gameAt(client.cityWorld(*wien)),
+            focus);
+    const std::optional<Client::CityPlacement> placed = placementOf(client, *wien);
+    require(placed && placed->label, focus);
+
+    const char* marker = "Stadtmarkierung nicht korrekt auswaehlbar";
+    press(client, SDLK_ESCAPE);
+    require(!client.selectedCity, marker);
+    click(client, markerOf(*placed));
+    require(client.selectedCity == wien && client.selected == client.gameAt(client.cityWorld(*wien)), marker);
+
+    const char* copy = "Stadtmarkierung in wiederholter Weltkopie fehlerhaft";
+    const Point world = client.cityWorld(*wien);
+    client.centerOn({world.x + client.map.period(), world.y}, client.camera.scale);
+    press(client, SDLK_ESCAPE);
+    const std::optional<Client::CityPlacement> repeated = placementOf(client, *wien);
+    require(repeated.has_value(), copy);
+    click(client, markerOf(*repeated));
+    require(client.selectedCity == wien, copy);
+
+    hoverAt(client, markerOf(*repeated));
+    press(client, SDLK_c);
+    hoverAt(client, markerOf(*repeated));
+    require(!client.citiesVisible && client.cityPlacements().empty() && !client.selectedCity && !client.hoveredCity,
+            "Staedte ausblenden fehlgeschlagen");
+    press(client, SDLK_c);
+    hoverAt(client, markerOf(*repeated));
+    require(client.citiesVisible && client.hoveredCity == wien && placementOf(client, *wien),
+            "Staedte einblenden fehlgeschlagen");
+    pass("Stadtfokus, Markerwahl, Namen und C-Umschaltung");
+}
+
+}  // namespace zalvek::checks
