@@ -282,6 +282,7 @@ public:
     void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps);
     // The army of the game map and the battle on it; a restart loads both again.
     void loadArmy(const std::filesystem::path& data);
+    Army loadedArmy(const std::filesystem::path& data) const;
     void loadScenario(const std::filesystem::path& data);
     // Merges the urban centres into the city list and fills urbanCityIndices.
     void mergeUrbanCentres();

@@ -4,11 +4,43 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 namespace zalvek {
+
+namespace {
+
+// Starts a loader on a thread of its own; without a thread to spare it runs when its result is
+// taken.
+template <typename Load>
+auto startEarly(Load load) {
+    try {
+        return std::async(std::launch::async, load);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, load);
+    }
+}
+
+// The data files whose loaders need nothing that the start-up makes on the way, loaded at the
+// same time while the start-up goes on. Each step takes its file's result, or rethrows its
+// failure, in the fixed order, so the first failing step's message still wins; the futures
+// wait for their loaders on every way out, so no thread outlives the start-up.
+struct EarlyLoads {
+    std::future<Army> army;
+    std::shared_future<Countries> countries;
+    std::future<WaterTerritories> waterTerritories;
+    std::future<Seas> seas;
+    std::future<Seas> lakes;
+    std::future<RiverNames> riverNames;
+    std::future<BridgeNames> bridgeNames;
+    std::future<UrbanAreas> urbanAreas;
+};
+
+}  // namespace
 
 std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory, StartupSteps& steps) {
     std::vector<City> cities;
@@ -21,8 +53,12 @@ std::vector<City> startCities(const Map& map, const std::filesystem::path& dataD
     return cities;
 }
 
+Army Client::loadedArmy(const std::filesystem::path& data) const {
+    return Army::load(gameMap(), data / "units.json");
+}
+
 void Client::loadArmy(const std::filesystem::path& data) {
-    army = Army::load(gameMap(), data / "units.json");
+    army = loadedArmy(data);
 }
 
 void Client::loadScenario(const std::filesystem::path& data) {
@@ -58,45 +94,66 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     const bool defaultWorld = !start.customMap;
     const bool world = map.isWorld();
 
+    // The loaders below read only the maps and their own files; the water territories wait for
+    // the countries they refer to.
+    EarlyLoads loads;
+    if (defaultWorld) {
+        loads.army = startEarly([this, &data] { return loadedArmy(data); });
+    }
+    if (world) {
+        loads.countries = startEarly([&data] { return Countries::load(data / "countries.json"); }).share();
+    }
+    if (defaultWorld) {
+        loads.waterTerritories = startEarly([this, &data, countries = loads.countries, world] {
+            const Countries none;
+            return WaterTerritories::load(map, world ? countries.get() : none, data / "water-territories.json");
+        });
+        loads.riverNames = startEarly([this, &data] { return RiverNames::load(map, data / "river-names.json"); });
+    }
+    loads.seas = startEarly([&data] { return Seas::load(data / "seas.json"); });
+    loads.lakes = startEarly([&data] { return Seas::load(data / "lakes.json"); });
+    loads.bridgeNames = startEarly([this, &start] { return BridgeNames::load(map, start.mapPath); });
+    loads.urbanAreas = startEarly([&data] { return UrbanAreas::load(data / "urban.json"); });
+
     // Step 2: the units stand on the game map, the regular grid of a world map.
     if (defaultWorld) {
         steps.run("units.json", [&] {
-            loadArmy(data);
+            army = loads.army.get();
             return countOf(army.units().size(), "Einheiten");
         });
     }
     // Step 3.
     if (world) {
         steps.run("countries.json", [&] {
-            countries = Countries::load(data / "countries.json");
+            countries = loads.countries.get();
             return countOf(countries.entries.size(), "Laender");
         });
     }
     // Step 4.
     if (defaultWorld) {
         steps.run("water-territories.json", [&] {
-            waterTerritories = WaterTerritories::load(map, countries, data / "water-territories.json");
+            waterTerritories = loads.waterTerritories.get();
             return std::string();
         });
     }
     // Step 5.
     steps.run("seas.json", [&] {
-        seas = Seas::load(data / "seas.json");
+        seas = loads.seas.get();
         return countOf(seas.areas().size(), "Meere");
     });
     steps.run("lakes.json", [&] {
-        lakes = Seas::load(data / "lakes.json");
+        lakes = loads.lakes.get();
         return countOf(lakes.areas().size(), "Seen");
     });
     // Step 6: bridge names always come from the map file that was loaded.
     if (defaultWorld) {
         steps.run("river-names.json", [&] {
-            riverNames = RiverNames::load(map, data / "river-names.json");
+            riverNames = loads.riverNames.get();
             return std::string();
         });
     }
     steps.run("Brueckennamen", [&] {
-        bridgeNames = BridgeNames::load(map, start.mapPath);
+        bridgeNames = loads.bridgeNames.get();
         return "aus " + start.mapPath.filename().string();
     });
     // Step 7: the bitmap atlases.
@@ -109,7 +166,7 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     });
     // Step 8.
     steps.run("urban.json", [&] {
-        urbanAreas = UrbanAreas::load(data / "urban.json");
+        urbanAreas = loads.urbanAreas.get();
         return countOf(urbanAreas.cities().size(), "Stadtzentren");
     });
     // Step 9.
