@@ -476,14 +476,25 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&cities, "Pjoengjang", "Pyongyang"},
         {&cities, "Basra", "Basrah"},
         {&cities, "Mossul", "Mosul"},
+        {&cities, "Breslau", "Wroclaw"},
+        {&cities, "Posen", "Poznan"},
+        {&cities, "Saragossa", "Zaragoza"},
+        {&cities, "New York", "New York City"},
+        {&cities, "Toljatti", "Tolyatti"},
         {&rivers, "Rosette-Arm", "Rosetta Branch"},
         {&rivers, "Soroksarer Donau", "Soroksari Duna"},
         {&rivers, "Ismailia-Kanal", "Ismailiya Canal"},
         {&rivers, "Suezkanal", "Suez Canal"},
         {&rivers, "Schatt al-Arab", "Shatt al Arab"},
+        {&rivers, "Saluen", "Salween"},
+        {&rivers, "Godavari", "Godaevari"},  // the source writes a macron as an umlaut
+        {&rivers, "Roter Fluss", "Hong"},
         {&lakes, "Titicacasee", "Lago Titicaca"},
         {&lakes, "Tschadsee", "Lake Chad"},
         {&lakes, "Aralsee", "Aral Sea"},
+        {&lakes, "Paeijaenne", "Pijnne"},  // the source lost the umlauts
+        {&lakes, "Nassersee", "Lake Nasser"},
+        {&lakes, "Kuibyschewer Stausee", "Samara Reservoir"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.names->count(c.german)) << c.german;
