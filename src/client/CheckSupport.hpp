@@ -187,6 +187,14 @@ void checkSeaNames(Client& client);
 void checkLakeNames(Client& client, SDL_Renderer* renderer);
 void checkLakeWater(Client& client, SDL_Renderer* renderer);
 
+// ClientChecksTerritories: countries under the mouse over water gaps, added islands and
+// shores, disputed borders, coastal waters and Norway's waters.
+void checkWaterGaps(Client& client);
+void checkIslandsAndShores(Client& client);
+void checkRecognisedBorders(Client& client);
+void checkCoastalWaters(Client& client);
+void checkNorwegianWaters(Client& client);
+
 // ClientChecksCities: focus by name, marker picking, the city toggle.
 void checkCitySites(Client& client);
 void checkCityFocus(Client& client);

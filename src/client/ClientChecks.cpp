@@ -142,6 +142,11 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         checks::checkSeaNames(client);
         checks::checkLakeNames(client, renderer);
         checks::checkRiverNames(client);
+        checks::checkWaterGaps(client);
+        checks::checkIslandsAndShores(client);
+        checks::checkRecognisedBorders(client);
+        checks::checkCoastalWaters(client);
+        checks::checkNorwegianWaters(client);
         checks::checkLakeWater(client, renderer);
     }
     if (defaultWorld) {

@@ -37,6 +37,13 @@ const std::vector<Line> passLines = {
     {"Meeres-Mouseover ohne Klick, Zoomstufen, Landwechsel und Datumswechsel", true},
     {"Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser", true},
     {"Donau, March und Rhein per Mouseover auf geglaetteten Flusslaeufen, Zoom und Weltkopie", true},
+    {"Interne Wasserluecken in sieben Laendern, vier Zoomstufen und an Hexrandpunkten", true},
+    {"Ergaenzte Inseln und Seeufer, zehn Faelle in vier Zoomstufen mit Randpunkten und Gebietsstatus", true},
+    {"International orientierte Grenzen und gesonderter Streitgebietsstatus in neun Faellen", true},
+    {"Belegte maritime Landeszuordnung in sieben weiteren Laendern und vier Zoomstufen", true},
+    {"Norwegen bleibt auf Gewaessern aktiv, Randpunkte/Klick/Zoom/Seitenleiste; Schweden und offene See bleiben "
+     "getrennt",
+     true},
     {"Einheitliche Wasserflaeche fuer # Detailgewaesser in drei Zoomstufen, # Pixelproben", true},
     {"# Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz", true},
     {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", false},
