@@ -30,25 +30,25 @@ public:
     struct Step {
         std::string_view label;    // the log line's name
         std::string_view caption;  // what the loading screen says meanwhile
-        double weight;             // its share of the start-up, in seconds measured on the default world
+        double weight;             // its share of the start-up: seconds waited for it on the default world
     };
     // Every step in start-up order, so the bar moves evenly on the default world.
     static constexpr std::array<Step, 16> steps{{
-        {"Karte", "Lade Karte ...", 0.39},
-        {"cities.json", "Lade Staedte ...", 0.02},
-        {"Spielraster", "Baue Spielraster ...", 2.2},
+        {"Karte", "Lade Karte ...", 0.17},
+        {"cities.json", "Lade Staedte ...", 0.01},
+        {"Spielraster", "Baue Spielraster ...", 0.6},
         {"units.json", "Lade Einheiten ...", 0.01},
-        {"countries.json", "Lade Laendergrenzen ...", 0.41},
-        {"water-territories.json", "Lade Hoheitsgewaesser ...", 0.15},
-        {"seas.json", "Lade Meere ...", 0.04},
-        {"lakes.json", "Lade Seen ...", 0.12},
-        {"river-names.json", "Lade Flussnamen ...", 0.15},
-        {"Brueckennamen", "Lade Brueckennamen ...", 0.04},
-        {"Grafiken", "Lade Grafiken ...", 0.02},
-        {"urban.json", "Lade Stadtgebiete ...", 0.18},
-        {"city-parameters.json", "Lade Stadtparameter ...", 0.05},
-        {"Stadtfelder", "Verorte Staedte ...", 0.05},
-        {"Laenderraster", "Baue Laenderraster ...", 0.15},
+        {"countries.json", "Lade Laendergrenzen ...", 0.4},
+        {"water-territories.json", "Lade Hoheitsgewaesser ...", 0.2},
+        {"seas.json", "Lade Meere ...", 0.01},
+        {"lakes.json", "Lade Seen ...", 0.01},
+        {"river-names.json", "Lade Flussnamen ...", 0.01},
+        {"Brueckennamen", "Lade Brueckennamen ...", 0.01},
+        {"Grafiken", "Lade Grafiken ...", 0.01},
+        {"urban.json", "Lade Stadtgebiete ...", 0.01},
+        {"city-parameters.json", "Lade Stadtparameter ...", 0.03},
+        {"Stadtfelder", "Verorte Staedte ...", 0.01},
+        {"Laenderraster", "Baue Laenderraster ...", 0.13},
         {"battles.json", "Lade Szenario ...", 0.01},
     }};
 
