@@ -335,7 +335,14 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
         const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x +
                              cam.scale * half * cam.horizontalScale;
-        return std::min(w, std::max(x + 1, static_cast<int>(std::floor(right - 0.5))));
+        return std::min(w, std::max(x + 1, floorToInt(right - 0.5)));
+    };
+
+    // A run of pixels from the last lookup on, all inside one field; no terrain where that
+    // field does not exist.
+    struct Run {
+        int end;
+        std::optional<Terrain> terrain;
     };
 
     // The same arithmetic as Camera::toWorld, with the row's part done once.
@@ -355,6 +362,11 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         const double rowY = y + source.area.y + 0.5;
         const HexRow sourceRow((rowY - camera.y) / (camera.scale * camera.verticalScale));
         const HexRow gridRow((rowY - gridCamera.y) / (gridCamera.scale * gridCamera.verticalScale));
+        // The field under the last source and grid lookups and the end of their runs: a run
+        // holds for every pixel up to its end, so whichever of the two runs ends first is the
+        // only one looked up again there. A run of -1 pixels ends at once.
+        Run sourceRun{-1, std::nullopt};
+        Run gridRun{-1, std::nullopt};
         int x = 0;
         while (x < w) {
             if (x >= reusedStart && x < reusedEnd) {
@@ -362,22 +374,29 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
                 continue;
             }
             const double pixelX = x + source.area.x + 0.5;
-            const Hex f = sourceRow.at((pixelX - camera.x) / columnScale);
-            int end = x + 1;
+            if (x >= sourceRun.end) {
+                const Hex f = sourceRow.at((pixelX - camera.x) / columnScale);
+                const std::optional<Hex> src = map.canonical(f);
+                sourceRun = src ? Run{spanEnd(f, camera, x, rowY), map.at(*src).terrain}
+                                : Run{x + 1, std::nullopt};
+            }
+            int end = sourceRun.end;
             std::uint32_t value = backgroundPixel;
-            if (const std::optional<Hex> src = map.canonical(f)) {
-                end = spanEnd(f, camera, x, rowY);
-                Terrain terrain = map.at(*src).terrain;
+            if (sourceRun.terrain) {
+                Terrain terrain = *sourceRun.terrain;
                 if (world && terrain != Terrain::Water) {
-                    const Hex g = gridRow.at((pixelX - gridCamera.x) / gridColumnScale);
-                    if (const std::optional<Hex> field = grid.canonical(g)) {
-                        end = std::min(end, spanEnd(g, gridCamera, x, rowY));
-                        terrain = grid.at(*field).terrain;
-                        if (terrain == Terrain::Water) {
-                            terrain = land(*field);
+                    if (x >= gridRun.end) {
+                        const Hex g = gridRow.at((pixelX - gridCamera.x) / gridColumnScale);
+                        const std::optional<Hex> field = grid.canonical(g);
+                        gridRun = field ? Run{spanEnd(g, gridCamera, x, rowY), grid.at(*field).terrain}
+                                        : Run{x + 1, std::nullopt};
+                        if (gridRun.terrain == Terrain::Water) {
+                            gridRun.terrain = land(*field);
                         }
-                    } else {
-                        end = x + 1;
+                    }
+                    end = std::min(end, gridRun.end);
+                    if (gridRun.terrain) {
+                        terrain = *gridRun.terrain;
                     }
                 }
                 value = pixelValue(color(displayedTerrain(terrain)));
