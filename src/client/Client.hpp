@@ -423,6 +423,7 @@ private:
     void cityDecidesCountry();
     void hoverWater(Point geography);
 
+    void renderMapArea(SDL_Renderer* renderer) const;
     void renderRoads(SDL_Renderer* renderer) const;
     void renderObjectives(SDL_Renderer* renderer) const;
     void renderHeader(SDL_Renderer* renderer) const;

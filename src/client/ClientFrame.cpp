@@ -10,8 +10,24 @@ void Client::render(SDL_Renderer* renderer) const {
     const SDL_Color clear = frame::background;
     sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
     sdlCheck(SDL_RenderClear(renderer));
+    // A window smaller than the header, footer and side panel leaves no map area to draw.
     const SDL_Rect area = viewport();
-    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+    if (area.w > 0 && area.h > 0) {
+        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+        renderMapArea(renderer);
+        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+    }
+
+    renderHeader(renderer);
+    renderPanel(renderer);
+    renderBattleLog(renderer);
+    renderOutcome(renderer);
+    renderFooter(renderer);
+    renderPlaceSearch(renderer);
+}
+
+// The map area's layers in their fixed order, clipped to the map area by the caller.
+void Client::renderMapArea(SDL_Renderer* renderer) const {
     renderTerrain(renderer);
     renderLakeDetails(renderer);
     renderRoads(renderer);
@@ -36,14 +52,6 @@ void Client::render(SDL_Renderer* renderer) const {
     if (movementPreviewVisible()) {
         renderPathPreview(renderer);
     }
-    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-
-    renderHeader(renderer);
-    renderPanel(renderer);
-    renderBattleLog(renderer);
-    renderOutcome(renderer);
-    renderFooter(renderer);
-    renderPlaceSearch(renderer);
 }
 
 // Roads join the centres of neighbouring road fields; a bridge field gets a gold mark.
