@@ -25,4 +25,19 @@ inline bool pollMergedEvent(SDL_Event& event) {
     return true;
 }
 
+// Why a non-interactive mode (screenshot, checks, tour, benchmark) fails whose window was closed
+// before it had done its job.
+inline constexpr const char* windowClosedEarly = "Fenster vor dem Ende des Laufs geschlossen";
+
+// Takes every pending event and tells whether one asked the program to quit; for frame loops
+// that hand no events to the client.
+inline bool quitRequested() {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        quit = quit || event.type == SDL_QUIT;
+    }
+    return quit;
+}
+
 }  // namespace zalvek

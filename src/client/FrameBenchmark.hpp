@@ -1,17 +1,20 @@
 #pragma once
 
 #include "Client.hpp"
+#include "EventPump.hpp"
 
 #include <SDL.h>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 namespace zalvek {
 
 // Measures frames around Vienna, or around the named city with it and its country selected, at
 // three zoom levels while the view pans or zooms each frame, and prints one line per level. The
-// first five frames of a level warm the caches and are not counted.
+// first five frames of a level warm the caches and are not counted. Closing the window ends
+// the benchmark as failed.
 inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zooming, const std::string& city) {
     SDL_RenderSetVSync(renderer, 0);
     client.benchmarkTimings = true;
@@ -44,6 +47,9 @@ inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zoomi
                            static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0;
                 border += client.borderMilliseconds;
                 borderDraws += static_cast<double>(client.borderDrawCalls);
+            }
+            if (quitRequested()) {
+                throw std::runtime_error(windowClosedEarly);
             }
         }
         const double counted = frames - warmUp;

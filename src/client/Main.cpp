@@ -183,6 +183,7 @@ public:
             client.render(renderer);
             if (!smoke && !imagePath.empty() && frame == 3) {
                 zalvek::screenshot(renderer, client.width, client.height, imagePath);
+                finished = true;
                 client.running = false;
             } else if (smoke && frame == 5) {
                 finishChecks();
@@ -260,8 +261,13 @@ public:
     double tourSpeed = 1.0;
     int tourStop = -1;
     Uint32 tourStart = 0;
+    bool finished = false;
     static constexpr int tourStops = 6;
     static constexpr int tourHoldMs = 2500;
+
+    // Whether a non-interactive mode (screenshot, checks, tour) ended before it had done its
+    // job, which only closing the window does.
+    bool interrupted() const { return (smoke || !imagePath.empty()) && !finished && exitCode == 0; }
 
 private:
     // Frame 3: the view of the check target, then the scripted input for this frame's events.
@@ -295,6 +301,7 @@ private:
                   << client.map.height() << "\n"
                   << std::flush;
         if (!tour) {
+            finished = true;
             client.running = false;
             return;
         }
@@ -315,6 +322,7 @@ private:
         ++tourStop;
         if (tourStop >= tourStops) {
             SDL_Log("Test mode: passed");
+            finished = true;
             client.running = false;
             return;
         }
@@ -418,6 +426,9 @@ int run(const Options& options) {
     while (client.running) {
         loop.tick();
         SDL_Delay(8);
+    }
+    if (loop.interrupted()) {
+        throw std::runtime_error(zalvek::windowClosedEarly);
     }
     if (options.testMode && loop.exitCode != 0) {
         SDL_Log("Test mode: failed");

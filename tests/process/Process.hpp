@@ -1,16 +1,19 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,38 +57,108 @@ private:
     std::string bytes_;
 };
 
-// Runs zalvek.bin (or a copy of it elsewhere, which then reads the data directory beside it)
-// with the given arguments and collects its exit code and both output streams.
-inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
-    const auto directory = std::filesystem::temp_directory_path();
-    const auto outPath = directory / ("zalvek-out-" + std::to_string(getpid()));
-    const auto errPath = directory / ("zalvek-err-" + std::to_string(getpid()));
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char*> argv;
-        std::string program = binary;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies) {
-            argv.push_back(argument.data());
+// zalvek.bin (or a copy of it elsewhere, which then reads the data directory beside it) started
+// with the given arguments and extra environment variables; its output streams go to files
+// that the object reads and removes. A program still running when the object ends is killed.
+class RunningProgram {
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    explicit RunningProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN,
+                            const Environment& environment = {}) {
+        static int started = 0;
+        const auto directory = std::filesystem::temp_directory_path();
+        const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++started);
+        outPath_ = directory / ("zalvek-out-" + suffix);
+        errPath_ = directory / ("zalvek-err-" + suffix);
+        child_ = fork();
+        if (child_ == 0) {
+            const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            for (const auto& [name, value] : environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            std::vector<char*> argv;
+            std::string program = binary;
+            argv.push_back(program.data());
+            std::vector<std::string> copies = arguments;
+            for (std::string& argument : copies) {
+                argv.push_back(argument.data());
+            }
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
         }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ProcessResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(outPath);
-    result.err = readAll(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return result;
+    ~RunningProgram() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        std::filesystem::remove(outPath_);
+        std::filesystem::remove(errPath_);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Whether the program has not ended yet.
+    bool running() {
+        if (child_ > 0 && waitpid(child_, &status_, WNOHANG) == child_) {
+            child_ = -1;
+        }
+        return child_ > 0;
+    }
+
+    // Standard error so far.
+    std::string err() const { return readAll(errPath_); }
+
+    // Waits until standard error holds the text; false when the program ended or the time ran out first.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (err().find(text) != std::string::npos) {
+                return true;
+            }
+            if (!running()) {
+                return err().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Waits for the end (killing the program once the timeout has passed, which reports exit
+    // code -1) and collects the exit code and both streams.
+    ProcessResult finish(std::chrono::milliseconds timeout = std::chrono::hours(1)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (running() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ProcessResult result;
+        if (running()) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            child_ = -1;
+        } else {
+            result.exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+        }
+        result.out = readAll(outPath_);
+        result.err = readAll(errPath_);
+        return result;
+    }
+
+private:
+    pid_t child_ = -1;
+    int status_ = 0;
+    std::filesystem::path outPath_;
+    std::filesystem::path errPath_;
+};
+
+// Runs the program to its end and collects its exit code and both output streams.
+inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
+    return RunningProgram(arguments, binary).finish();
 }
 
 }  // namespace zalvek::testing

@@ -1,0 +1,220 @@
+// The program on a virtual desktop, in each of its modes, while the desktop resizes its window
+// to the minimum size and to 4K (and below the minimum, as tiling window managers do),
+// minimises and restores it, takes the focus away and gives it back, moves the pointer through
+// it, and closes it at some frame: the program never crashes or hangs; a close ends an
+// interactive run normally and a non-interactive one before it has done its job as failed.
+
+#include "Desktop.hpp"
+#include "Process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Bitmap;
+using testing::Desktop;
+using testing::ProcessResult;
+using testing::readAll;
+using testing::RunningProgram;
+using testing::VirtualDisplay;
+
+constexpr const char* title = "Quessel: Kardenfall | M3";
+constexpr const char* rendererChosen = "INFO: Renderer: ";
+constexpr const char* startDone = "INFO: Start abgeschlossen";
+constexpr const char* closedEarly = "ERROR: zalvek: Fenster vor dem Ende des Laufs geschlossen\n";
+// Generous, since the sanitizer build starts several times slower.
+constexpr auto startTimeout = 180s;
+constexpr auto endTimeout = 60s;
+
+// One run of the program on a display of its own, its window driven by the desktop.
+class DesktopRun {
+public:
+    explicit DesktopRun(const std::vector<std::string>& arguments)
+        : program_(arguments, ZALVEK_BIN, environment(display_.name())), desktop_(display_.name()) {
+        // The renderer may replace the first window with one of its own kind.
+        window_ = program_.waitForLog(rendererChosen, startTimeout) && desktop_.findWindow(title, startTimeout);
+    }
+
+    bool hasWindow() const { return window_; }
+    Desktop& desktop() { return desktop_; }
+    RunningProgram& program() { return program_; }
+    bool started() { return program_.waitForLog(startDone, startTimeout); }
+
+    // Everything a desktop does to a window short of closing it, a few frames apart; the
+    // window ends at the given size.
+    void shake(int width, int height) {
+        const auto pause = [] { std::this_thread::sleep_for(60ms); };
+        desktop_.resize(1000, 800);
+        pause();
+        desktop_.pointerThrough();
+        pause();
+        desktop_.loseFocus();
+        pause();
+        desktop_.gainFocus();
+        pause();
+        desktop_.minimise();
+        pause();
+        desktop_.restore();
+        desktop_.gainFocus();
+        pause();
+        desktop_.resize(VirtualDisplay::width, VirtualDisplay::height);
+        pause();
+        desktop_.resize(320, 200);
+        pause();
+        desktop_.resize(width, height);
+        pause();
+    }
+
+    ProcessResult closeAndFinish() {
+        desktop_.close();
+        return program_.finish(endTimeout);
+    }
+
+private:
+    // The display, its video driver, and the library that keeps run-time libraries mapped; a
+    // sanitizer build is told that this library comes first on purpose.
+    static RunningProgram::Environment environment(const std::string& display) {
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        return {{"DISPLAY", display},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"LD_PRELOAD", ZALVEK_KEEP_LIBRARIES},
+                {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+    }
+
+    VirtualDisplay display_;
+    RunningProgram program_;
+    Desktop desktop_;
+    bool window_ = false;
+};
+
+// When the desktop closes the window: while the world loads, as the first frames begin, and
+// a few frames later.
+const std::vector<std::chrono::milliseconds> closeDelays = {-1ms, 0ms, 15ms, 60ms, 250ms};
+
+// Starts a run and closes its window after `delay` past the end of the start-up (a negative
+// delay: as soon as the window exists, during the loading).
+ProcessResult closedAfter(const std::vector<std::string>& arguments, std::chrono::milliseconds delay) {
+    DesktopRun run(arguments);
+    EXPECT_TRUE(run.hasWindow()) << run.program().err();
+    if (delay >= 0ms) {
+        EXPECT_TRUE(run.started()) << run.program().err();
+        std::this_thread::sleep_for(delay);
+    }
+    return run.closeAndFinish();
+}
+
+std::filesystem::path temporary(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
+}
+
+TEST(DesktopEvents, InteractiveRunSurvivesTheDesktopAndEndsWhenClosed) {
+    DesktopRun run({});
+    ASSERT_TRUE(run.hasWindow()) << run.program().err();
+    ASSERT_TRUE(run.started()) << run.program().err();
+    run.shake(1280, 850);
+    EXPECT_TRUE(run.program().running()) << run.program().err();
+    const ProcessResult result = run.closeAndFinish();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
+}
+
+TEST(DesktopEvents, InteractiveRunEndsNormallyWheneverItIsClosed) {
+    for (const auto delay : closeDelays) {
+        const ProcessResult result = closedAfter({}, delay);
+        EXPECT_EQ(result.exitCode, 0) << delay.count() << " ms\n" << result.err;
+        EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
+    }
+}
+
+TEST(DesktopEvents, ScreenshotShowsTheWindowAsTheDesktopLeftIt) {
+    const auto image = temporary("zalvek-desktop.bmp");
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 800}, {3840, 2160}}) {
+        DesktopRun run({"--screenshot", image.string()});
+        ASSERT_TRUE(run.hasWindow()) << run.program().err();
+        // Sent while the world loads, handled by the first frame, before the screenshot.
+        run.shake(width, height);
+        const ProcessResult result = run.program().finish(endTimeout + startTimeout);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const Bitmap bitmap(readAll(image));
+        ASSERT_TRUE(bitmap.valid());
+        EXPECT_EQ(bitmap.width(), static_cast<std::uint32_t>(width));
+        EXPECT_EQ(bitmap.height(), static_cast<std::uint32_t>(height));
+        std::filesystem::remove(image);
+    }
+}
+
+TEST(DesktopEvents, ScreenshotIsSavedWholeOrTheRunFails) {
+    const auto image = temporary("zalvek-closed.bmp");
+    for (const auto delay : closeDelays) {
+        std::filesystem::remove(image);
+        const ProcessResult result = closedAfter({"--screenshot", image.string()}, delay);
+        if (std::filesystem::exists(image)) {
+            EXPECT_EQ(result.exitCode, 0) << delay.count() << " ms\n" << result.err;
+            const Bitmap bitmap(readAll(image));
+            ASSERT_TRUE(bitmap.valid());
+            EXPECT_EQ(bitmap.width() * bitmap.height(), 1280u * 850u);
+        } else {
+            EXPECT_EQ(result.exitCode, 1) << delay.count() << " ms\n" << result.err;
+            EXPECT_NE(result.err.find(closedEarly), std::string::npos) << result.err;
+        }
+    }
+    std::filesystem::remove(image);
+}
+
+const std::string smokePassed = "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte ";
+
+TEST(DesktopEvents, ChecksPassAtTheMinimumSizeAndIn4K) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 800}, {3840, 2160}}) {
+        DesktopRun run({"--smoke-test"});
+        ASSERT_TRUE(run.hasWindow()) << run.program().err();
+        run.shake(width, height);
+        const ProcessResult result = run.program().finish(endTimeout + startTimeout);
+        EXPECT_EQ(result.exitCode, 0) << width << " x " << height << "\n" << result.err;
+        EXPECT_NE(result.out.find(smokePassed), std::string::npos) << result.out;
+    }
+}
+
+TEST(DesktopEvents, ChecksPassOrFailAsClosedWheneverTheWindowCloses) {
+    for (const char* mode : {"--smoke-test", "--testmode"}) {
+        for (const auto delay : closeDelays) {
+            const ProcessResult result = closedAfter({mode}, delay);
+            const bool passed = result.out.find(smokePassed) != std::string::npos &&
+                                std::string(mode) == "--smoke-test";
+            EXPECT_EQ(result.exitCode, passed ? 0 : 1) << mode << " " << delay.count() << " ms\n" << result.err;
+            if (!passed) {
+                EXPECT_NE(result.err.find(closedEarly), std::string::npos) << result.err;
+            }
+        }
+    }
+}
+
+TEST(DesktopEvents, BenchmarkSurvivesTheDesktopAndFailsWhenClosedEarly) {
+    {
+        DesktopRun run({"--benchmark-pan"});
+        ASSERT_TRUE(run.hasWindow()) << run.program().err();
+        run.shake(1280, 850);
+        const ProcessResult result = run.program().finish(endTimeout + startTimeout);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find("PAN zoom 18: "), std::string::npos) << result.out;
+    }
+    for (const auto delay : closeDelays) {
+        const ProcessResult result = closedAfter({"--benchmark-zoom"}, delay);
+        if (result.out.find("ZOOM at 18: ") != std::string::npos) {
+            EXPECT_EQ(result.exitCode, 0) << delay.count() << " ms\n" << result.err;
+        } else {
+            EXPECT_EQ(result.exitCode, 1) << delay.count() << " ms\n" << result.err;
+            EXPECT_NE(result.err.find(closedEarly), std::string::npos) << result.err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zalvek
