@@ -195,8 +195,12 @@ void checkRecognisedBorders(Client& client);
 void checkCoastalWaters(Client& client);
 void checkNorwegianWaters(Client& client);
 
+// ClientChecksTerrain: the terrain pieces at the detail zoom and the raster zoomed out.
+void checkTerrainAroundStockerau(Client& client, SDL_Renderer* renderer);
+
 // ClientChecksCities: focus by name, marker picking, the city toggle.
 void checkCitySites(Client& client);
+void checkCityIcons(Client& client, SDL_Renderer* renderer);
 void checkCityFocus(Client& client);
 
 // ClientChecksRivers: river names under the mouse, bridge building.

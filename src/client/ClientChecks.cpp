@@ -148,9 +148,11 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         checks::checkCoastalWaters(client);
         checks::checkNorwegianWaters(client);
         checks::checkLakeWater(client, renderer);
+        checks::checkTerrainAroundStockerau(client, renderer);
     }
     if (defaultWorld) {
         checks::checkCitySites(client);
+        checks::checkCityIcons(client, renderer);
     }
     if (world) {
         checks::checkOverviewSpans(client);

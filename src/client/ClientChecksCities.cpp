@@ -5,6 +5,8 @@
 #include "Client.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -136,6 +138,180 @@ void checkCitySites(Client& client) {
     hoverAt(client, rounded(client.camera.toScreen(buildings)));
     require(client.hoveredCity == graz, "Graz-Gebaeude ohne passenden Menueintrag");
     pass(std::to_string(anchored.size()) + " Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz");
+}
+
+namespace {
+
+// While it lives, the client has no army and no battle, so no unit symbol or objective marker
+// stands on a city.
+class GameAside {
+public:
+    explicit GameAside(Client& client)
+        : client(client), army(std::move(client.army)), battle(std::move(client.battle)) {
+        client.army = Army();
+        client.battle.reset();
+    }
+    ~GameAside() {
+        client.army = std::move(army);
+        client.battle = std::move(battle);
+    }
+    GameAside(const GameAside&) = delete;
+    GameAside& operator=(const GameAside&) = delete;
+
+private:
+    Client& client;
+    Army army;
+    std::optional<Battle> battle;
+};
+
+// Colours compared without the alpha byte, which in a target texture depends on what lay below.
+bool sameColor(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xFFFFFFu) == 0; }
+
+// The pixels of a city marker drawn alone over black, and where it covers the ground fully.
+struct Icon {
+    std::vector<std::uint32_t> pixels;
+    std::vector<bool> opaque;
+    std::size_t covered = 0;
+
+    bool shownIn(const std::vector<std::uint32_t>& picture) const {
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            if (opaque[i] && !sameColor(picture[i], pixels[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+void fill(SDL_Renderer* renderer, SDL_Color c) {
+    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+    sdlCheck(SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a));
+    sdlCheck(SDL_RenderClear(renderer));
+}
+
+Icon drawnIcon(const Client& client, SDL_Renderer* renderer, const OffscreenTarget& target, Point centre, int size,
+               int style, SDL_Rect square) {
+    Icon icon;
+    fill(renderer, {0, 0, 0, 255});
+    client.cityGraphics.draw(renderer, centre, size, style);
+    icon.pixels = target.pixels(square);
+    fill(renderer, {255, 255, 255, 255});
+    client.cityGraphics.draw(renderer, centre, size, style);
+    const std::vector<std::uint32_t> overWhite = target.pixels(square);
+    icon.opaque.resize(icon.pixels.size());
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+        icon.opaque[i] = sameColor(icon.pixels[i], overWhite[i]) && !sameColor(icon.pixels[i], 0);
+        icon.covered += icon.opaque[i] ? 1 : 0;
+    }
+    return icon;
+}
+
+// Whether the screen point lies inside the convex polygon, or at most a pixel outside.
+bool withinPolygon(const std::array<Point, 6>& polygon, Point p) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i];
+        const Point b = polygon[(i + 1) % polygon.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        // The corners run clockwise on the screen; outside is to the left of an edge.
+        const double side = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
+        if (side < -1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void checkCityIcons(Client& client, SDL_Renderer* renderer) {
+    // Each with the size class its number of inhabitants puts it in.
+    struct Town {
+        const char* name;
+        int style;
+    };
+    constexpr std::array towns{Town{"Wien", 3}, Town{"Gaenserndorf", 0}, Town{"Stockerau", 0}, Town{"Siofok", 1}};
+    const GameAside aside(client);
+    const OffscreenTarget target(renderer, client.width, client.height);
+    const SDL_Rect area = client.viewport();
+    struct Seen {
+        int style;
+        int size;
+        std::vector<std::uint32_t> pixels;
+        std::vector<bool> opaque;
+    };
+    std::vector<Seen> seen;
+    for (const Town& town : towns) {
+        const char* name = town.name;
+        const std::optional<std::size_t> city = cityNamed(client, name);
+        require(city.has_value(), "Stadt fuer Iconpruefung fehlt");
+        client.focusGeography(vienna, 18);
+        client.centerOn(client.cityWorld(*city), 18);
+        hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+        const std::optional<Client::CityPlacement> placed = placementOf(client, *city);
+        const int size = placed ? placed->symbolSize : 0;
+        const SDL_Rect square = placed ? SDL_Rect{placed->x - size / 2 - 1, placed->y - size / 2 - 1, size + 3, size + 3}
+                                       : SDL_Rect{};
+        SDL_Rect inside;
+        require(size > 0 && SDL_IntersectRect(&square, &area, &inside) && SDL_RectEquals(&inside, &square),
+                "Stadt-Icon ausserhalb der Sichtpruefung");
+        const Point centre{static_cast<double>(placed->x), static_cast<double>(placed->y)};
+        const int style = town.style;
+        std::array<Icon, CityGraphics::sizeStyles> styles;
+        for (int s = 0; s < CityGraphics::sizeStyles; ++s) {
+            styles[s] = drawnIcon(client, renderer, target, centre, size, s, square);
+        }
+        const Icon& icon = styles[style];
+        require(icon.covered * 10 >= static_cast<std::size_t>(size * size), "Stadt-Icon ohne vollstaendige Gebaeude");
+        // The name's plate, its text on a dark rectangle, leaves the buildings free.
+        if (placed->label) {
+            const LabelRect& l = *placed->label;
+            const SDL_Rect plate{l.x - 2, l.y - 2, l.w + 4, l.h + 4};
+            for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+                const SDL_Point pixel{square.x + static_cast<int>(i % square.w), square.y + static_cast<int>(i / square.w)};
+                require(!icon.opaque[i] || !SDL_PointInRect(&pixel, &plate),
+                        "Stadtname verdeckt das Stadt-Icon");
+            }
+        }
+
+        // The city layer alone shows the marker of the city's size class.
+        fill(renderer, {0, 0, 0, 255});
+        client.renderCities(renderer);
+        const std::vector<std::uint32_t> layer = target.pixels(square);
+        if (!icon.shownIn(layer)) {
+            const bool otherClass = std::any_of(styles.begin(), styles.end(), [&](const Icon& i) { return i.shownIn(layer); });
+            require(!otherClass, std::string("Stadtgroessen-Symbol falsch: ") + name);
+            require(false, std::string("Stadt-Icon durch Wasser, Raster oder Beschriftung beschnitten: ") + name);
+        }
+
+        // Its buildings stay within the city's own field.
+        const std::optional<Hex> field = client.gameAt(client.cityWorld(*city));
+        const Point offset = client.cityWorld(*city);
+        std::array<Point, 6> hexagon = corners(*field);
+        for (Point& corner : hexagon) {
+            const Point world = client.gameMap().sourcePoint(corner);
+            corner = client.camera.toScreen({world.x - client.gameWorld(*field).x + offset.x, world.y});
+        }
+        for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+            const Point pixel{square.x + static_cast<double>(i % square.w) + 0.5, square.y + static_cast<double>(i / square.w) + 0.5};
+            require(!icon.opaque[i] || withinPolygon(hexagon, pixel),
+                    std::string("Stadt-Icon ragt in ein Nachbarhex: ") + name);
+        }
+
+        // In the whole frame nothing covers it: no water, no field outline, no label.
+        client.render(renderer);
+        require(icon.shownIn(target.pixels(square)),
+                std::string("Stadt-Icon durch Wasser, Raster oder Beschriftung beschnitten: ") + name);
+        seen.push_back({style, size, icon.pixels, icon.opaque});
+    }
+    // Markers of one size class look the same wherever they stand.
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            if (seen[i].style == seen[j].style && seen[i].size == seen[j].size) {
+                require(seen[i].pixels == seen[j].pixels && seen[i].opaque == seen[j].opaque, "Uneinheitliches Stadt-Icon");
+            }
+        }
+    }
+    pass("Vollstaendige Stadt-Icons im eigenen Hexzentrum: Wien, Gaenserndorf, Stockerau und Siofok");
 }
 
 void checkCityFocus(Client& client) {
