@@ -130,7 +130,8 @@ inline void press(Client& client, SDL_Keycode key) {
 class OffscreenTarget {
 public:
     OffscreenTarget(SDL_Renderer* renderer, int width, int height)
-        : renderer(renderer), previous(SDL_GetRenderTarget(renderer)),
+        : renderer(renderer),
+          previous(SDL_GetRenderTarget(renderer)),
           texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)) {
         if (!texture) {
             throw std::runtime_error(SDL_GetError());

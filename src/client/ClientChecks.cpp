@@ -22,11 +22,20 @@ namespace {
 // selections and the modes.
 struct InteractionState {
     explicit InteractionState(const Client& client)
-        : army(client.army), battle(client.battle), camera(client.camera), mouse(client.mouse),
-          selected(client.selected), selectedUnit(client.selectedUnit), range(client.range),
-          selectedCity(client.selectedCity), selectedCountry(client.selectedCountry),
-          movementMessage(client.movementMessage), bridgeMode(client.bridgeMode),
-          citiesVisible(client.citiesVisible), legendVisible(client.legendVisible), showLog(client.showLog) {}
+        : army(client.army),
+          battle(client.battle),
+          camera(client.camera),
+          mouse(client.mouse),
+          selected(client.selected),
+          selectedUnit(client.selectedUnit),
+          range(client.range),
+          selectedCity(client.selectedCity),
+          selectedCountry(client.selectedCountry),
+          movementMessage(client.movementMessage),
+          bridgeMode(client.bridgeMode),
+          citiesVisible(client.citiesVisible),
+          legendVisible(client.legendVisible),
+          showLog(client.showLog) {}
 
     void restore(Client& client) const {
         client.army = army;
@@ -107,12 +116,13 @@ void smokeStartView(Client& client) {
 }
 
 void smokeInputEffects(const Client& client, double initialScale) {
-    require(client.selected && client.selected == client.gameMap().canonical(client.smokeTarget()) &&
-                client.hovered && client.camera.scale > initialScale && !client.dragging,
+    require(client.selected && client.selected == client.gameMap().canonical(client.smokeTarget()) && client.hovered &&
+                client.camera.scale > initialScale && !client.dragging,
             "SDL-Interaktionstest fehlgeschlagen");
     // The camera may have moved by whole world periods meanwhile; the copy under the mouse counts.
     const Point target = client.gameWorld(client.smokeTarget());
-    const Point field = client.camera.toScreen(checks::nearestCopy(client, target, client.camera.toWorld(client.mouse)));
+    const Point field =
+        client.camera.toScreen(checks::nearestCopy(client, target, client.camera.toWorld(client.mouse)));
     if (std::abs(field.x - client.mouse.x) > 1 || std::abs(field.y - client.mouse.y) > 1) {
         std::ostringstream message;
         message << "Kamerabewegung oder Zoomanker fehlerhaft: Feld=" << field.x << "," << field.y

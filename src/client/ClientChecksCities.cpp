@@ -32,15 +32,20 @@ Point markerOf(const Client::CityPlacement& p) {
 }
 
 std::optional<std::size_t> cityNamed(const Client& client, const std::string& name) {
-    const auto found = std::find_if(client.cities.begin(), client.cities.end(),
-                                    [&](const City& city) { return city.name == name; });
-    return found == client.cities.end() ? std::nullopt
-                                        : std::optional<std::size_t>(static_cast<std::size_t>(found - client.cities.begin()));
+    const auto found =
+        std::find_if(client.cities.begin(), client.cities.end(), [&](const City& city) { return city.name == name; });
+    return found == client.cities.end()
+               ? std::nullopt
+               : std::optional<std::size_t>(static_cast<std::size_t>(found - client.cities.begin()));
 }
 
-int fieldKey(const Map& grid, Hex h) { return h.r * grid.width() + grid.column(h); }
+int fieldKey(const Map& grid, Hex h) {
+    return h.r * grid.width() + grid.column(h);
+}
 
-bool near(Point a, Point b) { return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6; }
+bool near(Point a, Point b) {
+    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
+}
 
 }  // namespace
 
@@ -76,7 +81,8 @@ void checkCitySites(Client& client) {
                      (area.h - 2.0 * margin) / (zoom * client.camera.verticalScale)};
     const auto tileOf = [&](std::size_t i) {
         const Point w = client.cityWorld(i);
-        return std::pair<int, int>{static_cast<int>(std::floor(w.y / tile.y)), static_cast<int>(std::floor(w.x / tile.x))};
+        return std::pair<int, int>{static_cast<int>(std::floor(w.y / tile.y)),
+                                   static_cast<int>(std::floor(w.x / tile.x))};
     };
     std::sort(anchored.begin(), anchored.end(), [&](std::size_t a, std::size_t b) { return tileOf(a) < tileOf(b); });
     std::optional<std::pair<int, int>> shown;
@@ -102,8 +108,8 @@ void checkCitySites(Client& client) {
             // The label stands at one of the places around the marker, a few pixels off it.
             const int reach = std::max(p.symbolSize / 2, 4) + 4;
             const LabelRect& l = *p.label;
-            const bool beside = l.x <= p.x + reach && l.x + l.w >= p.x - reach && l.y <= p.y + reach &&
-                                l.y + l.h >= p.y - reach;
+            const bool beside =
+                l.x <= p.x + reach && l.x + l.w >= p.x - reach && l.y <= p.y + reach && l.y + l.h >= p.y - reach;
             require(beside, "Stadtgrafik und Name nicht gemeinsam positioniert: " + name);
         }
         // The first city of a view through the whole hover state, the others through the city
@@ -111,7 +117,8 @@ void checkCitySites(Client& client) {
         if (first) {
             hoverAt(client, at);
         }
-        require((first ? client.hoveredCity : client.cityAt(at)) == i, "Stadtgrafik ohne passenden Mouseover-Namen: " + name);
+        require((first ? client.hoveredCity : client.cityAt(at)) == i,
+                "Stadtgrafik ohne passenden Mouseover-Namen: " + name);
     }
     // Towns on the Balaton's shore keep a city field of their own with the symbol on it.
     for (const char* town : {"Zamardi", "Siofok"}) {
@@ -165,7 +172,9 @@ private:
 };
 
 // Colours compared without the alpha byte, which in a target texture depends on what lay below.
-bool sameColor(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xFFFFFFu) == 0; }
+bool sameColor(std::uint32_t a, std::uint32_t b) {
+    return ((a ^ b) & 0xFFFFFFu) == 0;
+}
 
 // The pixels of a city marker drawn alone over black, and where it covers the ground fully.
 struct Icon {
@@ -249,8 +258,8 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
         hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
         const std::optional<Client::CityPlacement> placed = placementOf(client, *city);
         const int size = placed ? placed->symbolSize : 0;
-        const SDL_Rect square = placed ? SDL_Rect{placed->x - size / 2 - 1, placed->y - size / 2 - 1, size + 3, size + 3}
-                                       : SDL_Rect{};
+        const SDL_Rect square =
+            placed ? SDL_Rect{placed->x - size / 2 - 1, placed->y - size / 2 - 1, size + 3, size + 3} : SDL_Rect{};
         SDL_Rect inside;
         require(size > 0 && SDL_IntersectRect(&square, &area, &inside) && SDL_RectEquals(&inside, &square),
                 "Stadt-Icon ausserhalb der Sichtpruefung");
@@ -267,9 +276,9 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
             const LabelRect& l = *placed->label;
             const SDL_Rect plate{l.x - 2, l.y - 2, l.w + 4, l.h + 4};
             for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
-                const SDL_Point pixel{square.x + static_cast<int>(i % square.w), square.y + static_cast<int>(i / square.w)};
-                require(!icon.opaque[i] || !SDL_PointInRect(&pixel, &plate),
-                        "Stadtname verdeckt das Stadt-Icon");
+                const SDL_Point pixel{square.x + static_cast<int>(i % square.w),
+                                      square.y + static_cast<int>(i / square.w)};
+                require(!icon.opaque[i] || !SDL_PointInRect(&pixel, &plate), "Stadtname verdeckt das Stadt-Icon");
             }
         }
 
@@ -278,7 +287,8 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
         client.renderCities(renderer);
         const std::vector<std::uint32_t> layer = target.pixels(square);
         if (!icon.shownIn(layer)) {
-            const bool otherClass = std::any_of(styles.begin(), styles.end(), [&](const Icon& i) { return i.shownIn(layer); });
+            const bool otherClass =
+                std::any_of(styles.begin(), styles.end(), [&](const Icon& i) { return i.shownIn(layer); });
             require(!otherClass, std::string("Stadtgroessen-Symbol falsch: ") + name);
             require(false, std::string("Stadt-Icon durch Wasser, Raster oder Beschriftung beschnitten: ") + name);
         }
@@ -292,7 +302,8 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
             corner = client.camera.toScreen({world.x - client.gameWorld(*field).x + offset.x, world.y});
         }
         for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
-            const Point pixel{square.x + static_cast<double>(i % square.w) + 0.5, square.y + static_cast<double>(i / square.w) + 0.5};
+            const Point pixel{square.x + static_cast<double>(i % square.w) + 0.5,
+                              square.y + static_cast<double>(i / square.w) + 0.5};
             require(!icon.opaque[i] || withinPolygon(hexagon, pixel),
                     std::string("Stadt-Icon ragt in ein Nachbarhex: ") + name);
         }
@@ -307,7 +318,8 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
     for (std::size_t i = 0; i < seen.size(); ++i) {
         for (std::size_t j = i + 1; j < seen.size(); ++j) {
             if (seen[i].style == seen[j].style && seen[i].size == seen[j].size) {
-                require(seen[i].pixels == seen[j].pixels && seen[i].opaque == seen[j].opaque, "Uneinheitliches Stadt-Icon");
+                require(seen[i].pixels == seen[j].pixels && seen[i].opaque == seen[j].opaque,
+                        "Uneinheitliches Stadt-Icon");
             }
         }
     }

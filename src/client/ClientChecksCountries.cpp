@@ -22,8 +22,8 @@ constexpr std::uint32_t black = 0xFF000000u;
 void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
     client.focusCountry("AUT");
     const std::vector<std::vector<Point>>& lines = client.linesOf(*client.selectedCountry);
-    const auto longest = std::max_element(lines.begin(), lines.end(),
-                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    const auto longest =
+        std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
     const Point onBorder = (*longest)[longest->size() / 2];
 
     const checks::OffscreenTarget target(renderer, client.width, client.height);
@@ -52,9 +52,9 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
     const Country* attersee = checks::lakeNamed(client, "Attersee");
     require(attersee != nullptr && !attersee->polygons.empty(), lake);
     const CountryPolygon& shape = attersee->polygons.front();
-    client.centerOn(checks::worldOf(client.map, {(shape.minimum.x + shape.maximum.x) / 2,
-                                                 (shape.minimum.y + shape.maximum.y) / 2}),
-                    30);
+    client.centerOn(
+        checks::worldOf(client.map, {(shape.minimum.x + shape.maximum.x) / 2, (shape.minimum.y + shape.maximum.y) / 2}),
+        30);
     const std::vector<std::uint32_t> drawn = borderLayer();
     std::size_t water = 0;
     for (int y = 0; y < area.h; ++y) {
@@ -69,7 +69,8 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
         }
     }
     require(water >= 100, lake);
-    checks::pass("Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee");
+    checks::pass(
+        "Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee");
 }
 
 }  // namespace zalvek

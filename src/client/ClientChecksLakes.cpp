@@ -93,7 +93,8 @@ std::vector<Probe> areaPixels(const Client& client, const Country& area) {
     const int top = std::max(view.y, static_cast<int>(a.y) - 1);
     const int bottom = std::min(view.y + view.h - 1, static_cast<int>(b.y) + 1);
     for (int y = top; y <= bottom; ++y) {
-        for (int x = std::max(0, static_cast<int>(a.x) - 1); x <= std::min(view.w - 1, static_cast<int>(b.x) + 1); ++x) {
+        for (int x = std::max(0, static_cast<int>(a.x) - 1); x <= std::min(view.w - 1, static_cast<int>(b.x) + 1);
+             ++x) {
             if (inside(area, mouseGeography(client, {x + 0.5, y + 0.5}))) {
                 probes.push_back({x, y, static_cast<std::size_t>(y - view.y) * view.w + x});
             }
@@ -111,10 +112,10 @@ bool waterField(const Client& client, Point screen) {
 
 void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     // International lakes, the Austrian lakes added to the data and Vienna's river arms.
-    constexpr std::array expected{"Plattensee (Balaton)", "Bodensee",         "Genfersee",        "Wolfgangsee",
-                                  "Mondsee",              "Achensee",         "Millstaetter See", "Grundlsee",
-                                  "Hallstaetter See",     "Woerthersee",      "Ossiacher See",    "Faaker See",
-                                  "Weissensee",           "Neue Donau",       "Alte Donau"};
+    constexpr std::array expected{
+        "Plattensee (Balaton)", "Bodensee",   "Genfersee",        "Wolfgangsee", "Mondsee",       "Achensee",
+        "Millstaetter See",     "Grundlsee",  "Hallstaetter See", "Woerthersee", "Ossiacher See", "Faaker See",
+        "Weissensee",           "Neue Donau", "Alte Donau"};
     for (const char* name : expected) {
         require(lakeNamed(client, name) != nullptr, std::string("Seen-Mouseover fehlgeschlagen: ") + name);
     }
@@ -155,11 +156,13 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
         client.renderLakeDetails(renderer);
         const std::vector<std::uint32_t> drawn = target.pixels(area);
         const std::vector<Probe> probes = areaPixels(client, lake);
-        const bool any = std::any_of(probes.begin(), probes.end(), [&](const Probe& p) { return drawn[p.index] != black; });
+        const bool any =
+            std::any_of(probes.begin(), probes.end(), [&](const Probe& p) { return drawn[p.index] != black; });
         require(any, "Massstaebliche Seegeometrie im Detail-Layer fehlt");
         for (const Probe& p : probes) {
             if (!waterField(client, {p.x + 0.5, p.y + 0.5})) {
-                require(drawn[p.index] != black, "See-/Flusswasser im geschuetzten Uferhex nicht sichtbar: " + lake.name);
+                require(drawn[p.index] != black,
+                        "See-/Flusswasser im geschuetzten Uferhex nicht sichtbar: " + lake.name);
             }
         }
     }
@@ -199,7 +202,8 @@ void checkLakeWater(Client& client, SDL_Renderer* renderer) {
                     char detail[64];
                     std::snprintf(detail, sizeof detail, " (Pixel %d,%d: %08x statt %08x)", p.x, p.y,
                                   static_cast<unsigned>(drawn[p.index]), static_cast<unsigned>(water));
-                    throw std::runtime_error("Abweichende Wasserflaeche: " + lake.name + ", Zoom " + number(zoom) + detail);
+                    throw std::runtime_error("Abweichende Wasserflaeche: " + lake.name + ", Zoom " + number(zoom) +
+                                             detail);
                 }
                 ++own;
             }

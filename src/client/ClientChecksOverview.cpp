@@ -47,7 +47,8 @@ void checkOverviewScroll(Client& client, SDL_Renderer* renderer) {
         const Camera from = client.camera;
         client.camera.x += 37;
         client.camera.y -= 23;
-        const std::string message = "Verschobener Kartenpuffer weicht vom vollstaendigen Neuaufbau ab bei Zoom " + number(zoom);
+        const std::string message =
+            "Verschobener Kartenpuffer weicht vom vollstaendigen Neuaufbau ab bei Zoom " + number(zoom);
         // The layer must take the shortcut, or the comparison below proves nothing.
         require(overviewShift(earlier, from, client.camera, area.w, area.h).has_value(), message);
         client.renderOverview(renderer, false);

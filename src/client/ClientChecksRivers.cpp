@@ -121,7 +121,8 @@ void checkBridgeBuilding(Client& client) {
     std::optional<Point> place;
     for (const Point p : pathPointsNear(client, client.mapCenter())) {
         hoverAt(client, rounded(p));
-        if (const std::optional<RiverGraphics::Choice> choice = client.bridgeCandidate(); choice && bridgeable(*choice)) {
+        if (const std::optional<RiverGraphics::Choice> choice = client.bridgeCandidate();
+            choice && bridgeable(*choice)) {
             place = rounded(p);
             break;
         }

@@ -118,8 +118,8 @@ void checkWaterGaps(Client& client) {
         const char* id;
         Point geography;  // water that the country's territory encloses
     };
-    constexpr std::array gaps{Gap{"DEU", {9.91, 54.63}},   Gap{"GBR", {-4.11, 57.67}},  Gap{"SWE", {14.55, 58.4}},
-                              Gap{"FIN", {25.55, 61.55}},   Gap{"CAN", {-85.03, 81.96}}, Gap{"USA", {-112.5, 41.1}},
+    constexpr std::array gaps{Gap{"DEU", {9.91, 54.63}},  Gap{"GBR", {-4.11, 57.67}},  Gap{"SWE", {14.55, 58.4}},
+                              Gap{"FIN", {25.55, 61.55}}, Gap{"CAN", {-85.03, 81.96}}, Gap{"USA", {-112.5, 41.1}},
                               Gap{"RUS", {93.25, 76.06}}};
     for (const Gap& gap : gaps) {
         const std::string message = std::string("Interne Wasserluecke verliert Land oder wird zum Meer: ") + gap.id;
@@ -211,10 +211,10 @@ void checkRecognisedBorders(Client& client) {
     // Places where the borders follow international recognition: occupied or breakaway areas
     // belong to the recognised state, disputed areas are areas of their own.
     constexpr std::array cases{
-        Case{"Krim", {34.1, 45.0}, "UKR", false},         Case{"Nordzypern", {33.6, 35.3}, "CYP", false},
-        Case{"Somaliland", {45.5, 9.6}, "SOM", false},    Case{"Golanhoehen", {35.75, 33.05}, "SYR", false},
-        Case{"Baikonur", {63.4, 45.8}, "KAZ", false},     Case{"Westsahara", {-12.5, 24.5}, "SAH", true},
-        Case{"Aksai Chin", {79.3, 35.3}, "AKS", true},    Case{"Abyei", {28.4, 9.7}, "ABY", true},
+        Case{"Krim", {34.1, 45.0}, "UKR", false},      Case{"Nordzypern", {33.6, 35.3}, "CYP", false},
+        Case{"Somaliland", {45.5, 9.6}, "SOM", false}, Case{"Golanhoehen", {35.75, 33.05}, "SYR", false},
+        Case{"Baikonur", {63.4, 45.8}, "KAZ", false},  Case{"Westsahara", {-12.5, 24.5}, "SAH", true},
+        Case{"Aksai Chin", {79.3, 35.3}, "AKS", true}, Case{"Abyei", {28.4, 9.7}, "ABY", true},
         Case{"Kosovo", {20.8, 42.5}, "KOS", true},
     };
     for (const Case& c : cases) {
@@ -234,8 +234,8 @@ void checkCoastalWaters(Client& client) {
         const char* id;
         Point geography;  // near the country's coast
     };
-    constexpr std::array coasts{Coast{"DEU", {8.3, 54.4}},    Coast{"HRV", {15.2, 44.1}},  Coast{"GRC", {23.9, 38.2}},
-                                Coast{"CAN", {-63.5, 44.5}},  Coast{"JPN", {139.9, 35.4}}, Coast{"PHL", {120.9, 14.5}},
+    constexpr std::array coasts{Coast{"DEU", {8.3, 54.4}},   Coast{"HRV", {15.2, 44.1}},  Coast{"GRC", {23.9, 38.2}},
+                                Coast{"CAN", {-63.5, 44.5}}, Coast{"JPN", {139.9, 35.4}}, Coast{"PHL", {120.9, 14.5}},
                                 Coast{"IDN", {106.8, -6.0}}};
     const int width = client.map.width();
     const int height = client.map.height();
@@ -261,9 +261,11 @@ void checkCoastalWaters(Client& client) {
         require(holdsOverField(client, *field, [&] { return hovers(client, country) && client.hoveredNationalWater; }),
                 std::string("Kuestengewaesser falsch zugeordnet oder umrandet: ") + coast.id);
         clickField(client, *field);
-        require(client.selectedCountry == country, std::string("Weltweite Gewaesser-Klickzuordnung falsch: ") + coast.id);
+        require(client.selectedCountry == country,
+                std::string("Weltweite Gewaesser-Klickzuordnung falsch: ") + coast.id);
         hoverAt(client, intoPanel(client));
-        require(client.selectedCountry == country, std::string("Weltweite Landesauswahl bleibt nicht bestehen: ") + coast.id);
+        require(client.selectedCountry == country,
+                std::string("Weltweite Landesauswahl bleibt nicht bestehen: ") + coast.id);
     }
     pass("Belegte maritime Landeszuordnung in sieben weiteren Laendern und vier Zoomstufen");
 }
@@ -282,9 +284,9 @@ void checkNorwegianWaters(Client& client) {
     const char* lost = "Norwegisches Gewaesser verliert sein Land oder wird zum offenen Meer";
     require(norway && field, lost);
     client.focusGeography(bergen, fieldZooms.front());
-    require(holdsOverField(client, *field, [&] {
-                return client.activeCountry() == norway && client.waterHoverHeading() == "MEER UNTER MAUS";
-            }),
+    require(holdsOverField(
+                client, *field,
+                [&] { return client.activeCountry() == norway && client.waterHoverHeading() == "MEER UNTER MAUS"; }),
             lost);
     clickField(client, *field);
     require(client.selectedCountry == norway, "Gewaesserklick behaelt Norwegen nicht aktiv");
@@ -309,7 +311,8 @@ void checkNorwegianWaters(Client& client) {
             const Hex h = client.map.hexAt(column, r);
             if (client.lakes.atHex(h, width, height) == rogen->name) {
                 ++listed;
-                require(client.countryGrid.owner(client.map, h) == sweden, "Schwedischer Grenzsee wird Norwegen zugeschlagen");
+                require(client.countryGrid.owner(client.map, h) == sweden,
+                        "Schwedischer Grenzsee wird Norwegen zugeschlagen");
             }
         }
     }
@@ -320,8 +323,11 @@ void checkNorwegianWaters(Client& client) {
     client.centerOn(hexToWorld(*field), fieldZooms[1]);
     hoverAt(client, fieldProbes(client, *field).front());
     hoverGeography(client, {3.5, 56.0}, fieldZooms[1]);
-    require(!client.activeCountry() && client.hoveredSea == "Nordsee", "Offene Nordsee uebernimmt das zuvor ausgewaehlte Land");
-    pass("Norwegen bleibt auf Gewaessern aktiv, Randpunkte/Klick/Zoom/Seitenleiste; Schweden und offene See bleiben getrennt");
+    require(!client.activeCountry() && client.hoveredSea == "Nordsee",
+            "Offene Nordsee uebernimmt das zuvor ausgewaehlte Land");
+    pass(
+        "Norwegen bleibt auf Gewaessern aktiv, Randpunkte/Klick/Zoom/Seitenleiste; Schweden und offene See bleiben "
+        "getrennt");
 }
 
 }  // namespace zalvek::checks

@@ -53,8 +53,8 @@ std::string unitsDocument(const Map& game, const Arena& arena) {
         costs[std::string(terrainId(terrain))] = terrain == Terrain::Water ? nlohmann::json() : nlohmann::json(1);
     }
     const auto type = [&](const char* id, const char* name, const char* kind) {
-        return nlohmann::json{{"id", id}, {"name", name}, {"class", kind}, {"movement", 4}, {"road_cost", 1},
-                              {"costs", costs}};
+        return nlohmann::json{{"id", id},      {"name", name},   {"class", kind},
+                              {"movement", 4}, {"road_cost", 1}, {"costs", costs}};
     };
     const auto unit = [&](int id, int side, const char* name, const char* kind, int strength, Hex field) {
         nlohmann::json entry{{"id", id}, {"side", side}, {"name", name}, {"type", kind}, {"strength", strength}};
@@ -139,8 +139,8 @@ void checkUnitOrders(Client& client) {
     require(unit && unit->side == 0 && client.camera.scale == 18 && client.movementPreviewVisible(), selection);
     const int id = unit->id;
     const auto onScreen = [&](Hex h) {
-        return rounded(client.camera.toScreen(nearestCopy(client, client.gameWorld(h),
-                                                          client.camera.toWorld(client.mapCenter()))));
+        return rounded(client.camera.toScreen(
+            nearestCopy(client, client.gameWorld(h), client.camera.toWorld(client.mapCenter()))));
     };
     press(client, SDLK_ESCAPE);
     click(client, onScreen(unit->position));

@@ -129,14 +129,14 @@ void checkConstantScale(Client& client) {
         double dx;
         double dy;
     };
-    constexpr std::array pans{Pan{SDLK_LEFT, 45, 0}, Pan{SDLK_RIGHT, -45, 0}, Pan{SDLK_UP, 0, 45},
-                              Pan{SDLK_DOWN, 0, -45}, Pan{SDLK_a, 45, 0},     Pan{SDLK_d, -45, 0},
+    constexpr std::array pans{Pan{SDLK_LEFT, 45, 0},  Pan{SDLK_RIGHT, -45, 0}, Pan{SDLK_UP, 0, 45},
+                              Pan{SDLK_DOWN, 0, -45}, Pan{SDLK_a, 45, 0},      Pan{SDLK_d, -45, 0},
                               Pan{SDLK_w, 0, 45},     Pan{SDLK_s, 0, -45}};
     for (const Pan& pan : pans) {
         before = client.camera;
         press(client, pan.key);
-        require(sameSize(before, client.camera) && near({client.camera.x, client.camera.y},
-                                                        {before.x + pan.dx, before.y + pan.dy}),
+        require(sameSize(before, client.camera) &&
+                    near({client.camera.x, client.camera.y}, {before.x + pan.dx, before.y + pan.dy}),
                 "Tastaturverschiebung veraendert Kartengroesse");
     }
 

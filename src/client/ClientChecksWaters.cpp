@@ -21,12 +21,13 @@ void checkSeaNames(Client& client) {
         const char* name;
         Point geography;  // open water, away from national waters
     };
-    constexpr std::array probes{Probe{"Ostsee", {17.5, 55.5}},           Probe{"Adriatisches Meer", {15.5, 43.0}},
-                                Probe{"Schwarzes Meer", {34.0, 43.5}},   Probe{"Atlantischer Ozean", {-35.0, 35.0}},
+    constexpr std::array probes{Probe{"Ostsee", {17.5, 55.5}},          Probe{"Adriatisches Meer", {15.5, 43.0}},
+                                Probe{"Schwarzes Meer", {34.0, 43.5}},  Probe{"Atlantischer Ozean", {-35.0, 35.0}},
                                 Probe{"Pazifischer Ozean", {-140, 10}}, Probe{"Nordsee", {3.5, 56.0}}};
     client.focusGeography(vienna, 1);
     for (const Probe& probe : probes) {
-        require(client.seas.at(probe.geography) == probe.name, std::string("Meereszuordnung fehlgeschlagen: ") + probe.name);
+        require(client.seas.at(probe.geography) == probe.name,
+                std::string("Meereszuordnung fehlgeschlagen: ") + probe.name);
         for (const double zoom : {1.0, 4.0, 12.0}) {
             hoverGeography(client, probe.geography, zoom);
             require(client.hoveredSea == probe.name && client.waterHoverHeading() == "MEER UNTER MAUS" &&
@@ -34,7 +35,8 @@ void checkSeaNames(Client& client) {
                     std::string("Meeres-Mouseover fehlgeschlagen: ") + probe.name);
         }
         hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
-        require(!client.hoveredSea && client.waterHoverHeading().empty(), "Meeresname bleibt ausserhalb der Karte stehen");
+        require(!client.hoveredSea && client.waterHoverHeading().empty(),
+                "Meeresname bleibt ausserhalb der Karte stehen");
     }
 
     // Both sides of the date line, seen in one view.

@@ -19,50 +19,55 @@ namespace {
 using testing::readAll;
 using testing::runProgram;
 
-// One check's success line, '#' standing for a count, and whether it needs the default
-// world's data.
+// The maps a check runs on: every map, world maps, or only the default world with its data.
+enum class Needs { AnyMap, WorldMap, DefaultWorld };
+
+// One check's success line, '#' standing for a count, and the maps it runs on.
 struct Line {
     std::string text;
-    bool defaultWorld;
+    Needs needs;
 };
 
 // Every line of a passing run on the default world, in order, before the closing line.
 const std::vector<Line> passLines = {
-    {"Spielstart zeigt die ganze Welt ohne Einheitenauswahl", false},
-    {"Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee", true},
-    {"Einheiten ab Gelaende-Detailzoom sichtbar und anklickbar, Symbole ohne Ueberlappung", true},
-    {"Regelmaessige Hexfelder und Feldwahl in sieben Breiten und fuenf Zoomstufen", false},
-    {"Kamera bleibt nach Zoom bei Mausbewegung und leeren Scrollereignissen stabil", false},
-    {"Konstante Kartengroesse beim Ziehen, Tastatur-Pan und Minimap", false},
-    {"Meeres-Mouseover ohne Klick, Zoomstufen, Landwechsel und Datumswechsel", true},
-    {"Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser", true},
-    {"Donau, March und Rhein per Mouseover auf geglaetteten Flusslaeufen, Zoom und Weltkopie", true},
-    {"Interne Wasserluecken in sieben Laendern, vier Zoomstufen und an Hexrandpunkten", true},
-    {"Ergaenzte Inseln und Seeufer, zehn Faelle in vier Zoomstufen mit Randpunkten und Gebietsstatus", true},
-    {"International orientierte Grenzen und gesonderter Streitgebietsstatus in neun Faellen", true},
-    {"Belegte maritime Landeszuordnung in sieben weiteren Laendern und vier Zoomstufen", true},
+    {"Spielstart zeigt die ganze Welt ohne Einheitenauswahl", Needs::WorldMap},
+    {"Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee",
+     Needs::DefaultWorld},
+    {"Einheiten ab Gelaende-Detailzoom sichtbar und anklickbar, Symbole ohne Ueberlappung", Needs::DefaultWorld},
+    {"Regelmaessige Hexfelder und Feldwahl in sieben Breiten und fuenf Zoomstufen", Needs::WorldMap},
+    {"Kamera bleibt nach Zoom bei Mausbewegung und leeren Scrollereignissen stabil", Needs::AnyMap},
+    {"Konstante Kartengroesse beim Ziehen, Tastatur-Pan und Minimap", Needs::AnyMap},
+    {"Meeres-Mouseover ohne Klick, Zoomstufen, Landwechsel und Datumswechsel", Needs::DefaultWorld},
+    {"Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser",
+     Needs::DefaultWorld},
+    {"Donau, March und Rhein per Mouseover auf geglaetteten Flusslaeufen, Zoom und Weltkopie", Needs::DefaultWorld},
+    {"Interne Wasserluecken in sieben Laendern, vier Zoomstufen und an Hexrandpunkten", Needs::DefaultWorld},
+    {"Ergaenzte Inseln und Seeufer, zehn Faelle in vier Zoomstufen mit Randpunkten und Gebietsstatus",
+     Needs::DefaultWorld},
+    {"International orientierte Grenzen und gesonderter Streitgebietsstatus in neun Faellen", Needs::DefaultWorld},
+    {"Belegte maritime Landeszuordnung in sieben weiteren Laendern und vier Zoomstufen", Needs::DefaultWorld},
     {"Norwegen bleibt auf Gewaessern aktiv, Randpunkte/Klick/Zoom/Seitenleiste; Schweden und offene See bleiben "
      "getrennt",
-     true},
-    {"Einheitliche Wasserflaeche fuer # Detailgewaesser in drei Zoomstufen, # Pixelproben", true},
-    {"# Detailpixel zeigen ausschliesslich den Grundtyp ihres Spielfelds", true},
-    {"Keine alten Hexnaehte oder gestreckten Stadtflaechen in vier Zoomstufen", true},
-    {"# Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz", true},
-    {"Vollstaendige Stadt-Icons im eigenen Hexzentrum: Wien, Gaenserndorf, Stockerau und Siofok", true},
-    {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", false},
-    {"Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen", false},
-    {"Operation-Button und Tab fokussieren Wien auf der Weltkarte", false},
-    {"Weltwiederholung und kanonische Feldwahl", false},
-    {"Stadtfokus, Markerwahl, Namen und C-Umschaltung", true},
-    {"Brueckenbau per B/Klick, Kartenwechsel und Escape", true},
-    {"Einheitenauswahl, Reichweite, Bewegung, Weltuebersicht und KI-Zugwechsel", true},
-    {"Angriffsklick, gleichzeitiges Gegenfeuer, Endzustand und Neustart", true},
+     Needs::DefaultWorld},
+    {"Einheitliche Wasserflaeche fuer # Detailgewaesser in drei Zoomstufen, # Pixelproben", Needs::DefaultWorld},
+    {"# Detailpixel zeigen ausschliesslich den Grundtyp ihres Spielfelds", Needs::DefaultWorld},
+    {"Keine alten Hexnaehte oder gestreckten Stadtflaechen in vier Zoomstufen", Needs::DefaultWorld},
+    {"# Stadtorte mit geografischen Namen, Stadtgebiets-Mouseover und Graz", Needs::DefaultWorld},
+    {"Vollstaendige Stadt-Icons im eigenen Hexzentrum: Wien, Gaenserndorf, Stockerau und Siofok", Needs::DefaultWorld},
+    {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", Needs::WorldMap},
+    {"Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen", Needs::WorldMap},
+    {"Operation-Button und Tab fokussieren Wien auf der Weltkarte", Needs::WorldMap},
+    {"Weltwiederholung und kanonische Feldwahl", Needs::WorldMap},
+    {"Stadtfokus, Markerwahl, Namen und C-Umschaltung", Needs::DefaultWorld},
+    {"Brueckenbau per B/Klick, Kartenwechsel und Escape", Needs::DefaultWorld},
+    {"Einheitenauswahl, Reichweite, Bewegung, Weltuebersicht und KI-Zugwechsel", Needs::DefaultWorld},
+    {"Angriffsklick, gleichzeitiges Gegenfeuer, Endzustand und Neustart", Needs::DefaultWorld},
 };
 
 // A pattern for the output of a run: the success lines up to (not including) the first line
 // starting with `stop`, then, unless the run stopped early, the closing line with the map size
 // if one is given.
-std::regex expectedOutput(bool defaultWorld, const std::string& stop, const std::string& mapSize) {
+std::regex expectedOutput(Needs map, const std::string& stop, const std::string& mapSize) {
     std::string lines;
     bool stopped = false;
     for (const Line& line : passLines) {
@@ -70,7 +75,7 @@ std::regex expectedOutput(bool defaultWorld, const std::string& stop, const std:
             stopped = true;
             break;
         }
-        if (defaultWorld || !line.defaultWorld) {
+        if (line.needs <= map) {
             lines += "PASS SDL: " + line.text + "\n";
         }
     }
@@ -148,30 +153,53 @@ TEST(Smoke, DefaultWorldPassesEveryCheckInOrder) {
     const auto image = temporary("zalvek-smoke.bmp");
     const auto result = runProgram({"--smoke-test", "--screenshot", image.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "", "8192x3906"))) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(Needs::DefaultWorld, "", "8192x3906"))) << result.out;
     EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
     // The view after the checks is saved.
     EXPECT_TRUE(testing::Bitmap(readAll(image)).valid());
     std::filesystem::remove(image);
 }
 
-TEST(Smoke, WorldFromMapOptionPassesOverTheDefaultWorldsData) {
-    const auto map = temporary("zalvek-smoke-world.json");
-    // Twelve by six fields, land and sea alternating in runs.
-    std::ofstream(map) << R"({"schema_version":2,"width":12,"height":6,"name":"Probe","layout":"odd-r",)"
-                       << R"("wrap_horizontal":true,"kind":"world","river_edges":[],"terrain_rows":)"
-                       << R"([[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3]]})";
-    const auto result = runProgram({"--smoke-test", "--map", map.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(false, "", "12x6"))) << result.out;
-    std::filesystem::remove(map);
+// A map given with --map passes over the checks of the default world's data, and a map that is
+// no world map also over those of world maps.
+TEST(Smoke, OtherMapsPassOverTheChecksTheyCannotServe) {
+    struct Case {
+        std::string document;
+        Needs map;
+        std::string size;
+    };
+    std::string fields;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 12; ++c) {
+            fields += std::string(fields.empty() ? "" : ",") + R"({"q":)" + std::to_string(c - r / 2) + R"(,"r":)" +
+                      std::to_string(r) + R"(,"terrain":"plain"})";
+        }
+    }
+    const Case cases[] = {
+        // Twelve by six fields, land and sea alternating in runs.
+        {R"({"schema_version":2,"width":12,"height":6,"name":"Probe","layout":"odd-r","wrap_horizontal":true,)"
+         R"("kind":"world","river_edges":[],"terrain_rows":)"
+         R"([[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3],[1,6,2,3],[3,2,4,3]]})",
+         Needs::WorldMap, "12x6"},
+        {R"({"schema_version":1,"width":12,"height":8,"name":"Feld","layout":"odd-r","river_edges":[],"tiles":[)" +
+             fields + "]}",
+         Needs::AnyMap, "12x8"},
+    };
+    for (const Case& c : cases) {
+        const auto map = temporary("zalvek-smoke-map.json");
+        std::ofstream(map) << c.document;
+        const auto result = runProgram({"--smoke-test", "--map", map.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(std::regex_match(result.out, expectedOutput(c.map, "", c.size))) << result.out;
+        std::filesystem::remove(map);
+    }
 }
 
 // The start focus of the command line follows the checks: an unknown city fails after them.
 TEST(Smoke, StartFocusFollowsTheChecks) {
     const auto result = runProgram({"--smoke-test", "--city", "Nirgendwo"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "", ""))) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(Needs::DefaultWorld, "", ""))) << result.out;
     EXPECT_NE(result.err.find(" ERROR: zalvek: Stadt nicht gefunden: NIRGENDWO\n"), std::string::npos) << result.err;
 }
 
@@ -183,7 +211,9 @@ struct BrokenFact {
     std::string message;
 };
 
-void PrintTo(const BrokenFact& fact, std::ostream* out) { *out << fact.name; }
+void PrintTo(const BrokenFact& fact, std::ostream* out) {
+    *out << fact.name;
+}
 
 class BrokenFactTest : public ::testing::TestWithParam<BrokenFact> {};
 
@@ -193,35 +223,35 @@ TEST_P(BrokenFactTest, EndsTheRunAtItsCheck) {
     const BrokenWorld world(fact.edits);
     const auto result = runProgram({"--smoke-test"}, world.binary());
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, fact.failedLine, ""))) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(Needs::DefaultWorld, fact.failedLine, ""))) << result.out;
     EXPECT_NE(result.err.find(" ERROR: zalvek: " + fact.message + "\n"), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Smoke, BrokenFactTest,
-    ::testing::Values(
-        // Austria under another code, in both files that name it.
-        BrokenFact{"AustriaRenamed",
-                   {{"countries.json", "\"id\":\"AUT\"", "\"id\":\"XAU\""},
-                    {"water-territories.json", "\"AUT\"", "\"XAU\""}},
-                   "Kantengrenzen",
-                   "Laender-Hover fehlgeschlagen"},
-        BrokenFact{"LakeRenamed",
-                   {{"lakes.json", "\"Wolfgangsee\"", "\"Wolfgang-See\""}},
-                   "Seennamen",
-                   "Seen-Mouseover fehlgeschlagen: Wolfgangsee"},
-        BrokenFact{"RiverRenamed",
-                   {{"river-names.json", "\"March\"", "\"Marsch\""}},
-                   "Donau, March und Rhein",
-                   "Fluss-Mouseover fehlt: March, Zoom 3"}),
-    [](const ::testing::TestParamInfo<BrokenFact>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Smoke, BrokenFactTest,
+                         ::testing::Values(
+                             // Austria under another code, in both files that name it.
+                             BrokenFact{"AustriaRenamed",
+                                        {{"countries.json", "\"id\":\"AUT\"", "\"id\":\"XAU\""},
+                                         {"water-territories.json", "\"AUT\"", "\"XAU\""}},
+                                        "Kantengrenzen",
+                                        "Laender-Hover fehlgeschlagen"},
+                             BrokenFact{"LakeRenamed",
+                                        {{"lakes.json", "\"Wolfgangsee\"", "\"Wolfgang-See\""}},
+                                        "Seennamen",
+                                        "Seen-Mouseover fehlgeschlagen: Wolfgangsee"},
+                             BrokenFact{"RiverRenamed",
+                                        {{"river-names.json", "\"March\"", "\"Marsch\""}},
+                                        "Donau, March und Rhein",
+                                        "Fluss-Mouseover fehlt: March, Zoom 3"}),
+                         [](const ::testing::TestParamInfo<BrokenFact>& info) { return info.param.name; });
 
 // In test mode a failed check ends the run before the tour.
 TEST(Smoke, FailedCheckInTestModeStartsNoTour) {
     const BrokenWorld world({{"river-names.json", "\"March\"", "\"Marsch\""}});
     const auto result = runProgram({"--testmode"}, world.binary());
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(true, "Donau, March und Rhein", ""))) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(Needs::DefaultWorld, "Donau, March und Rhein", "")))
+        << result.out;
     EXPECT_NE(result.err.find(" INFO: Test mode: failed\n"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("SDL-Pruefungen bestanden"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("Test mode: Tour"), std::string::npos) << result.err;
