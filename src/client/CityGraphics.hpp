@@ -54,11 +54,7 @@ private:
     // `width` pixels wide.
     static Texture loadAtlas(SDL_Renderer* renderer, const std::filesystem::path& path, int width,
                              const char* invalid) {
-        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-            SDL_LoadBMP_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1), SDL_FreeSurface);
-        if (!surface) {
-            throw std::runtime_error(SDL_GetError());
-        }
+        const Surface surface = loadBitmap(path);
         if (surface->w != width || surface->h != cellSize || surface->format->Amask == 0) {
             throw std::runtime_error(invalid);
         }

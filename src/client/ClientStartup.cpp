@@ -62,7 +62,7 @@ void Client::loadArmy(const std::filesystem::path& data) {
 }
 
 void Client::loadScenario(const std::filesystem::path& data) {
-    battle = Battle::load(gameMap(), army, data / "battles.json");
+    battle = loadNamed(data / "battles.json", [this](const auto& path) { return Battle::load(gameMap(), army, path); });
 }
 
 // Urban centres replace the city records of the same id, keeping their tier, and are appended
@@ -95,25 +95,31 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     const bool world = map.isWorld();
 
     // The loaders below read only the maps and their own files; the water territories wait for
-    // the countries they refer to.
+    // the countries they refer to. Every failure names its file.
     EarlyLoads loads;
     if (defaultWorld) {
         loads.army = startEarly([this, &data] { return loadedArmy(data); });
     }
     if (world) {
-        loads.countries = startEarly([&data] { return Countries::load(data / "countries.json"); }).share();
+        loads.countries = startEarly([&data] { return loadNamed(data / "countries.json", Countries::load); }).share();
     }
     if (defaultWorld) {
         loads.waterTerritories = startEarly([this, &data, countries = loads.countries, world] {
             const Countries none;
-            return WaterTerritories::load(map, world ? countries.get() : none, data / "water-territories.json");
+            const Countries& owners = world ? countries.get() : none;
+            return loadNamed(data / "water-territories.json",
+                             [&](const auto& path) { return WaterTerritories::load(map, owners, path); });
         });
-        loads.riverNames = startEarly([this, &data] { return RiverNames::load(map, data / "river-names.json"); });
+        loads.riverNames = startEarly([this, &data] {
+            return loadNamed(data / "river-names.json", [this](const auto& path) { return RiverNames::load(map, path); });
+        });
     }
-    loads.seas = startEarly([&data] { return Seas::load(data / "seas.json"); });
-    loads.lakes = startEarly([&data] { return Seas::load(data / "lakes.json"); });
-    loads.bridgeNames = startEarly([this, &start] { return BridgeNames::load(map, start.mapPath); });
-    loads.urbanAreas = startEarly([&data] { return UrbanAreas::load(data / "urban.json"); });
+    loads.seas = startEarly([&data] { return loadNamed(data / "seas.json", Seas::load); });
+    loads.lakes = startEarly([&data] { return loadNamed(data / "lakes.json", Seas::load); });
+    loads.bridgeNames = startEarly([this, &start] {
+        return loadNamed(start.mapPath, [this](const auto& path) { return BridgeNames::load(map, path); });
+    });
+    loads.urbanAreas = startEarly([&data] { return loadNamed(data / "urban.json", UrbanAreas::load); });
 
     // Step 2: the units stand on the game map, the regular grid of a world map.
     if (defaultWorld) {
@@ -173,7 +179,7 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     mergeUrbanCentres();
     // Step 10.
     steps.run("city-parameters.json", [&] {
-        applyCityParameters(cities, data / "city-parameters.json");
+        loadNamed(data / "city-parameters.json", [this](const auto& path) { applyCityParameters(cities, path); });
         return std::string();
     });
     // Step 11.

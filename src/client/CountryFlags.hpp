@@ -30,14 +30,11 @@ public:
     }
 
     void load(SDL_Renderer* renderer, const std::filesystem::path& data) {
-        const std::vector<std::string> list =
-            parseDataFile(data / "flags.json", "Flaggendatei nicht lesbar: ").get<std::vector<std::string>>();
-        const std::string bitmap = (data / "flags.bmp").string();
-        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-            SDL_LoadBMP_RW(SDL_RWFromFile(bitmap.c_str(), "rb"), 1), SDL_FreeSurface);
-        if (!surface) {
-            throw std::runtime_error(SDL_GetError());
-        }
+        const std::vector<std::string> list = loadNamed(data / "flags.json", [](const std::filesystem::path& path) {
+            return parseDataFile(path, "Flaggendatei nicht lesbar: ").get<std::vector<std::string>>();
+        });
+        const std::filesystem::path bitmap = data / "flags.bmp";
+        const Surface surface = loadBitmap(bitmap);
         if (surface->w != atlasWidth || surface->h != atlasHeight(list.size())) {
             throw std::runtime_error("Ungueltiger Flaggenatlas");
         }

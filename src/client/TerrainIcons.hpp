@@ -24,11 +24,7 @@ public:
     static constexpr int atlasHeight = 768;
 
     static TerrainArt load(SDL_Renderer* renderer, const std::filesystem::path& data) {
-        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-            SDL_LoadBMP((data / fileName).string().c_str()), SDL_FreeSurface);
-        if (!surface) {
-            throw std::runtime_error(SDL_GetError());
-        }
+        const Surface surface = loadBitmap(data / fileName);
         return fromSurface(renderer, *surface);
     }
 

@@ -175,10 +175,7 @@ Army Army::load(const Map& map, std::istream& input) {
 }
 
 Army Army::load(const Map& map, const std::filesystem::path& path) {
-    std::ifstream input(path);
-    if (!input) {
-        throw std::runtime_error("Einheitendaten fehlen: " + path.string());
-    }
+    std::ifstream input = openDataFile(path, "Einheitendaten fehlen: ");
     try {
         return load(map, input);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "Battle.hpp"
 #include "BoundedInteger.hpp"
+#include "DataFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,10 +33,7 @@ Hex objectiveField(const Map& map, const json& object) {
 }  // namespace
 
 Battle Battle::load(const Map& map, const Army& army, const std::filesystem::path& path) {
-    std::ifstream input(path);
-    if (!input) {
-        throw std::runtime_error("Szenariodaten fehlen");
-    }
+    std::ifstream input = openDataFile(path, "Szenariodaten fehlen: ");
     const json document = json::parse(input);
     const json& version = document.at("schema_version");
     if (!version.is_number_integer() || version != 1) {

@@ -38,6 +38,22 @@ inline nlohmann::json parseDataFile(const std::filesystem::path& path, std::stri
     return nlohmann::json::parse(text);
 }
 
+// Loads the file at `path` with `load(path)`. A failure whose message does not name the file
+// yet (the JSON library's errors, the content checks of most loaders) gets "path: " in front,
+// so a start-up that a broken file ends says which file it was.
+template <typename Load>
+auto loadNamed(const std::filesystem::path& path, Load&& load) {
+    try {
+        return load(path);
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        if (message.find(path.string()) != std::string::npos) {
+            throw;
+        }
+        throw std::runtime_error(path.string() + ": " + message);
+    }
+}
+
 // The value of a JSON integer within low..high; anything else throws the given message.
 inline std::int64_t requireInteger(const nlohmann::json& value, std::int64_t low,
                                    std::int64_t high, const char* message) {

@@ -193,11 +193,14 @@ TEST(ArmyFile, PathLoaderNamesThePath) {
                   path.string() + ": Ungueltige Einheitendaten: Doppelte Einheiten-ID");
     }
     const std::filesystem::path missing = testing::testPath("fehlt.json");
-    try {
-        Army::load(field(), missing);
-        FAIL() << "missing file accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "Einheitendaten fehlen: " + missing.string());
+    const std::filesystem::path directory = missing.parent_path();
+    for (const auto& unreadable : {missing, directory}) {
+        try {
+            Army::load(field(), unreadable);
+            FAIL() << "unreadable file accepted: " << unreadable;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Einheitendaten fehlen: " + unreadable.string());
+        }
     }
     std::filesystem::remove(path);
 }

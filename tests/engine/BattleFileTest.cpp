@@ -113,11 +113,15 @@ TEST(BattleFile, ReaderErrorsPassThroughUnprefixed) {
         EXPECT_NE(message, "geladen") << text;
         EXPECT_EQ(message.find("Ungueltige"), std::string::npos) << message;
     }
-    try {
-        Battle::load(map, army, std::filesystem::temp_directory_path() / "zalvek-fehlt" / "battles.json");
-        FAIL() << "missing file accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "Szenariodaten fehlen");
+    const auto missing = std::filesystem::temp_directory_path() / "zalvek-fehlt" / "battles.json";
+    const auto directory = std::filesystem::temp_directory_path();
+    for (const auto& path : {missing, directory}) {
+        try {
+            Battle::load(map, army, path);
+            FAIL() << "unreadable file accepted: " << path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Szenariodaten fehlen: " + path.string());
+        }
     }
 }
 

@@ -156,6 +156,35 @@ private:
     std::filesystem::path errPath_;
 };
 
+// A copy of the program beside a data directory that links every file of the default world,
+// in a temporary directory of its own; a test replaces the links of the files it breaks.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(const std::string& name)
+        : directory_(std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)) {
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_ / "data");
+        std::filesystem::copy_file(ZALVEK_BIN, binary());
+        for (const auto& entry : std::filesystem::directory_iterator(ZALVEK_DATA_DIR)) {
+            std::filesystem::create_symlink(entry.path(), directory_ / "data" / entry.path().filename());
+        }
+    }
+    ~ProgramCopy() { std::filesystem::remove_all(directory_); }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    std::string binary() const { return (directory_ / "zalvek.bin").string(); }
+    std::filesystem::path dataFile(const std::string& name) const { return directory_ / "data" / name; }
+    // Takes the data file away and returns its path, for the test to put something else there.
+    std::filesystem::path remove(const std::string& name) const {
+        std::filesystem::remove(dataFile(name));
+        return dataFile(name);
+    }
+
+private:
+    std::filesystem::path directory_;
+};
+
 // Runs the program to its end and collects its exit code and both output streams.
 inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
     return RunningProgram(arguments, binary).finish();

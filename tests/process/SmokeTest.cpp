@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string_view>
 #include <string>
@@ -110,43 +111,28 @@ struct Edit {
 // except the edited ones, which are copied with their edit.
 class BrokenWorld {
 public:
-    explicit BrokenWorld(const std::vector<Edit>& edits) : directory_(temporary("zalvek-broken")) {
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_ / "data");
-        std::filesystem::copy_file(ZALVEK_BIN, binary());
-        for (const auto& entry : std::filesystem::directory_iterator(ZALVEK_DATA_DIR)) {
-            const auto target = directory_ / "data" / entry.path().filename();
-            std::string text;
-            bool edited = false;
-            for (const Edit& edit : edits) {
-                if (entry.path().filename() != edit.file) {
-                    continue;
-                }
-                if (!edited) {
-                    text = readAll(entry.path());
-                    edited = true;
-                }
-                const std::size_t at = text.find(edit.from);
-                EXPECT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
-                if (at != std::string::npos) {
-                    text.replace(at, edit.from.size(), edit.to);
-                }
+    explicit BrokenWorld(const std::vector<Edit>& edits) : copy_("zalvek-broken") {
+        std::map<std::string, std::string> texts;
+        for (const Edit& edit : edits) {
+            const auto [text, added] = texts.try_emplace(edit.file);
+            if (added) {
+                text->second = readAll(std::filesystem::path(ZALVEK_DATA_DIR) / edit.file);
             }
-            if (edited) {
-                std::ofstream(target, std::ios::binary) << text;
-            } else {
-                std::filesystem::create_symlink(entry.path(), target);
+            const std::size_t at = text->second.find(edit.from);
+            EXPECT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
+            if (at != std::string::npos) {
+                text->second.replace(at, edit.from.size(), edit.to);
             }
         }
+        for (const auto& [file, text] : texts) {
+            std::ofstream(copy_.remove(file), std::ios::binary) << text;
+        }
     }
-    ~BrokenWorld() { std::filesystem::remove_all(directory_); }
-    BrokenWorld(const BrokenWorld&) = delete;
-    BrokenWorld& operator=(const BrokenWorld&) = delete;
 
-    std::string binary() const { return (directory_ / "zalvek.bin").string(); }
+    std::string binary() const { return copy_.binary(); }
 
 private:
-    std::filesystem::path directory_;
+    testing::ProgramCopy copy_;
 };
 
 TEST(Smoke, DefaultWorldPassesEveryCheckInOrder) {
