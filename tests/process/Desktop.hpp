@@ -4,6 +4,7 @@
 // sent the way a window manager would: resizes, minimising (unmap) and restoring (map), focus
 // changes, the pointer entering and leaving, and the close request.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,9 @@ public:
         server_ = fork();
         if (server_ == 0) {
             close(pipeEnds[0]);
+            // Xvfb reports every display number it finds taken on its way to a free one.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
             const std::string fd = std::to_string(pipeEnds[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
