@@ -93,8 +93,8 @@ Session& session() {
     return s;
 }
 
-// The client the program would start on the small world, in a window of the default size.
-std::optional<Client>& freshClient(Session& s, std::optional<Client>& client) {
+// Starts the client the program would start on the small world, in a window of the default size.
+Client& startClient(Session& s, std::optional<Client>& client) {
     SDL_SetWindowSize(s.window, 1280, 850);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     zalvek::StartupSteps steps;
@@ -102,7 +102,7 @@ std::optional<Client>& freshClient(Session& s, std::optional<Client>& client) {
     std::vector<zalvek::City> cities = zalvek::startCities(map, s.start.dataDirectory, steps);
     client.emplace(std::move(map), std::move(cities));
     client->loadWorld(s.renderer, s.start, steps);
-    return client;
+    return *client;
 }
 
 SDL_Event windowEvent(Uint8 kind) {
@@ -181,7 +181,9 @@ void queueStep(Bytes& in, Session& s, const Client& client) {
             const auto& size = sizes[(kind >> 1) % sizes.size()];
             SDL_SetWindowSize(s.window, size[0], size[1]);
         } else {
-            SDL_SetWindowSize(s.window, 1 + in.word() % 4000, 1 + in.word() % 2400);
+            // Any size up to a large desktop's; the presets hold the larger ones, which take the
+            // instrumented renderer about a second a frame.
+            SDL_SetWindowSize(s.window, 1 + in.word() % 2000, 1 + in.word() % 1300);
         }
         return;
     }
@@ -232,24 +234,37 @@ void checkInvariants(const Client& client) {
     }
 }
 
+// Gives an order to copies of the client's battle and army, leaving the client untouched.
+template <typename Order>
+auto onCopies(const Client& client, Order&& order) {
+    zalvek::Battle battle = *client.battle;
+    zalvek::Army army = client.army;
+    return order(battle, army);
+}
+
 // The orders the player could give now, tried on copies: every refusal says why.
 void checkOrders(const Client& client) {
-    if (!client.battle || !client.selectedUnit || !client.army.find(*client.selectedUnit)) {
+    if (!client.battle) {
+        return;
+    }
+    const zalvek::MoveResult takenBack =
+        onCopies(client, [](zalvek::Battle& battle, zalvek::Army& army) { return battle.takeBackMove(army); });
+    require(takenBack.success || !takenBack.message.empty(), "refused take-back has a message");
+    if (!client.selectedUnit || !client.army.find(*client.selectedUnit)) {
         return;
     }
     const int id = *client.selectedUnit;
+    const zalvek::Map& map = client.gameMap();
     if (const std::optional<zalvek::Hex> target = client.gameAt(client.camera.toWorld(client.mouse))) {
-        zalvek::Battle battle = *client.battle;
-        zalvek::Army army = client.army;
-        const zalvek::MoveResult moved = battle.move(client.gameMap(), army, id, *target);
+        const zalvek::MoveResult moved = onCopies(
+            client, [&](zalvek::Battle& battle, zalvek::Army& army) { return battle.move(map, army, id, *target); });
         require(moved.success || !moved.message.empty(), "refused move has a message");
     }
     if (const std::optional<int> defender = client.unitAt(client.mouse)) {
-        const zalvek::AttackPreview preview = client.battle->preview(client.gameMap(), client.army, id, *defender);
+        const zalvek::AttackPreview preview = client.battle->preview(map, client.army, id, *defender);
         require(preview.legal || !preview.message.empty(), "illegal attack preview has a message");
-        zalvek::Battle battle = *client.battle;
-        zalvek::Army army = client.army;
-        const zalvek::CombatResult result = battle.attack(client.gameMap(), army, id, *defender);
+        const zalvek::CombatResult result = onCopies(
+            client, [&](zalvek::Battle& battle, zalvek::Army& army) { return battle.attack(map, army, id, *defender); });
         require(result.success || !result.message.empty(), "refused attack has a message");
     }
 }
@@ -259,7 +274,7 @@ void checkOrders(const Client& client) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Session& s = session();
     std::optional<Client> made;
-    Client& client = *freshClient(s, made);
+    Client& client = startClient(s, made);
     Bytes in(data, size);
     while (!in.empty() && client.running) {
         queueStep(in, s, client);

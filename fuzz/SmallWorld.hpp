@@ -1,14 +1,12 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace zalvek::fuzzing {
 
@@ -55,20 +53,14 @@ public:
                         R"("hex_spans":[[)" + std::to_string(lake.row) + "," + std::to_string(lake.column) +
                  R"(,1]],"polygons":[]}],"water_hex_spans":[[)" + std::to_string(lake.row) + "," +
                  std::to_string(lake.column) + ",1]]}");
-        std::ifstream typesFile(defaultData / "units.json");
-        const std::string defaultUnits{std::istreambuf_iterator<char>(typesFile), {}};
-        const std::size_t types = defaultUnits.find("\"types\"");
-        const std::size_t worldUnits = defaultUnits.find(",\"world_units\"");
-        if (types == std::string::npos || worldUnits == std::string::npos) {
-            throw std::runtime_error("units.json: unit types not found");
-        }
-        save(directory / "units.json",
-             R"({"schema_version":1,)" + defaultUnits.substr(types, worldUnits - types) + R"(,"world_units":[)" +
-                 unit(1, 0, "Panzerbataillon 1", "kpz", {-1, 1}) + "," +
-                 unit(2, 0, "Jaegerbataillon 2", "jaeger", {0, 2}) + "," +
-                 unit(3, 0, "Aufklaerer 3", "aufkl", {-2, 2}) + "," + unit(4, 1, "Rot Panzer 4", "kpz", {3, 1}) +
-                 "," + unit(5, 1, "Rot Jaeger 5", "jaeger", {3, 3}) + "," +
-                 unit(6, 1, "Rot Jagdpanzer 6", "jpz", {4, 2}) + R"(],"operation_units":[]})");
+        // The default unit types with three units a side around the first city.
+        nlohmann::json units = nlohmann::json::parse(std::ifstream(defaultData / "units.json"));
+        units["world_units"] = nlohmann::json::parse(
+            "[" + unit(1, 0, "Panzerbataillon 1", "kpz", {-1, 1}) + "," +
+            unit(2, 0, "Jaegerbataillon 2", "jaeger", {0, 2}) + "," + unit(3, 0, "Aufklaerer 3", "aufkl", {-2, 2}) +
+            "," + unit(4, 1, "Rot Panzer 4", "kpz", {3, 1}) + "," + unit(5, 1, "Rot Jaeger 5", "jaeger", {3, 3}) +
+            "," + unit(6, 1, "Rot Jagdpanzer 6", "jpz", {4, 2}) + "]");
+        save(directory / "units.json", units.dump());
         save(directory / "battles.json",
              R"({"schema_version":1,"world":{"round_limit":4,"seed":7,"objectives":[)"
              R"({"name":"Wien",)" + geography(vienna, {0, 0}) + R"(},{"name":"Bruecke",)" +
