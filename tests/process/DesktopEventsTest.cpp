@@ -73,6 +73,13 @@ public:
         pause();
     }
 
+    // The same while the world loads, so the first frame handles all of it: tells whether the
+    // start-up was still running when the desktop was done.
+    bool shakeWhileLoading(int width, int height) {
+        shake(width, height);
+        return program_.err().find(startDone) == std::string::npos;
+    }
+
     ProcessResult closeAndFinish() {
         desktop_.close();
         return program_.finish(endTimeout);
@@ -139,8 +146,8 @@ TEST(DesktopEvents, ScreenshotShowsTheWindowAsTheDesktopLeftIt) {
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 800}, {3840, 2160}}) {
         DesktopRun run({"--screenshot", image.string()});
         ASSERT_TRUE(run.hasWindow()) << run.program().err();
-        // Sent while the world loads, handled by the first frame, before the screenshot.
-        run.shake(width, height);
+        // Handled by the first frame, before the screenshot.
+        ASSERT_TRUE(run.shakeWhileLoading(width, height)) << "the world loaded before the desktop was done";
         const ProcessResult result = run.program().finish(endTimeout + startTimeout);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const Bitmap bitmap(readAll(image));
@@ -175,7 +182,7 @@ TEST(DesktopEvents, ChecksPassAtTheMinimumSizeAndIn4K) {
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 800}, {3840, 2160}}) {
         DesktopRun run({"--smoke-test"});
         ASSERT_TRUE(run.hasWindow()) << run.program().err();
-        run.shake(width, height);
+        ASSERT_TRUE(run.shakeWhileLoading(width, height)) << "the world loaded before the desktop was done";
         const ProcessResult result = run.program().finish(endTimeout + startTimeout);
         EXPECT_EQ(result.exitCode, 0) << width << " x " << height << "\n" << result.err;
         EXPECT_NE(result.out.find(smokePassed), std::string::npos) << result.out;
