@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapFile.hpp"
 #include "Hex.hpp"
 #include "Sdl.hpp"
 
@@ -7,8 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace zalvek {
@@ -21,11 +20,12 @@ public:
     static constexpr int cellSize = 256;
 
     void load(SDL_Renderer* renderer, const std::filesystem::path& data, const std::string& filename) {
-        texture = loadAtlas(renderer, data / filename, cellSize, "Ungueltige Stadtgrafik");
+        texture = loadAtlas(renderer, data / filename, {cellSize, cellSize, true}, "Ungueltige Stadtgrafik");
     }
 
     void loadSizes(SDL_Renderer* renderer, const std::filesystem::path& data, const std::string& filename) {
-        sizes = loadAtlas(renderer, data / filename, sizeStyles * cellSize, "Ungueltige Stadtgroessen-Grafik");
+        sizes = loadAtlas(renderer, data / filename, {sizeStyles * cellSize, cellSize, true},
+                          "Ungueltige Stadtgroessen-Grafik");
     }
 
     bool loaded() const { return texture != nullptr; }
@@ -50,22 +50,6 @@ public:
     }
 
 private:
-    // A blended, linearly scaled texture of a BMP with an alpha channel, one cell high and
-    // `width` pixels wide.
-    static Texture loadAtlas(SDL_Renderer* renderer, const std::filesystem::path& path, int width,
-                             const char* invalid) {
-        const Surface surface = loadBitmap(path);
-        if (surface->w != width || surface->h != cellSize || surface->format->Amask == 0) {
-            throw std::runtime_error(invalid);
-        }
-        Texture result(SDL_CreateTextureFromSurface(renderer, surface.get()));
-        if (!result || SDL_SetTextureBlendMode(result.get(), SDL_BLENDMODE_BLEND) != 0 ||
-            SDL_SetTextureScaleMode(result.get(), SDL_ScaleModeLinear) != 0) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        return result;
-    }
-
     Texture texture;
     Texture sizes;
 };

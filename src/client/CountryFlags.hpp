@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapFile.hpp"
 #include "DataFile.hpp"
 #include "Font.hpp"
 #include "Sdl.hpp"
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,8 @@ public:
         const std::vector<std::string> list = loadNamed(data / "flags.json", [](const std::filesystem::path& path) {
             return parseDataFile(path, "Flaggendatei nicht lesbar: ").get<std::vector<std::string>>();
         });
-        const std::filesystem::path bitmap = data / "flags.bmp";
-        const Surface surface = loadBitmap(bitmap);
-        if (surface->w != atlasWidth || surface->h != atlasHeight(list.size())) {
-            throw std::runtime_error("Ungueltiger Flaggenatlas");
-        }
-        Texture atlas(SDL_CreateTextureFromSurface(renderer, surface.get()));
-        if (!atlas) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        texture = std::move(atlas);
+        texture = loadAtlas(renderer, data / "flags.bmp", {atlasWidth, atlasHeight(list.size()), false},
+                            "Ungueltiger Flaggenatlas");
         ids = list;
     }
 

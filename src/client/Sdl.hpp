@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 // Small helpers for SDL calls: an owning texture handle and the failure check.
 namespace zalvek {
@@ -25,21 +23,5 @@ inline void sdlCheck(int status) {
 }
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-// The pixels of a BMP file, read like every data file: a missing file, a directory or an
-// unreadable file throws "Grafik nicht lesbar: " and the path, a file SDL cannot read the path,
-// ": " and SDL's message.
-inline Surface loadBitmap(const std::filesystem::path& path) {
-    std::error_code error;
-    SDL_RWops* file = std::filesystem::is_directory(path, error) ? nullptr : SDL_RWFromFile(path.string().c_str(), "rb");
-    if (file == nullptr) {
-        throw std::runtime_error("Grafik nicht lesbar: " + path.string());
-    }
-    Surface surface(SDL_LoadBMP_RW(file, 1), SDL_FreeSurface);
-    if (!surface) {
-        throw std::runtime_error(path.string() + ": " + SDL_GetError());
-    }
-    return surface;
-}
 
 }  // namespace zalvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapFile.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
 #include "Sdl.hpp"
@@ -24,21 +25,14 @@ public:
     static constexpr int atlasHeight = 768;
 
     static TerrainArt load(SDL_Renderer* renderer, const std::filesystem::path& data) {
-        const Surface surface = loadBitmap(data / fileName);
-        return fromSurface(renderer, *surface);
+        return loadBitmap(data / fileName, [&](SDL_Surface& surface) { return fromSurface(renderer, surface); });
     }
 
     // An atlas from pixels in memory, such as a diagnostic atlas of flat cell colours.
     static TerrainArt fromSurface(SDL_Renderer* renderer, SDL_Surface& surface) {
-        if (surface.w != atlasWidth || surface.h != atlasHeight || surface.format->Amask == 0) {
-            throw std::runtime_error("Ungueltiger Gelaendeatlas oder fehlende Transparenz");
-        }
         TerrainArt art;
-        art.texture.reset(SDL_CreateTextureFromSurface(renderer, &surface));
-        if (!art.texture || SDL_SetTextureBlendMode(art.get(), SDL_BLENDMODE_BLEND) != 0 ||
-            SDL_SetTextureScaleMode(art.get(), SDL_ScaleModeLinear) != 0) {
-            throw std::runtime_error(SDL_GetError());
-        }
+        art.texture = atlasTexture(renderer, surface, {atlasWidth, atlasHeight, true},
+                                   "Ungueltiger Gelaendeatlas oder fehlende Transparenz");
         return art;
     }
 

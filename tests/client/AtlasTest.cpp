@@ -163,7 +163,7 @@ TEST(CityAtlases, MustHaveTheirSizeAndAnAlphaChannel) {
                           graphics.load(canvas.renderer(), data, "atlas.bmp");
                       }
                   }),
-                  c.message);
+                  c.message == "kein Fehler" ? c.message : (data / "atlas.bmp").string() + ": " + c.message);
     }
     Canvas canvas(8, 8);
     CityGraphics graphics;
@@ -323,7 +323,7 @@ TEST(FlagAtlas, MustHoldWholeRowsOfSixteenFlags) {
         Canvas canvas(8, 8);
         CountryFlags flags;
         EXPECT_EQ(testing::errorOf([&] { flags.load(canvas.renderer(), data); }),
-                  c.accepted ? "kein Fehler" : "Ungueltiger Flaggenatlas");
+                  c.accepted ? "kein Fehler" : (data / "flags.bmp").string() + ": Ungueltiger Flaggenatlas");
     }
 }
 

@@ -210,7 +210,7 @@ TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     std::filesystem::remove(file);
     EXPECT_THROW(TerrainArt::load(canvas.renderer(), directory), std::runtime_error);
 
-    const std::string invalid = "Ungueltiger Gelaendeatlas oder fehlende Transparenz";
+    const std::string invalid = file.string() + ": Ungueltiger Gelaendeatlas oder fehlende Transparenz";
     const auto message = [&]() -> std::string {
         try {
             TerrainArt::load(canvas.renderer(), directory);
