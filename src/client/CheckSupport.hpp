@@ -4,6 +4,7 @@
 // to the client like the run loop's events, and an off-screen target to draw into.
 
 #include "Client.hpp"
+#include "InputEvents.hpp"
 #include "Sdl.hpp"
 
 #include <SDL.h>
@@ -65,53 +66,15 @@ inline Point nearestCopy(const Client& client, Point world, Point near) {
     return {world.x + std::round((near.x - world.x) / period) * period, world.y};
 }
 
-inline SDL_Event mouseMotion(Point to, Point relative = {0, 0}) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Sint32>(to.x);
-    event.motion.y = static_cast<Sint32>(to.y);
-    event.motion.xrel = static_cast<Sint32>(relative.x);
-    event.motion.yrel = static_cast<Sint32>(relative.y);
-    return event;
-}
-
-inline SDL_Event mouseButton(Uint32 type, Uint8 button, Point at) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<Sint32>(at.x);
-    event.button.y = static_cast<Sint32>(at.y);
-    return event;
-}
-
-inline SDL_Event mouseWheel(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.x = x;
-    event.wheel.y = y;
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return event;
-}
-
-inline SDL_Event keyDown(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
 inline void hoverAt(Client& client, Point at) {
-    client.event(mouseMotion(at));
+    client.event(motionEvent(at));
 }
 
 // A user's click: the mouse moves there, the button goes down and up again.
 inline void click(Client& client, Point at, Uint8 button = SDL_BUTTON_LEFT) {
     hoverAt(client, at);
-    client.event(mouseButton(SDL_MOUSEBUTTONDOWN, button, at));
-    client.event(mouseButton(SDL_MOUSEBUTTONUP, button, at));
+    client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, button, at));
+    client.event(buttonEvent(SDL_MOUSEBUTTONUP, button, at));
 }
 
 // Shows the geographic point (longitude, latitude) in the middle of the map area at the scale
@@ -123,7 +86,7 @@ inline void hoverGeography(Client& client, Point geography, double scale) {
 }
 
 inline void press(Client& client, SDL_Keycode key) {
-    client.event(keyDown(key));
+    client.event(keyEvent(key));
 }
 
 // While it lives, drawing goes into a texture of the window's size instead of the frame.

@@ -11,8 +11,6 @@
 
 namespace zalvek {
 
-using checks::mouseButton;
-using checks::mouseMotion;
 using checks::pass;
 using checks::require;
 
@@ -83,12 +81,12 @@ void push(SDL_Event event) {
 void smokeEvents(const Client& client) {
     const Point p = checks::rounded(client.camera.toScreen(client.gameWorld(client.smokeTarget())));
     const Point dragged{p.x + 30, p.y + 20};
-    push(mouseMotion(p));
-    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, p));
-    push(checks::mouseWheel(0, 1));
-    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, p));
-    push(mouseMotion(dragged, {30, 20}));
-    push(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, dragged));
+    push(motionEvent(p));
+    push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, p));
+    push(wheelEvent(0, 1));
+    push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, p));
+    push(motionEvent(dragged, {30, 20}));
+    push(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, dragged));
 }
 
 void smokeStartView(Client& client) {

@@ -290,7 +290,7 @@ void checkNorwegianWaters(Client& client) {
             lost);
     clickField(client, *field);
     require(client.selectedCountry == norway, "Gewaesserklick behaelt Norwegen nicht aktiv");
-    client.event(mouseWheel(0, 1));
+    client.event(wheelEvent(0, 1));
     require(client.activeCountry() == norway && client.hoveredCountry == norway, "Zoom verliert Gewaesserland");
     hoverAt(client, intoPanel(client));
     require(client.selectedCountry == norway, "Land wird beim Wechsel zur Seitenleiste abgewaehlt");

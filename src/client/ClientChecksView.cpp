@@ -85,15 +85,15 @@ void checkRegularGrid(Client& client) {
 void checkCameraStability(Client& client) {
     const Point anchor = client.mapCenter();
     restAt(client, client.gameWorld(client.smokeTarget()), 6);
-    client.event(mouseWheel(0, 1));
+    client.event(wheelEvent(0, 1));
     const Camera zoomed = client.camera;
     hoverAt(client, {anchor.x + 17, anchor.y - 11});
     require(client.camera == zoomed, "Mausbewegung veraendert Kamera nach Zoom");
     for (const int x : {1, -1}) {
-        client.event(mouseWheel(x, 0));
+        client.event(wheelEvent(x, 0));
         require(client.camera == zoomed, "Horizontales Scrollen veraendert Zoom");
     }
-    client.event(mouseWheel(0, 0));
+    client.event(wheelEvent(0, 0));
     require(client.camera == zoomed, "Leeres Scrollereignis veraendert Zoom");
 
     struct Limit {
@@ -104,7 +104,7 @@ void checkCameraStability(Client& client) {
     for (const Limit limit : {Limit{Camera::maxScale, 1, SDLK_PLUS}, Limit{Camera::minScale, -1, SDLK_MINUS}}) {
         restAt(client, client.gameWorld(client.smokeTarget()), limit.scale);
         const Camera atLimit = client.camera;
-        client.event(mouseWheel(0, limit.wheel));
+        client.event(wheelEvent(0, limit.wheel));
         press(client, limit.key);
         require(client.camera == atLimit, "Zoomgrenze veraendert Projektion");
     }
@@ -118,9 +118,9 @@ void checkConstantScale(Client& client) {
     Camera before = client.camera;
     const Point grabbed = before.toWorld(anchor);
     const Point released{anchor.x + 40, anchor.y + 25};
-    client.event(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, anchor));
-    client.event(mouseMotion(released, {40, 25}));
-    client.event(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, released));
+    client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, anchor));
+    client.event(motionEvent(released, {40, 25}));
+    client.event(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, released));
     require(sameSize(before, client.camera) && !client.dragging && near(client.camera.toScreen(grabbed), released),
             "Ziehen veraendert Kartengroesse oder folgt der Maus nicht");
 

@@ -26,17 +26,15 @@ public:
     explicit Player(Client& client) : client_(client) {}
 
     void press(SDL_Keycode key) { client_.event(keyEvent(key)); }
-    void point(Point p) {
-        client_.event(motionEvent(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), 0, 0));
-    }
+    void point(Point p) { client_.event(motionEvent(pixel(p))); }
     void click(Point p) {
         point(p);
-        const int x = static_cast<int>(std::lround(p.x));
-        const int y = static_cast<int>(std::lround(p.y));
-        client_.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
-        client_.event(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+        client_.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, pixel(p)));
+        client_.event(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, pixel(p)));
     }
     Point screenOf(Hex h) const { return client_.camera.toScreen(client_.gameWorld(h)); }
+    // The pixel a player's pointer rests on for a screen point.
+    static Point pixel(Point p) { return {std::round(p.x), std::round(p.y)}; }
 
     // Presses U until the unit is selected; false when U never reaches it.
     bool select(int id) {

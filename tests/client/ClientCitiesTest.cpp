@@ -370,23 +370,23 @@ TEST_F(ClientCities, ClickSelectsTheHoveredCityAndItsFieldAndCTogglesTheCities) 
     make({namedCity("Nord", {0, 0}, 0)});
     view(4, {0, 0});
     const Client::CityPlacement nord = *placementOf(0);
-    const int labelX = nord.label->x + nord.label->w - 1;
-    world->event(testing::motionEvent(labelX, nord.label->y, 0, 0));
+    const Point labelEnd{nord.label->x + nord.label->w - 1.0, nord.label->y + 0.0};
+    world->event(motionEvent(labelEnd));
     EXPECT_EQ(world->hoveredCity, 0u);
-    world->event(testing::buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, labelX, nord.label->y));
+    world->event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, labelEnd));
     EXPECT_EQ(world->selectedCity, 0u);
     EXPECT_EQ(world->selected, world->gameAt(world->cityWorld(0))) << "the city's field, not the label's";
 
-    world->event(testing::keyEvent(SDLK_c));
+    world->event(keyEvent(SDLK_c));
     EXPECT_FALSE(world->citiesVisible);
     EXPECT_FALSE(world->selectedCity || world->hoveredCity);
     EXPECT_TRUE(world->cityPlacements().empty());
-    world->event(testing::keyEvent(SDLK_c));
+    world->event(keyEvent(SDLK_c));
     EXPECT_TRUE(world->citiesVisible);
     EXPECT_FALSE(world->selectedCity);
     EXPECT_EQ(world->hoveredCity, 0u) << "the mouse still rests on the label";
 
-    world->event(testing::buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 700, 300));
+    world->event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {700, 300}));
     EXPECT_FALSE(world->selectedCity);
     EXPECT_EQ(world->selected, world->gameAt(world->camera.toWorld({700, 300})));
 }

@@ -3,6 +3,7 @@
 #include "Army.hpp"
 #include "Battle.hpp"
 #include "Client.hpp"
+#include "InputEvents.hpp"
 #include "Map.hpp"
 #include "../engine/MapFixtures.hpp"
 
@@ -98,51 +99,6 @@ inline std::vector<Objective> objectiveLine(int count) {
         objectives.push_back({"Ziel " + std::to_string(i + 1), {i, 5}, 1});
     }
     return objectives;
-}
-
-// Events as the run loop hands them over.
-inline SDL_Event keyEvent(SDL_Keycode key, bool repeat = false) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.repeat = repeat ? 1 : 0;
-    return event;
-}
-
-inline SDL_Event buttonEvent(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = button;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-inline SDL_Event motionEvent(int x, int y, int xrel, int yrel) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    event.motion.xrel = xrel;
-    event.motion.yrel = yrel;
-    return event;
-}
-
-inline SDL_Event wheelEvent(int y, bool flipped = false) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = y;
-    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    return event;
-}
-
-inline SDL_Event windowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = kind;
-    event.window.data1 = data1;
-    event.window.data2 = data2;
-    return event;
 }
 
 }  // namespace zalvek::testing

@@ -18,12 +18,12 @@ protected:
     const Point onPanel{1100, 400};
 
     void send(const SDL_Event& event) { client.event(event); }
-    void moveTo(Point p) { send(motionEvent(static_cast<int>(p.x), static_cast<int>(p.y), 0, 0)); }
+    void moveTo(Point p) { send(motionEvent(p)); }
     void press(Uint8 button, Point p) {
-        send(buttonEvent(SDL_MOUSEBUTTONDOWN, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+        send(buttonEvent(SDL_MOUSEBUTTONDOWN, button, p));
     }
     void release(Uint8 button, Point p) {
-        send(buttonEvent(SDL_MOUSEBUTTONUP, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+        send(buttonEvent(SDL_MOUSEBUTTONUP, button, p));
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(ClientInput, OnlyRightAndMiddleButtonsDrag) {
         client.dragging = false;
         press(c.button, onMapPoint);
         const Camera before = client.camera;
-        send(motionEvent(410, 395, 10, -5));
+        send(motionEvent({410, 395}, {10, -5}));
         EXPECT_EQ(client.dragging, c.drags) << int(c.button);
         EXPECT_EQ(client.camera.x, before.x + (c.drags ? 10 : 0)) << int(c.button);
         EXPECT_EQ(client.camera.y, before.y + (c.drags ? -5 : 0)) << int(c.button);
@@ -71,18 +71,18 @@ TEST_F(ClientInput, MiddlePressWithASelectedUnitDeselectsInsteadOfDragging) {
 TEST_F(ClientInput, WheelZoomsAtTheMouseOnlyOverTheMap) {
     moveTo(onPanel);
     const Camera start = client.camera;
-    send(wheelEvent(1));
+    send(wheelEvent(0, 1));
     EXPECT_EQ(client.camera.scale, start.scale);
 
     moveTo(onMapPoint);
     const Point world = client.camera.toWorld(onMapPoint);
-    send(wheelEvent(2));
+    send(wheelEvent(0, 2));
     EXPECT_DOUBLE_EQ(client.camera.scale, start.scale * 1.15 * 1.15);
     EXPECT_NEAR(client.camera.toWorld(onMapPoint).x, world.x, 1e-9);
     EXPECT_NEAR(client.camera.toWorld(onMapPoint).y, world.y, 1e-9);
-    send(wheelEvent(2, true));
+    send(wheelEvent(0, 2, true));
     EXPECT_NEAR(client.camera.scale, start.scale, 1e-12);
-    send(wheelEvent(0));
+    send(wheelEvent(0, 0));
     EXPECT_NEAR(client.camera.scale, start.scale, 1e-12);
 }
 
@@ -208,7 +208,7 @@ protected:
     }
 
     void click(Uint8 button, Point p) {
-        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, button, static_cast<int>(p.x), static_cast<int>(p.y)));
+        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, button, p));
     }
     Point listRow(int row) const { return {client.width - 200.0, 285.0 + 31 * row}; }
     Point screenOf(Hex h) const { return client.camera.toScreen(client.gameWorld(h)); }

@@ -19,8 +19,6 @@ namespace zalvek {
 namespace {
 
 using nlohmann::json;
-using testing::buttonEvent;
-using testing::keyEvent;
 using testing::mapFrom;
 using testing::tanks;
 
@@ -56,7 +54,7 @@ Point riverMidpoint(const Client& client, Hex a, Hex b) {
 }
 
 void click(Client& client, Point at) {
-    client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(at.x), static_cast<int>(at.y)));
+    client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, at));
 }
 
 // An operational map of 12 x 8 plain fields split by a river from top to bottom, east of

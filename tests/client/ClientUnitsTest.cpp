@@ -55,8 +55,7 @@ protected:
         client.updateHover();
     }
     void click(Point p) {
-        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(std::lround(p.x)),
-                                 static_cast<int>(std::lround(p.y))));
+        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {std::round(p.x), std::round(p.y)}));
     }
     std::uint32_t at(Point p, double dx = 0, double dy = 0) const {
         const Pixel px = rounded({p.x + dx, p.y + dy});
@@ -149,8 +148,8 @@ TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
         };
         for (const Case& k : cases) {
             client.event(keyEvent(SDLK_ESCAPE));
-            client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(std::lround(k.click.x)),
-                                     static_cast<int>(std::lround(k.click.y))));
+            client.event(
+                buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {std::round(k.click.x), std::round(k.click.y)}));
             EXPECT_EQ(client.selectedUnit, visible ? k.unit : std::nullopt)
                 << "scale " << scale << " at " << k.click.x << "," << k.click.y;
         }

@@ -236,7 +236,7 @@ TEST(ClientView, WrapNormalisationKeepsTheViewAndStaysWithinTwoPeriods) {
     const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
     const double start = client.camera.x;
     for (int press = 1; press <= 2000; ++press) {
-        client.event(testing::keyEvent(SDLK_LEFT));
+        client.event(keyEvent(SDLK_LEFT));
         ASSERT_LE(std::abs(client.camera.x), 2 * period + 45);
         const double drift = std::remainder(client.camera.x - (start + 45.0 * press), period);
         ASSERT_NEAR(drift, 0, 1e-6) << press;

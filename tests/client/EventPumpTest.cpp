@@ -11,8 +11,8 @@ protected:
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override { SDL_Quit(); }
 
-    static void pushMotion(int x, int y, int xrel, int yrel) {
-        SDL_Event event = testing::motionEvent(x, y, xrel, yrel);
+    static void pushMotion(double x, double y, double xrel, double yrel) {
+        SDL_Event event = motionEvent({x, y}, {xrel, yrel});
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 };

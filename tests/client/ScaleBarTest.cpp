@@ -98,7 +98,7 @@ TEST_F(ClientScaleBar, HiddenInTheWorldViewAndDrawnOnlyInTheMapCorner) {
     EXPECT_FALSE(inkInCorner());
 
     client.focusGeography({16.37, 48.21}, 8);
-    client.event(motionEvent(400, 400, 0, 0));
+    client.event(motionEvent({400, 400}));
     ASSERT_TRUE(client.hovered);
     client.render(screen.renderer());
     EXPECT_TRUE(inkInCorner());

@@ -20,7 +20,7 @@ protected:
 
     void click(Hex field) {
         const Point p = client.camera.toScreen(client.gameWorld(field));
-        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(p.x), static_cast<int>(p.y)));
+        client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, p));
     }
     void orderMove(int unit, Hex target) {
         client.selectUnit(unit, false);

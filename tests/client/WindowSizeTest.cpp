@@ -10,7 +10,6 @@ namespace zalvek {
 namespace {
 
 using testing::plainWorld;
-using testing::windowEvent;
 
 TEST(WindowSize, EveryFrameDrawsWhateverSizeTheWindowGets) {
     struct Size {
