@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,25 @@ inline constexpr std::size_t pixelsPerThread = 65536;
 inline constexpr std::size_t riverEdgesPerThread = 16384;
 
 inline constexpr std::uint32_t backgroundPixel = pixelValue({19, 31, 34, 255});
+
+// How far, in pixels, a pixel centre must lie inside a field's edge for a run of the overview
+// to take it without a lookup of its own.
+inline constexpr double spanEdgeMargin = 1e-6;
+
+// The overview's pixel value of every 4-bit terrain code as shown on a world map, city fields
+// as plain.
+inline constexpr int terrainCodes = 16;
+
+inline const std::array<std::uint32_t, terrainCodes>& displayedPixels() {
+    static const std::array<std::uint32_t, terrainCodes> pixels = [] {
+        std::array<std::uint32_t, terrainCodes> table{};
+        for (int t = 0; t < terrainCodes; ++t) {
+            table[t] = pixelValue(color(displayedTerrain(static_cast<Terrain>(t))));
+        }
+        return table;
+    }();
+    return pixels;
+}
 inline constexpr std::uint32_t bridgeMarkPixel = pixelValue({212, 198, 158, 255});
 
 inline std::uint32_t riverPixel(unsigned widthClass) {
@@ -325,7 +345,9 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
     const bool runs = spans && camera.scale >= 2;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
 
-    // Every pixel of the row before the result has its centre inside `field`.
+    // Every pixel of the row before the result has its centre inside `field`: the last one's
+    // centre lies left of the field's right edge at this height, by a margin far above the
+    // rounding of the lookups, so a centre on the edge itself is looked up on its own.
     const auto spanEnd = [&](Hex field, const Camera& cam, int x, double rowY) {
         if (!runs) {
             return x + 1;
@@ -335,7 +357,7 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
         const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x +
                              cam.scale * half * cam.horizontalScale;
-        return std::min(w, std::max(x + 1, floorToInt(right - 0.5)));
+        return std::min(w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
     };
 
     // A run of pixels from the last lookup on, all inside one field; no terrain where that
@@ -349,6 +371,7 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
     const double columnScale = camera.scale * camera.horizontalScale;
     const double gridColumnScale = gridCamera.scale * gridCamera.horizontalScale;
 
+    const std::array<std::uint32_t, terrainCodes>& shown = displayedPixels();
     const auto rasterRow = [&](int y, LandTerrainCache& land) {
         std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         int reusedStart = w;
@@ -399,7 +422,7 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
                         terrain = *gridRun.terrain;
                     }
                 }
-                value = pixelValue(color(displayedTerrain(terrain)));
+                value = shown[static_cast<int>(terrain)];
             }
             if (x < reusedStart) {
                 end = std::min(end, reusedStart);
