@@ -4,6 +4,7 @@
 #include "Client.hpp"
 #include "Font.hpp"
 #include "FrameColors.hpp"
+#include "LayerCache.hpp"
 #include "TerrainDisplay.hpp"
 #include "TerrainIcons.hpp"
 
@@ -22,39 +23,6 @@ bool touches(const std::array<Point, 6>& points, const SDL_Rect& r) {
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
     return high.x + 2 >= r.x && low.x - 2 <= r.x + r.w && high.y + 2 >= r.y && low.y - 2 <= r.y + r.h;
-}
-
-bool softwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
-// The parts of `area` a pan leaves uncovered: a column strip the width of dx and a row strip
-// the height of dy beside it, not overlapping.
-std::vector<SDL_Rect> uncoveredStrips(const SDL_Rect& area, PixelPan pan) {
-    std::vector<SDL_Rect> strips;
-    const int columns = std::abs(pan.dx);
-    const int rows = std::abs(pan.dy);
-    if (columns > 0) {
-        strips.push_back({pan.dx > 0 ? area.x : area.x + area.w - columns, area.y, columns, area.h});
-    }
-    if (rows > 0) {
-        strips.push_back({pan.dx > 0 ? area.x + columns : area.x, pan.dy > 0 ? area.y : area.y + area.h - rows,
-                          area.w - columns, rows});
-    }
-    return strips;
-}
-
-// Makes the texture the render target, cleared to the background and clipped to the area.
-// Dropping the caller's clip before the switch matters: the GL renderers otherwise keep the
-// window's scissor for an equal clip rectangle set on the texture.
-void startTerrainTarget(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area) {
-    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-    sdlCheck(SDL_SetRenderTarget(renderer, texture));
-    const SDL_Color clear = frame::background;
-    sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
-    sdlCheck(SDL_RenderClear(renderer));
-    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
 }
 
 void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
@@ -203,7 +171,7 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
 }
 
 void Client::redrawTerrain(SDL_Renderer* renderer) const {
-    startTerrainTarget(renderer, terrainTexture.get(), viewport());
+    startLayerTarget(renderer, terrainTexture.get(), viewport(), frame::background);
     drawTerrain(renderer);
     sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
 }
@@ -220,23 +188,8 @@ bool Client::shiftTerrain(SDL_Renderer* renderer) const {
     if (!pan) {
         return false;
     }
-    if (!terrainSpare) {
-        terrainSpare.reset(
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
-        if (!terrainSpare) {
-            return false;
-        }
-    }
-    startTerrainTarget(renderer, terrainSpare.get(), area);
-    const SDL_Rect moved{area.x + pan->dx, area.y + pan->dy, area.w, area.h};
-    sdlCheck(SDL_RenderCopy(renderer, terrainTexture.get(), &area, &moved));
-    for (const SDL_Rect& strip : uncoveredStrips(area, *pan)) {
-        sdlCheck(SDL_RenderSetClipRect(renderer, &strip));
-        drawTerrain(renderer, &strip);
-    }
-    sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
-    std::swap(terrainTexture, terrainSpare);
-    return true;
+    return shiftLayerTexture(renderer, terrainTexture, terrainSpare, area, *pan, frame::background,
+                             [&](const SDL_Rect& strip) { drawTerrain(renderer, &strip); });
 }
 
 void Client::outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const {

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // Map layers kept in a transparent, window-sized texture between frames.
 namespace zalvek {
@@ -71,6 +73,83 @@ inline void copyLayer(SDL_Renderer* renderer, SDL_Texture* texture, const PixelB
     }
 }
 
+// Whether this is SDL's software renderer, which cuts vertex positions down to whole pixels.
+// Layers whose geometry follows that rounding move exactly with a pan by whole pixels.
+inline bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The parts of `area` a pan leaves uncovered: a column strip the width of dx and a row strip
+// the height of dy beside it, not overlapping.
+inline std::vector<SDL_Rect> uncoveredStrips(const SDL_Rect& area, PixelPan pan) {
+    std::vector<SDL_Rect> strips;
+    const int columns = std::abs(pan.dx);
+    const int rows = std::abs(pan.dy);
+    if (columns > 0) {
+        strips.push_back({pan.dx > 0 ? area.x : area.x + area.w - columns, area.y, columns, area.h});
+    }
+    if (rows > 0) {
+        strips.push_back({pan.dx > 0 ? area.x + columns : area.x, pan.dy > 0 ? area.y : area.y + area.h - rows,
+                          area.w - columns, rows});
+    }
+    return strips;
+}
+
+// Makes the texture the render target, cleared to `clear` and clipped to the area. Dropping the
+// caller's clip before the switch matters: the GL renderers otherwise keep the window's scissor
+// for an equal clip rectangle set on the texture.
+inline void startLayerTarget(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area, SDL_Color clear) {
+    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+    sdlCheck(SDL_SetRenderTarget(renderer, texture));
+    sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
+    sdlCheck(SDL_RenderClear(renderer));
+    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+}
+
+// Moves a layer texture's picture of `area` by the pan: it goes into `spare` (made like the
+// texture when missing or of another size), cleared to `clear` around it; drawStrip(strip)
+// then draws each uncovered strip with the clip set to it, and the two textures swap. False,
+// with nothing changed, when the spare cannot be made.
+template <typename DrawStrip>
+bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare, const SDL_Rect& area, PixelPan pan,
+                       SDL_Color clear, DrawStrip&& drawStrip) {
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    sdlCheck(SDL_QueryTexture(texture.get(), &format, nullptr, &width, &height));
+    if (spare) {
+        int spareWidth = 0;
+        int spareHeight = 0;
+        sdlCheck(SDL_QueryTexture(spare.get(), nullptr, nullptr, &spareWidth, &spareHeight));
+        if (spareWidth != width || spareHeight != height) {
+            spare.reset();
+        }
+    }
+    if (!spare) {
+        spare.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!spare) {
+            return false;
+        }
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    sdlCheck(SDL_GetTextureBlendMode(texture.get(), &blend));
+    sdlCheck(SDL_SetTextureBlendMode(spare.get(), blend));
+    startLayerTarget(renderer, spare.get(), area, clear);
+    // The picture is copied as it is, not blended onto the cleared spare.
+    const SDL_Rect moved{area.x + pan.dx, area.y + pan.dy, area.w, area.h};
+    sdlCheck(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE));
+    sdlCheck(SDL_RenderCopy(renderer, texture.get(), &area, &moved));
+    sdlCheck(SDL_SetTextureBlendMode(texture.get(), blend));
+    for (const SDL_Rect& strip : uncoveredStrips(area, pan)) {
+        sdlCheck(SDL_RenderSetClipRect(renderer, &strip));
+        drawStrip(strip);
+    }
+    sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+    std::swap(texture, spare);
+    return true;
+}
+
 // Draws a layer of the map area through its cache texture: draw() runs into the cleared
 // texture, clipped to `area`, only when `current` differs from the key the texture holds, and
 // returns the pixels it drew on; only those are copied over the frame. Without render targets,
@@ -89,13 +168,7 @@ void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawn
         return;
     }
     if (state == LayerTexture::Made || !(drawnFor == current)) {
-        // The caller's clip goes before the switch: the GL renderers otherwise keep the window's
-        // scissor for an equal clip rectangle set on the texture.
-        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        sdlCheck(SDL_SetRenderTarget(renderer, texture.get()));
-        sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
-        sdlCheck(SDL_RenderClear(renderer));
-        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+        startLayerTarget(renderer, texture.get(), area, {0, 0, 0, 0});
         drawn = draw();
         sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
         drawnFor = current;
