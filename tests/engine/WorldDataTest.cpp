@@ -315,6 +315,53 @@ TEST_F(WorldData, NileValleyIsFarmlandFromAswanToCairo) {
     EXPECT_GT(watered, 0.9 * edges);
 }
 
+// A strait or fjord narrower than a field fell between the shoreline samples: the Sognefjord was a
+// string of separate pieces of water, the Dardanelles were cut and the Bosporus had no water at
+// all. Each must be one chain of Water fields from end to end that stays in the box around it, so
+// that no other water can stand in for it.
+TEST_F(WorldData, NarrowStraitsAndFjordsAreConnectedWater) {
+    struct Channel {
+        const char* what;
+        Point from;  // mouth, or the sea at one end
+        Point to;    // inner end, or the sea at the other end
+        Point lo;    // south-west corner of the box
+        Point hi;    // north-east corner
+    };
+    const Channel channels[] = {
+        {"Sognefjord bis Aardalsfjord", {5.05, 61.08}, {7.65, 61.22}, {4.7, 60.9}, {7.75, 61.5}},
+        {"Sognefjord bis Lustrafjord", {5.05, 61.08}, {7.45, 61.40}, {4.7, 60.9}, {7.75, 61.5}},
+        {"Sognefjord bis Aurlandsfjord", {5.05, 61.08}, {7.16, 60.945}, {4.7, 60.9}, {7.75, 61.5}},
+        {"Bosporus vom Schwarzen Meer zum Marmarameer", {29.15, 41.28}, {28.98, 40.98}, {28.9, 40.9}, {29.3, 41.35}},
+        {"Dardanellen vom Marmarameer zur Aegaeis", {27.3, 40.6}, {26.05, 40.0}, {26.0, 39.9}, {27.6, 40.75}},
+    };
+    const auto water = [](Hex h) { return map_->at(h).terrain == Terrain::Water; };
+    for (const Channel& channel : channels) {
+        SCOPED_TRACE(channel.what);
+        const Hex from = map_->hexAtGeography(channel.from);
+        const Hex to = map_->hexAtGeography(channel.to);
+        ASSERT_TRUE(water(from));
+        ASSERT_TRUE(water(to));
+        const auto inBox = [&](Hex h) {
+            const Point p = map_->geography(h);
+            return p.x >= channel.lo.x && p.x <= channel.hi.x && p.y >= channel.lo.y && p.y <= channel.hi.y;
+        };
+        std::set<std::pair<int, int>> seen{{map_->column(from), from.r}};
+        std::vector<Hex> frontier{from};
+        bool reached = false;
+        while (!frontier.empty() && !reached) {
+            const Hex at = frontier.back();
+            frontier.pop_back();
+            for (const Hex next : map_->adjacent(at)) {
+                if (water(next) && inBox(next) && seen.insert({map_->column(next), next.r}).second) {
+                    reached = reached || (map_->column(next) == map_->column(to) && next.r == to.r);
+                    frontier.push_back(next);
+                }
+            }
+        }
+        EXPECT_TRUE(reached) << seen.size() << " Wasserfelder vom Anfang aus erreichbar";
+    }
+}
+
 TEST_F(WorldData, NamedTownsAreCitiesOnLandInTheirOwnFields) {
     for (const char* name : {"Wien", "Stockerau", "Gaenserndorf", "Graz", "Siofok", "Zamardi"}) {
         const auto centre = centreNamed(name);

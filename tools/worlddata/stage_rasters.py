@@ -2,7 +2,9 @@
 
 Input: work/sources.json. Output: work/rasters/*.npy, one HEIGHT x WIDTH
 array per quantity:
-  surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake
+  surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake; sea
+               cut off by a strait or fjord narrower than a field is joined
+               along the Natural Earth ocean (channels.py)
   elevation    metres above sea level (SRTM relief, 2 arc-minutes; 0 below it)
   below_sea    1 where the SRTM relief lies below sea level (the sea included)
   relief       metres between the highest and lowest point around the field
@@ -29,6 +31,7 @@ import numpy as np
 from PIL import Image
 from scipy import ndimage
 
+import channels
 import grid
 import sampling
 from stage_rivers import WIDE_RANK
@@ -169,7 +172,10 @@ def run(context):
         np.save(out / (name + ".npy"), array)
         print(f"  {name}", flush=True)
 
-    save("surface", landmask(out))
+    surface, changed, chains = channels.connect_narrow_sea(
+        landmask(out), pathlib.Path(ne["ne_10m_ocean"]))
+    print(f"  narrow sea: {chains} chains of {changed} fields", flush=True)
+    save("surface", surface)
     elevation, local, below_sea = relief(marble)
     save("elevation", elevation)
     save("relief", local)

@@ -2,8 +2,9 @@
 
 Input: work/rasters. Output: work/terrain.npy (HEIGHT x WIDTH terrain values).
 
-Water comes from the full-resolution shorelines and lakes, Ice from mapped
-glaciers and ice shelves, Mountain and Hills from the local relief and height,
+Water comes from the full-resolution shorelines and lakes (narrow straits and
+fjords joined by stage rasters), Ice from mapped glaciers and ice shelves,
+Mountain and Hills from the local relief and height,
 City from mapped urban areas. The remaining land is classified from the
 true-colour Earth (dark green canopy, bare sand and rock) together with the
 climate maps (dry, cold), the relief (flat wet lowland) and the density of
