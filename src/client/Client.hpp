@@ -19,6 +19,7 @@
 #include "Sdl.hpp"
 #include "ScaleBar.hpp"
 #include "Seas.hpp"
+#include "StartupLoads.hpp"
 #include "StartupSteps.hpp"
 #include "TerrainIcons.hpp"
 #include "UrbanAreas.hpp"
@@ -59,7 +60,9 @@ public:
     // The battle's objective lines, one below the other.
     static constexpr int objectivePitch = 14;
 
-    Client(Map loaded, std::vector<City> loadedCities);
+    // With start-up loads given, their loaders that read the map start before the regular grid
+    // is built, so the files are parsed meanwhile.
+    Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads = nullptr);
 
     // --- view and maps -------------------------------------------------------------------
     // The map units, battles and selections live on: the regular grid of a world map, else
@@ -278,11 +281,14 @@ public:
     };
     // Loads every data file beside the map into the client in its fixed order, each as one of
     // the start-up steps, then applies the start focus; any loader's failure throws and ends
-    // the start.
+    // the start. The loads given were started on this client's map.
     void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps);
+    void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps, StartupLoads& loads);
+    // Its steps 2 to 12: the data files and what is derived from them, each taken from the
+    // loads at its own step.
+    void takeLoads(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps, StartupLoads& loads);
     // The army of the game map and the battle on it; a restart loads both again.
     void loadArmy(const std::filesystem::path& data);
-    Army loadedArmy(const std::filesystem::path& data) const;
     void loadScenario(const std::filesystem::path& data);
     // Merges the urban centres into the city list and fills urbanCityIndices.
     void mergeUrbanCentres();

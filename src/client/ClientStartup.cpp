@@ -12,35 +12,103 @@
 
 namespace zalvek {
 
-namespace {
-
-// Starts a loader on a thread of its own; without a thread to spare it runs when its result is
-// taken.
+// A loader on a thread of its own; with one thread, or without a thread to spare, it runs when
+// its result is taken.
 template <typename Load>
-auto startEarly(Load load) {
-    try {
-        return std::async(std::launch::async, load);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, load);
+auto StartupLoads::start(Load load) const {
+    if (threaded_) {
+        try {
+            return std::async(std::launch::async, std::move(load));
+        } catch (const std::system_error&) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(load));
+}
+
+StartupLoads::StartupLoads(Files files, unsigned threads) : files_(std::move(files)), threaded_(threads > 1) {
+    const std::filesystem::path& data = files_.dataDirectory;
+    if (!files_.customMap) {
+        countries = start([data] { return loadNamed(data / "countries.json", Countries::load); }).share();
+    }
+    seas = start([data] { return loadNamed(data / "seas.json", Seas::load); });
+    lakes = start([data] { return loadNamed(data / "lakes.json", Seas::load); });
+    urbanAreas = start([data] { return loadNamed(data / "urban.json", UrbanAreas::load); }).share();
+}
+
+// The water territories wait for the countries they refer to; the country grid waits for
+// everything it is drawn from. A loader whose input failed fails with the same error, which
+// the input's earlier step has reported by then.
+void StartupLoads::startOn(const Map& map, const std::vector<City>& cities) {
+    const std::filesystem::path data = files_.dataDirectory;
+    const bool defaultWorld = !files_.customMap;
+    const bool world = map.isWorld();
+    if (world && !countries.valid()) {
+        countries = start([data] { return loadNamed(data / "countries.json", Countries::load); }).share();
+    }
+    if (defaultWorld) {
+        waterTerritories = start([&map, data, listed = world ? countries : std::shared_future<Countries>()] {
+            const Countries none;
+            const Countries& owners = listed.valid() ? listed.get() : none;
+            return loadNamed(data / "water-territories.json",
+                             [&](const auto& path) { return WaterTerritories::load(map, owners, path); });
+        }).share();
+        riverNames = start([&map, data] {
+            return loadNamed(data / "river-names.json", [&map](const auto& path) { return RiverNames::load(map, path); });
+        });
+    }
+    bridgeNames = start([&map, path = files_.mapPath] {
+        return loadNamed(path, [&map](const auto& mapPath) { return BridgeNames::load(map, mapPath); });
+    });
+    cityList = start([data, cities, urban = urbanAreas] {
+        CityList list = mergeUrbanCentres(cities, urban.get().cities());
+        loadNamed(data / "city-parameters.json", [&list](const auto& path) { applyCityParameters(list.cities, path); });
+        return list;
+    }).share();
+    if (defaultWorld && world) {
+        countryGrid = start([&map, countries = countries, water = waterTerritories, list = cityList] {
+            return CountryGrid::build(map, countries.get(), &water.get(), list.get().cities);
+        });
     }
 }
 
-// The data files whose loaders need nothing that the start-up makes on the way, loaded at the
-// same time while the start-up goes on. Each step takes its file's result, or rethrows its
-// failure, in the fixed order, so the first failing step's message still wins; the futures
-// wait for their loaders on every way out, so no thread outlives the start-up.
-struct EarlyLoads {
-    std::future<Army> army;
-    std::shared_future<Countries> countries;
-    std::future<WaterTerritories> waterTerritories;
-    std::future<Seas> seas;
-    std::future<Seas> lakes;
-    std::future<RiverNames> riverNames;
-    std::future<BridgeNames> bridgeNames;
-    std::future<UrbanAreas> urbanAreas;
-};
+void StartupLoads::join() {
+    const auto wait = [](const auto& loader) {
+        if (loader.valid()) {
+            loader.wait();
+        }
+    };
+    wait(countries);
+    wait(waterTerritories);
+    wait(seas);
+    wait(lakes);
+    wait(riverNames);
+    wait(bridgeNames);
+    wait(urbanAreas);
+    wait(cityList);
+    wait(countryGrid);
+}
 
-}  // namespace
+CityList mergeUrbanCentres(std::vector<City> cities, const std::vector<City>& centres) {
+    CityList list{std::move(cities), {}};
+    std::unordered_map<std::string, std::size_t> byId;
+    byId.reserve(list.cities.size() + centres.size());
+    for (std::size_t i = 0; i < list.cities.size(); ++i) {
+        byId.emplace(list.cities[i].id, i);
+    }
+    list.urbanCityIndices.reserve(centres.size());
+    for (const City& centre : centres) {
+        const auto [entry, added] = byId.emplace(centre.id, list.cities.size());
+        list.urbanCityIndices.push_back(entry->second);
+        if (added) {
+            list.cities.push_back(centre);
+        } else {
+            const int tier = list.cities[entry->second].tier;
+            list.cities[entry->second] = centre;
+            list.cities[entry->second].tier = tier;
+        }
+    }
+    return list;
+}
 
 std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory, StartupSteps& steps) {
     std::vector<City> cities;
@@ -53,78 +121,30 @@ std::vector<City> startCities(const Map& map, const std::filesystem::path& dataD
     return cities;
 }
 
-Army Client::loadedArmy(const std::filesystem::path& data) const {
-    return Army::load(gameMap(), data / "units.json");
-}
-
 void Client::loadArmy(const std::filesystem::path& data) {
-    army = loadedArmy(data);
+    army = Army::load(gameMap(), data / "units.json");
 }
 
 void Client::loadScenario(const std::filesystem::path& data) {
     battle = loadNamed(data / "battles.json", [this](const auto& path) { return Battle::load(gameMap(), army, path); });
 }
 
-// Urban centres replace the city records of the same id, keeping their tier, and are appended
-// otherwise; entry j of urbanCityIndices is the city index of urban centre j.
 void Client::mergeUrbanCentres() {
-    const std::vector<City>& centres = urbanAreas.cities();
-    std::unordered_map<std::string, std::size_t> byId;
-    byId.reserve(cities.size() + centres.size());
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        byId.emplace(cities[i].id, i);
-    }
-    urbanCityIndices.clear();
-    urbanCityIndices.reserve(centres.size());
-    for (const City& centre : centres) {
-        const auto [entry, added] = byId.emplace(centre.id, cities.size());
-        urbanCityIndices.push_back(entry->second);
-        if (added) {
-            cities.push_back(centre);
-        } else {
-            const int tier = cities[entry->second].tier;
-            cities[entry->second] = centre;
-            cities[entry->second].tier = tier;
-        }
-    }
+    CityList list = zalvek::mergeUrbanCentres(std::move(cities), urbanAreas.cities());
+    cities = std::move(list.cities);
+    urbanCityIndices = std::move(list.urbanCityIndices);
 }
 
-void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps) {
+void Client::takeLoads(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps,
+                       StartupLoads& loads) {
     const std::filesystem::path& data = start.dataDirectory;
     const bool defaultWorld = !start.customMap;
     const bool world = map.isWorld();
 
-    // The loaders below read only the maps and their own files; the water territories wait for
-    // the countries they refer to. Every failure names its file.
-    EarlyLoads loads;
-    if (defaultWorld) {
-        loads.army = startEarly([this, &data] { return loadedArmy(data); });
-    }
-    if (world) {
-        loads.countries = startEarly([&data] { return loadNamed(data / "countries.json", Countries::load); }).share();
-    }
-    if (defaultWorld) {
-        loads.waterTerritories = startEarly([this, &data, countries = loads.countries, world] {
-            const Countries none;
-            const Countries& owners = world ? countries.get() : none;
-            return loadNamed(data / "water-territories.json",
-                             [&](const auto& path) { return WaterTerritories::load(map, owners, path); });
-        });
-        loads.riverNames = startEarly([this, &data] {
-            return loadNamed(data / "river-names.json", [this](const auto& path) { return RiverNames::load(map, path); });
-        });
-    }
-    loads.seas = startEarly([&data] { return loadNamed(data / "seas.json", Seas::load); });
-    loads.lakes = startEarly([&data] { return loadNamed(data / "lakes.json", Seas::load); });
-    loads.bridgeNames = startEarly([this, &start] {
-        return loadNamed(start.mapPath, [this](const auto& path) { return BridgeNames::load(map, path); });
-    });
-    loads.urbanAreas = startEarly([&data] { return loadNamed(data / "urban.json", UrbanAreas::load); });
-
     // Step 2: the units stand on the game map, the regular grid of a world map.
     if (defaultWorld) {
         steps.run("units.json", [&] {
-            army = loads.army.get();
+            loadArmy(data);
             return countOf(army.units().size(), "Einheiten");
         });
     }
@@ -175,11 +195,11 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
         urbanAreas = loads.urbanAreas.get();
         return countOf(urbanAreas.cities().size(), "Stadtzentren");
     });
-    // Step 9.
-    mergeUrbanCentres();
-    // Step 10.
+    // Steps 9 and 10: the urban centres merged into the city list, then the city parameters.
     steps.run("city-parameters.json", [&] {
-        loadNamed(data / "city-parameters.json", [this](const auto& path) { applyCityParameters(cities, path); });
+        CityList list = loads.cityList.get();
+        cities = std::move(list.cities);
+        urbanCityIndices = std::move(list.urbanCityIndices);
         return std::string();
     });
     // Step 11.
@@ -190,10 +210,30 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     // Step 12.
     if (defaultWorld && world) {
         steps.run("Laenderraster", [&] {
-            countryGrid = CountryGrid::build(map, countries, &waterTerritories, cities);
+            countryGrid = loads.countryGrid.get();
             return std::to_string(countryGrid.width()) + " x " + std::to_string(countryGrid.height());
         });
     }
+}
+
+void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps) {
+    StartupLoads loads({start.dataDirectory, start.mapPath, start.customMap});
+    loads.startOn(map, cities);
+    loadWorld(renderer, start, steps, loads);
+}
+
+void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps,
+                       StartupLoads& loads) {
+    try {
+        takeLoads(renderer, start, steps, loads);
+    } catch (...) {
+        // Loaders not taken yet may still read the map, which goes away with this client.
+        loads.join();
+        throw;
+    }
+    const std::filesystem::path& data = start.dataDirectory;
+    const bool defaultWorld = !start.customMap;
+    const bool world = map.isWorld();
     // Step 13.
     dataDirectory = data;
     // Step 14.

@@ -4,8 +4,20 @@
 
 namespace zalvek {
 
-Client::Client(Map loaded, std::vector<City> loadedCities)
-    : map(std::move(loaded)), regularMap(regularGrid(map)), cities(std::move(loadedCities)) {
+Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
+    : map(std::move(loaded)), cities(std::move(loadedCities)) {
+    if (loads != nullptr) {
+        loads->startOn(map, cities);
+    }
+    try {
+        regularMap = regularGrid(map);
+    } catch (...) {
+        // The loaders read the map that goes away with this client.
+        if (loads != nullptr) {
+            loads->join();
+        }
+        throw;
+    }
     fit();
 }
 

@@ -364,6 +364,15 @@ int run(const Options& options) {
     const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / "world.json" : utf8Path(options.mapPath);
+    Client::StartOptions start;
+    start.dataDirectory = dataDirectory;
+    start.mapPath = mapPath;
+    start.customMap = !options.mapPath.empty();
+    start.smoke = options.smoke;
+    start.city = options.city;
+    start.unit = unitId;
+    start.country = options.country;
+    zalvek::StartupLoads loads({dataDirectory, mapPath, start.customMap});
     zalvek::StartupSteps steps;
     std::optional<zalvek::Map> loaded;
     steps.run("Karte", [&] {
@@ -399,21 +408,15 @@ int run(const Options& options) {
     steps.show(renderer.get());
 
     std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory, steps);
+    // The client goes before the renderer; should its start fail, it waits for the loaders
+    // that read its map.
     std::optional<Client> made;
     steps.run("Spielraster", [&] {
-        made.emplace(std::move(map), std::move(cities));
+        made.emplace(std::move(map), std::move(cities), &loads);
         return std::string();
     });
     Client& client = *made;
-    Client::StartOptions start;
-    start.dataDirectory = dataDirectory;
-    start.mapPath = mapPath;
-    start.customMap = !options.mapPath.empty();
-    start.smoke = options.smoke;
-    start.city = options.city;
-    start.unit = unitId;
-    start.country = options.country;
-    client.loadWorld(renderer.get(), start, steps);
+    client.loadWorld(renderer.get(), start, steps, loads);
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);
@@ -423,9 +426,11 @@ int run(const Options& options) {
                  options.country);
     loop.tour = options.testMode;
     loop.tourSpeed = options.demoSpeed;
+    loop.tick();
+    SDL_Log("Erstes Bild: %.2f s", zalvek::secondsSince(startTime));
     while (client.running) {
-        loop.tick();
         SDL_Delay(8);
+        loop.tick();
     }
     if (loop.interrupted()) {
         throw std::runtime_error(zalvek::windowClosedEarly);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,20 +41,45 @@ private:
     std::filesystem::path directory_;
 };
 
-// The message the start-up ends with, or empty when it succeeds.
-std::string startFailure(SDL_Renderer* renderer, const PartialData& files) {
+// The message the start-up on that many threads ends with, or empty when it succeeds.
+std::string startFailure(SDL_Renderer* renderer, const PartialData& files, unsigned threads) {
     StartupSteps steps;
-    Client client(Map::load(files.map()), {});
+    StartupLoads loads({files.directory(), files.map(), true}, threads);
+    Client client(Map::load(files.map()), {}, &loads);
     Client::StartOptions options;
     options.dataDirectory = files.directory();
     options.mapPath = files.map();
     options.customMap = true;
     try {
-        client.loadWorld(renderer, options, steps);
+        client.loadWorld(renderer, options, steps, loads);
     } catch (const std::exception& error) {
         return error.what();
     }
     return {};
+}
+
+// The bundled world started as the program does, its files loaded on up to `threads` threads.
+std::unique_ptr<Client> startWorld(SDL_Renderer* renderer, unsigned threads) {
+    StartupSteps steps;
+    StartupLoads loads({data, data / "world.json", false}, threads);
+    Map map = Map::load(data / "world.json");
+    std::vector<City> cities = startCities(map, data, steps);
+    auto client = std::make_unique<Client>(std::move(map), std::move(cities), &loads);
+    Client::StartOptions options;
+    options.dataDirectory = data;
+    options.mapPath = data / "world.json";
+    client->loadWorld(renderer, options, steps, loads);
+    return client;
+}
+
+std::vector<std::uint16_t> cells(const CountryGrid& grid) {
+    std::vector<std::uint16_t> all;
+    for (int row = 0; row < grid.height(); ++row) {
+        for (int column = 0; column < grid.width(); ++column) {
+            all.push_back(grid.cell(column, row));
+        }
+    }
+    return all;
 }
 
 TEST(StartupLoads, TheFirstFailingStepInOrderIsReported) {
@@ -73,12 +100,39 @@ TEST(StartupLoads, TheFirstFailingStepInOrderIsReported) {
         // after the atlases, and before the city parameters that are missing too.
         {"up to the atlases", beforeUrban, "urban.json"},
     };
-    for (const Case& c : cases) {
-        const PartialData files(c.present);
-        const std::string failure = startFailure(screen.renderer(), files);
-        EXPECT_NE(failure.find((files.directory() / c.failingFile).string()), std::string::npos)
-            << c.name << ": " << failure;
+    for (const unsigned threads : {1u, workerCount()}) {
+        for (const Case& c : cases) {
+            const PartialData files(c.present);
+            const std::string failure = startFailure(screen.renderer(), files, threads);
+            EXPECT_NE(failure.find((files.directory() / c.failingFile).string()), std::string::npos)
+                << c.name << " on " << threads << " threads: " << failure;
+        }
     }
+}
+
+// The city list and the country grid are derived while the grid is built; they must come out
+// as on one thread, where every step runs in order, and the country grid must be the one of
+// the final city list.
+TEST(StartupLoads, TheThreadedStartEqualsTheOneThreadStart) {
+    Canvas screen{320, 200};
+    const std::unique_ptr<Client> alone = startWorld(screen.renderer(), 1);
+    const std::unique_ptr<Client> threaded = startWorld(screen.renderer(), std::max(workerCount(), 4u));
+    ASSERT_EQ(threaded->cities.size(), alone->cities.size());
+    for (std::size_t i = 0; i < alone->cities.size(); ++i) {
+        const City& a = alone->cities[i];
+        const City& b = threaded->cities[i];
+        ASSERT_TRUE(a.id == b.id && a.tier == b.tier && a.population == b.population && a.sizeClass == b.sizeClass &&
+                    a.industry == b.industry && a.geography.x == b.geography.x && a.geography.y == b.geography.y)
+            << "city " << i << ": " << a.id << " / " << b.id;
+    }
+    EXPECT_EQ(threaded->urbanCityIndices, alone->urbanCityIndices);
+    EXPECT_EQ(threaded->cityFields, alone->cityFields);
+    EXPECT_EQ(threaded->countries.entries.size(), alone->countries.entries.size());
+    const std::vector<std::uint16_t> grid = cells(threaded->countryGrid);
+    EXPECT_TRUE(grid == cells(alone->countryGrid));
+    const CountryGrid rebuilt =
+        CountryGrid::build(threaded->map, threaded->countries, &threaded->waterTerritories, threaded->cities);
+    EXPECT_TRUE(grid == cells(rebuilt));
 }
 
 }  // namespace
