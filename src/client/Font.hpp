@@ -46,28 +46,66 @@ inline constexpr std::array<Glyph, 36> glyphs{{
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x01, 0x0E},
 }};
 
-// The rows of an upper-cased character; punctuation without a table entry is computed, and
-// everything else (blank, bytes of UTF-8 sequences) is an empty cell.
-inline Glyph glyph(unsigned char c) {
+struct Mark {
+    char character;
+    Glyph rows;
+};
+
+// Punctuation in the letters' style: strokes one pixel wide, the dot of "." and "," on the
+// baseline row.
+inline constexpr std::array<Mark, 12> marks{{
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    {':', {0x00, 0x00, 0x04, 0x00, 0x00, 0x04, 0x00}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04}},
+    {'/', {0x01, 0x02, 0x04, 0x08, 0x10, 0x01, 0x02}},
+    {'+', {0x00, 0x00, 0x04, 0x1F, 0x04, 0x00, 0x00}},
+    {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}},
+    {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'|', {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x08}},
+    {'\'', {0x04, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00}},
+}};
+
+// The rows of an upper-cased character; everything without a glyph (blank, other punctuation,
+// bytes of UTF-8 sequences) is an empty cell.
+inline constexpr Glyph glyph(unsigned char c) {
     if (c >= 'A' && c <= 'Z') {
         return glyphs[c - 'A'];
     }
     if (c >= '0' && c <= '9') {
         return glyphs[26 + (c - '0')];
     }
-    Glyph rows{};
-    for (int row = 0; row < 7; ++row) {
-        switch (c) {
-        case '-': rows[row] = row == 3 ? 0x1F : 0; break;
-        case ':': rows[row] = row == 2 || row == 5 ? 0x04 : 0; break;
-        case '.': rows[row] = row == 6 ? 0x04 : 0; break;
-        case '/': rows[row] = static_cast<std::uint8_t>(1 << (row % 5)); break;
-        case '+': rows[row] = row == 3 ? 0x1F : row == 2 || row == 4 ? 0x04 : 0; break;
-        default: break;
+    for (const Mark& mark : marks) {
+        if (static_cast<unsigned char>(mark.character) == c) {
+            return mark.rows;
         }
     }
-    return rows;
+    return {};
 }
+
+// While one lives, every text drawn on its thread is also kept in it, so a test can read the
+// words of a frame rather than its pixels.
+class TextLog {
+public:
+    TextLog() : previous(current) { current = this; }
+    ~TextLog() { current = previous; }
+    TextLog(const TextLog&) = delete;
+    TextLog& operator=(const TextLog&) = delete;
+
+    static void record(std::string_view value) {
+        if (current != nullptr) {
+            current->texts.emplace_back(value);
+        }
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    static inline thread_local TextLog* current = nullptr;
+    TextLog* previous;
+};
 
 }  // namespace font
 
@@ -77,6 +115,7 @@ inline Glyph glyph(unsigned char c) {
 inline void text(SDL_Renderer* renderer, int x, int y, std::string_view value, SDL_Color color,
                  int scale) {
     sdlCheck(SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a));
+    font::TextLog::record(value);
     std::vector<SDL_Rect> squares;
     int cx = x;
     int cy = y;

@@ -2,9 +2,12 @@
 #include "ClientFixtures.hpp"
 #include "Font.hpp"
 #include "FrameColors.hpp"
+#include "LoadingScreen.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -272,6 +275,56 @@ TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
             lit = lit || screen.pixel(x + 10 + column, y - 18) == rgb(gold);
         }
         EXPECT_EQ(lit, scale >= 4) << scale;
+    }
+}
+
+// Every character of every text a frame draws has a glyph (or is a blank), through the states
+// that bring in the panel's, header's and footer's own wordings: the unit card with an attack
+// preview, the battle log, the legend, a decided battle, bridge mode and the place search.
+TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
+    font::TextLog log;
+    client.army = testing::tanks(client.map, {{1, 0, "Panzer", {2, 2}}, {2, 1, "Feind", {3, 2}}});
+    client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+    draw(client);
+    client.selectUnit(1, false);
+    const Point enemy = client.camera.toScreen(client.gameWorld({3, 2}));
+    client.event(motionEvent(enemy));
+    draw(client);
+    client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, enemy));
+    client.event(keyEvent(SDLK_h));
+    draw(client);
+    ASSERT_FALSE(client.battle->log().empty()) << "the click attacked";
+    client.event(keyEvent(SDLK_ESCAPE));
+    client.event(keyEvent(SDLK_l));
+    draw(client);
+
+    Client won(plainField(12, 10, false), {});
+    won.army = testing::tanks(won.map, {{1, 0, "Panzer", {2, 2}}});
+    won.battle.emplace(won.map, won.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
+    draw(won);
+
+    Client world(plainWorld(48, 24), {});
+    world.event(motionEvent({400, 400}));
+    world.event(keyEvent(SDLK_b));
+    draw(world);
+    world.event(keyEvent(SDLK_b));
+    world.event(keyEvent(SDLK_f));
+    world.event(keyEvent(SDLK_q));
+    draw(world);
+    drawLoadingScreen(screen.renderer(), "Brueckennamen", 0.5);
+
+    for (const std::string& value : log.texts) {
+        for (const char c : value) {
+            const unsigned char shown = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_TRUE(c == ' ' || font::glyph(shown) != font::Glyph{}) << "'" << c << "' in \"" << value << '"';
+        }
+    }
+    const auto drawn = [&](const std::string& part) {
+        return std::any_of(log.texts.begin(), log.texts.end(),
+                           [&](const std::string& value) { return value.find(part) != std::string::npos; });
+    };
+    for (const char* part : {" -> ", "(N)", "(ENTER)", "  |  ", "SUCHE: q_", "ZIEL -"}) {
+        EXPECT_TRUE(drawn(part)) << part << " was not drawn, so its state was not reached";
     }
 }
 
