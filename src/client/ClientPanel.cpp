@@ -9,6 +9,8 @@
 #include "TerrainIcons.hpp"
 #include "UnitIcons.hpp"
 
+#include <array>
+
 namespace zalvek {
 
 namespace {
@@ -17,7 +19,20 @@ constexpr std::size_t hoverColumns = 29;
 
 // A unit row's box; the row pitch leaves a gap below it.
 constexpr int rowBoxHeight = 28;
+constexpr int rowBoxWidth = 242;
 constexpr int listIconSize = 24;
+// A row's texts start this far right of its box's left edge; a name line holds as many
+// characters as end inside the box.
+constexpr int rowTextIndent = 31;
+constexpr std::size_t rowNameColumns = (rowBoxWidth - rowTextIndent + 1) / 6;
+// Where a row's name lines and status line stand below the row's top: a name that needs two
+// lines moves up and the status line down, so three lines share the box.
+struct RowLines {
+    std::array<int, 2> name;
+    int status;
+};
+constexpr RowLines oneNameLine{{7, 0}, 17};
+constexpr RowLines twoNameLines{{1, 10}, 19};
 // The line naming the left-out units stands this far below the top of the first free row
 // slot and needs this much room above the objective lines.
 constexpr int noteOffset = 2;
@@ -128,11 +143,16 @@ void Client::renderUnitList(SDL_Renderer* renderer) const {
         const Unit& unit = army.units()[window.first + row];
         const int y = static_cast<int>(row) * unitRowHeight + unitListTop;
         const bool chosen = selectedUnit == unit.id;
-        rect(renderer, {width - 256, y, 242, rowBoxHeight}, chosen ? frame::selectedRow : frame::row);
+        rect(renderer, {width - 256, y, rowBoxWidth, rowBoxHeight}, chosen ? frame::selectedRow : frame::row);
         drawUnitIcon(renderer, army.type(unit).kind, unit.side, width - 243, y + 14, listIconSize, chosen);
-        text(renderer, width - 225, y + 7, unit.name, ink, 1);
+        const int textLeft = width - 256 + rowTextIndent;
+        const std::vector<std::string> name = unitRowName(unit.name, rowNameColumns);
+        const RowLines& lines = name.size() == 1 ? oneNameLine : twoNameLines;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            text(renderer, textLeft, y + lines.name[i], name[i], ink, 1);
+        }
         const char* state = unit.attacked ? "  ANGRIFF" : unit.moved ? "  BEWEGT" : "  BEREIT";
-        text(renderer, width - 225, y + 17,
+        text(renderer, textLeft, y + lines.status,
              "STAERKE " + std::to_string(unit.strength) + "  MUN " + std::to_string(unit.ammo) + state,
              unit.moved ? muted : frame::sideColor(unit.side), 1);
     }

@@ -30,6 +30,17 @@ inline std::vector<std::string> wrapWords(std::string_view value, std::size_t co
     return lines;
 }
 
+// A unit row's name: one line when it fits, else two, broken at the last blank that leaves a
+// second line short enough, else after `columns` characters. Two lines hold every name the
+// unit loader accepts.
+inline std::vector<std::string> unitRowName(std::string_view name, std::size_t columns) {
+    std::vector<std::string> lines = wrapWords(name, columns);
+    if (lines.size() > 2) {
+        lines = {std::string(name.substr(0, columns)), std::string(name.substr(columns, columns))};
+    }
+    return lines;
+}
+
 struct LogLine {
     int y = 0;
     std::string text;

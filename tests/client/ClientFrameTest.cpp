@@ -155,6 +155,24 @@ TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
     EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
 }
 
+// A name too long for one line takes two inside the row box, with the status line below them;
+// the next row keeps the one-line layout.
+TEST_F(BattleFrame, LongUnitNameWrapsInsideItsRow) {
+    const std::string name = "Panzergrenadierbataillon 3 Hollabrunn Marchfeld";
+    client.army = testing::tanks(client.map, {{1, 0, name, {2, 2}}, {2, 0, "Jaeger", {3, 2}}});
+    draw(client);
+    constexpr SDL_Color row{30, 46, 49, 255};
+    const int x = 1280 - 225;
+    EXPECT_TRUE(showsText(screen, x, 286, "Panzergrenadierbataillon 3", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, x, 295, "Hollabrunn Marchfeld", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, x, 304, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    EXPECT_TRUE(showsText(screen, x, 323, "Jaeger", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, x, 333, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    for (int y = 285; y < 285 + 28; ++y) {
+        ASSERT_EQ(screen.pixel(1280 - 14, y), rgb(panel)) << "nothing spills past the row at y " << y;
+    }
+}
+
 // A long army shows one page of rows that holds the selected unit and says how many are left
 // out; more objectives push their block up so it stays clear of the card at 500.
 TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {

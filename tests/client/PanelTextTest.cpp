@@ -23,6 +23,26 @@ TEST(PanelText, WrapWordsAtTheLastBlankThatFits) {
     }
 }
 
+// Unit names are at most 48 characters long; a row line holds 35.
+TEST(PanelText, UnitRowNamesTakeAtMostTwoLines) {
+    const std::string letters48 = "Panzergrenadierbataillonskommandostabskompanie12";
+    struct Case {
+        std::string name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Jaeger", {"Jaeger"}},
+        {std::string(35, 'x'), {std::string(35, 'x')}},
+        {"Panzerbataillon 33 Hollabrunn Nord Sued", {"Panzerbataillon 33 Hollabrunn Nord", "Sued"}},
+        {letters48, {letters48.substr(0, 35), letters48.substr(35)}},
+        // Breaking at the only blank would need a third line.
+        {"Pz " + letters48.substr(0, 45), {("Pz " + letters48).substr(0, 35), ("Pz " + letters48).substr(35, 13)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(unitRowName(c.name, 35), c.lines) << c.name;
+    }
+}
+
 TEST(PanelText, BattleLogShowsTheLastSevenEntriesInPiecesOf36) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 9; ++i) {
