@@ -147,6 +147,7 @@ void checkBattleClick(Client& client);
 
 // ClientChecksWaters: seas and inland water under the mouse.
 void checkSeaNames(Client& client);
+void checkInlandWater(Client& client);
 // ClientChecksLakes: lake names under the mouse, river arms, detail water and its colour.
 void checkLakeNames(Client& client, SDL_Renderer* renderer);
 void checkLakeWater(Client& client, SDL_Renderer* renderer);

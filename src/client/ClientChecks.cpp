@@ -150,6 +150,7 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         checks::checkSeaNames(client);
         checks::checkLakeNames(client, renderer);
         checks::checkRiverNames(client);
+        checks::checkInlandWater(client);
         checks::checkWaterGaps(client);
         checks::checkIslandsAndShores(client);
         checks::checkRecognisedBorders(client);

@@ -57,4 +57,35 @@ void checkSeaNames(Client& client) {
     pass("Meeres-Mouseover ohne Klick, Zoomstufen, Landwechsel und Datumswechsel");
 }
 
+void checkInlandWater(Client& client) {
+    const Map& map = client.map;
+    const int width = map.width();
+    const int height = map.height();
+    // Ringkoebing Fjord, a lagoon behind the dunes of Holmsland Klit, under the North Sea's outline:
+    // before inland water had its own heading, the mouse there named the North Sea.
+    const Hex field = map.hexAtGeography({8.17, 55.97});
+    const bool inland = client.lakes.containsHex(field, width, height) ||
+                        client.waterTerritories.isInteriorAtHex(field, width, height);
+    const bool unnamed = !client.lakes.atHex(field, width, height) && !client.lakes.at(map.geography(field));
+    require(map.at(field).terrain == Terrain::Water && inland && unnamed,
+            "Testfall ist kein unbenanntes Binnengewaesser");
+    require(client.seas.at(map.geography(field)).has_value(), "Testfall prueft den bisherigen Meer-Fallback nicht");
+    for (const double zoom : {4.0, 10.0, 24.0, 48.0}) {
+        client.focusGeography(map.geography(field), zoom);
+        hoverAt(client, rounded(client.camera.toScreen(
+                            nearestCopy(client, hexToWorld(field), client.camera.toWorld(client.mapCenter())))));
+        require(client.hoveredInlandWater && !client.hoveredSea && client.waterHoverHeading() == "BINNENGEWAESSER",
+                "Unbenanntes Binnengewaesser wird als Meer/Land angezeigt");
+    }
+    hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+    require(!client.hoveredInlandWater && client.waterHoverHeading().empty(),
+            "Binnengewaesser bleibt ueber der Seitenleiste sichtbar");
+
+    // The Trondheimsfjord is sea water with a fjord's name, not inland water.
+    hoverGeography(client, {10.4, 63.5}, 10);
+    require(!client.hoveredInlandWater && client.waterHoverHeading() == "FJORD UNTER MAUS",
+            "Echter Trondheimfjord wird faelschlich zum See umgedeutet");
+    pass("Unbenannte Binnengewaesser ohne Meer-Fallback in vier Zoomstufen; echte Fjorde bleiben maritim");
+}
+
 }  // namespace zalvek::checks

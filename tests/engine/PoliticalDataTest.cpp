@@ -305,6 +305,69 @@ TEST(PoliticalDataTest, WaterTerritoriesFitTheWorldMap) {
     }
 }
 
+// The full-resolution shoreline decides what is inland water: a lagoon behind a spit is inland
+// water even under the coarse outline of a sea, while the Caspian, which that shoreline draws as
+// a lake, and seas that the grid cuts off from the ocean stay seas.
+TEST(PoliticalDataTest, LagoonsUnderASeaOutlineAreInlandWaterAndLandlockedSeasStaySeas) {
+    if (lakes().gridWidth() != world().width() || lakes().gridHeight() != world().height()) {
+        GTEST_SKIP() << "world.json is not the map the geography was generated for";
+    }
+    const WaterTerritories water = WaterTerritories::load(world(), countries(), data / "water-territories.json");
+    const int w = world().width(), h = world().height();
+    const struct {
+        const char* place;
+        Point position;
+        const char* sea;  // the outline over the field
+        bool inland;
+    } cases[] = {
+        {"Ringkoebing Fjord", {8.17, 55.97}, "Nordsee", true},
+        {"Limfjord behind Thyboroen", {9.05, 56.89}, "Nordsee", true},
+        {"Caspian Sea", {51.0, 42.0}, "Kaspisches Meer", false},
+        {"Garabogaz bay of the Caspian", {53.5, 41.2}, "Garabogazbucht", false},
+        {"Black Sea", {34.0, 43.0}, "Schwarzes Meer", false},
+        {"Trondheimsfjord", {10.3, 63.5}, "Trondheimfjord", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const Hex field = world().hexAtGeography(c.position);
+        ASSERT_EQ(world().at(field).terrain, Terrain::Water);
+        EXPECT_EQ(seas().at(world().geography(field)).value_or(""), c.sea);
+        EXPECT_EQ(lakes().containsHex(field, w, h), c.inland);
+        EXPECT_FALSE(lakes().atHex(field, w, h).has_value());
+        if (c.inland) {
+            EXPECT_FALSE(lakes().at(world().geography(field)).has_value());
+            EXPECT_TRUE(water.isInteriorAtHex(field, w, h));
+            EXPECT_FALSE(water.isMarineAtHex(field, w, h));
+        }
+    }
+}
+
+// The hover asks both files whether water is inland: within national waters they agree, so that
+// no field is unnamed inland water to one and marine to the other. (A detail lake smaller than a
+// field lists the field it lies in, whatever its water.)
+TEST(PoliticalDataTest, InlandWaterAndInteriorNationalWaterAreTheSameFields) {
+    if (lakes().gridWidth() != world().width() || lakes().gridHeight() != world().height()) {
+        GTEST_SKIP() << "world.json is not the map the geography was generated for";
+    }
+    const WaterTerritories water = WaterTerritories::load(world(), countries(), data / "water-territories.json");
+    const int w = world().width(), h = world().height();
+    int disagreeing = 0;
+    for (int row = 0; row < h; ++row) {
+        for (const auto& span : water.waterSpans(row)) {
+            for (int column = span.start; column < span.end; ++column) {
+                const Hex field = world().hexAt(column, row);
+                const bool interior = water.isInteriorAtHex(field, w, h);
+                const bool inland = lakes().containsHex(field, w, h);
+                const bool unnamedInland = inland && !lakes().atHex(field, w, h);
+                if ((interior && !inland) || (unnamedInland && (!interior || water.isMarineAtHex(field, w, h)))) {
+                    if (++disagreeing <= 5) ADD_FAILURE() << "row " << row << " column " << column;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(disagreeing, 0);
+}
+
 #if __has_include("CountryGrid.hpp")
 
 struct PoliticalGridTest : ::testing::Test {

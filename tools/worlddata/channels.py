@@ -31,11 +31,6 @@ MARGIN = 24
 MAX_CHAIN = MARGIN * SUBSAMPLES
 # Antarctica is ice south of this latitude; its shelf edges are left alone.
 SOUTH_LIMIT = -60.0
-# Hex neighbours in axial coordinates (q, r): east, west, north-east,
-# north-west, south-west, south-east as a 3 x 3 structure of rows r-1..r+1.
-AXIAL_NEIGHBOURS = np.array([[0, 1, 1], [1, 1, 1], [1, 1, 0]])
-
-
 class _DisjointSets:
     """Union-find over the labels 0..count; the smallest label names a set."""
 
@@ -55,35 +50,6 @@ class _DisjointSets:
             return False
         self.parent[max(a, b)] = min(a, b)
         return True
-
-
-def _axial_index(height, width):
-    """Row and column of every storage field in an array sheared to axial q."""
-    rows = np.arange(height)[:, None]
-    columns = np.arange(width)[None, :] + (height // 2 - rows // 2)
-    return np.broadcast_to(rows, (height, width)), columns
-
-
-def hex_components(mask):
-    """Labels (1..count, 0 outside `mask`) of the hex-connected pieces of
-    `mask`, joined across the date line."""
-    height, width = mask.shape
-    rows, columns = _axial_index(height, width)
-    sheared = np.zeros((height, width + height // 2 + 1), dtype=bool)
-    sheared[rows, columns] = mask
-    labels, count = ndimage.label(sheared, structure=AXIAL_NEIGHBOURS)
-    labels = labels[rows, columns]
-    # Join the pieces that touch across the seam.
-    sets = _DisjointSets(count)
-    for neighbour in grid.neighbour_arrays(labels):
-        for column in (0, width - 1):
-            a, b = labels[:, column], neighbour[:, column]
-            touching = (a > 0) & (b > 0) & (a != b)
-            for x, y in zip(a[touching].tolist(), b[touching].tolist()):
-                sets.join(x, y)
-    roots = np.array([sets.find(x) for x in range(count + 1)])
-    _, compact = np.unique(roots, return_inverse=True)
-    return compact[labels].astype(np.int32)
 
 
 def _fine_sea(geometry, first_row, rows, first_column, columns):
@@ -208,7 +174,7 @@ def connect_narrow_sea(surface, ocean_path):
     """`surface` (0 ocean, 1 land, 2 lake) with the land fields of the chains
     that join sea pieces along fine channels turned into ocean, and the
     number of fields changed and chains laid."""
-    labels = hex_components(surface == OCEAN)
+    labels = grid.hex_components(surface == OCEAN)
     geometry = shape(json.loads(ocean_path.read_text())["features"][0]["geometry"])
     candidates = []
     band_geometry, band_row = None, None

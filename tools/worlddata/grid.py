@@ -12,6 +12,8 @@ of a field is column - row // 2.
 import math
 
 import numpy as np
+from scipy import ndimage, sparse
+from scipy.sparse import csgraph
 
 WIDTH = 8192
 HEIGHT = 3906
@@ -93,3 +95,35 @@ def neighbour_arrays(values):
     north_east, north_west = vertical(north)
     south_east, south_west = vertical(south)
     return [east, north_east, north_west, west, south_west, south_east]
+
+
+# Hex neighbours in axial coordinates: a 3 x 3 structure over rows r-1..r+1
+# and q-1..q+1 without the two corners that are no neighbours.
+AXIAL_NEIGHBOURS = np.array([[0, 1, 1], [1, 1, 1], [1, 1, 0]])
+
+
+def hex_components(mask):
+    """Labels 1..count of the hex-connected pieces of the fields of `mask`
+    (a HEIGHT x WIDTH bool array), joined across the date line; 0 outside
+    `mask`."""
+    height, width = mask.shape
+    rows = np.arange(height)[:, None]
+    # Storage column -> axial q, moved right so that every row starts at 0 or later.
+    sheared_columns = np.arange(width)[None, :] + (height // 2 - rows // 2)
+    rows = np.broadcast_to(rows, mask.shape)
+    sheared = np.zeros((height, width + height // 2 + 1), dtype=bool)
+    sheared[rows, sheared_columns] = mask
+    labels, count = ndimage.label(sheared, structure=AXIAL_NEIGHBOURS)
+    labels = labels[rows, sheared_columns]
+    # The shear keeps every neighbour but those across the seam; join them.
+    first, second = [], []
+    for neighbour in neighbour_arrays(labels):
+        touching = (labels > 0) & (neighbour > 0) & (labels != neighbour)
+        first.append(labels[touching])
+        second.append(neighbour[touching])
+    first, second = np.concatenate(first), np.concatenate(second)
+    links = sparse.coo_matrix((np.ones(len(first)), (first, second)), shape=(count + 1, count + 1))
+    _, pieces = csgraph.connected_components(links, directed=False)
+    # Piece 0 is the label 0 of the fields outside the mask, which links to nothing.
+    _, compact = np.unique(pieces, return_inverse=True)
+    return np.where(mask, compact[labels], 0).astype(np.int32)

@@ -1,15 +1,20 @@
 """Stage waters: national waters, seas and lakes on the world grid.
 
 Input: the Water fields of the world map (work/terrain-cities.npy, which
-stage documents writes into data/world.json), data/countries.json with the
-country raster of stage political, the Natural Earth ocean, lakes and marine
-areas, the OpenStreetMap national waters (12 nautical miles) and lakes of
-geo-maps, GSHHG lake shores and the name tables next to this file.
+stage documents writes into data/world.json), the GSHHG lakes at the field
+centres (work/rasters/surface.npy), data/countries.json with the country
+raster of stage political, the Natural Earth ocean, lakes and marine areas,
+the OpenStreetMap national waters (12 nautical miles) and lakes of geo-maps,
+GSHHG lake shores and the name tables next to this file.
 Output: data/water-territories.json, data/seas.json, data/lakes.json.
 
-Every Water field is sea or inland water: sea where the Natural Earth ocean
-or a named marine area covers it, inland where a lake covers it, otherwise
-the class of the nearest classified Water field. A Water field belongs to the
+Every Water field is sea or inland water: inland where the full-resolution
+shoreline has a lake or a lagoon cut off from the sea, even under the coarse
+outline of a sea, unless that lake water is itself a sea (the Caspian); sea
+where the Natural Earth ocean or a named marine area covers it; inland where
+a lake covers it; otherwise the class of the nearest classified Water field.
+The grid's own cuts are no test: it severs fjords from the sea behind narrows
+narrower than a field, and they stay sea. A Water field belongs to the
 country whose polygon covers it, else to the country whose national waters
 cover it; where two claims overlap (Crimea, Western Sahara), or the waters'
 code has no country here, to the country of the nearest land. Land fields no
@@ -39,6 +44,7 @@ SEA, INLAND = 1, 2
 # specific name wins where areas overlap.
 KIND_ORDER = {"ocean": 2, "sea": 1}
 SEAM_PADDING = 512  # columns repeated at both sides for nearest-field searches
+SHORELINE_LAKE = 2  # lake water in the surface raster of stage rasters
 
 
 # ---------------------------------------------------------------- sources
@@ -50,6 +56,11 @@ def water_mask(context):
     if terrain.shape != (grid.HEIGHT, grid.WIDTH):
         raise ValueError("work/terrain-cities.npy is not the world grid; run the terrain stages first")
     return terrain == terrain_codes.WATER
+
+
+def shoreline_lake_mask(context):
+    """Fields whose centre lies in a lake of the full-resolution shoreline."""
+    return np.load(context.work("rasters") / "surface.npy") == SHORELINE_LAKE
 
 
 def _npm(context, package):
@@ -261,15 +272,32 @@ def nested_first(areas):
 
 # ---------------------------------------------------------------- classification
 
+def lakes_apart_from_sea(lake_water, marine):
+    """The fields of `lake_water` except the pieces of it that make up a sea:
+    a hex-connected piece holding more than half of the Water fields of a
+    marine area (`marine`: area index per field). The shoreline draws the
+    Caspian as a lake, which its marine area keeps a sea; a lagoon or pond
+    under the coarse outline of a larger sea holds only a sliver of it."""
+    pieces = grid.hex_components(lake_water)
+    covered = marine != NONE
+    area, piece = marine[covered].astype(np.int64), pieces[covered].astype(np.int64)
+    stride = int(piece.max()) + 1
+    pairs, shared = np.unique(area * stride + piece, return_counts=True)
+    pair_area, pair_piece = pairs // stride, pairs % stride
+    seas = pair_piece[(pair_piece > 0) & (2 * shared > np.bincount(area)[pair_area])]
+    return lake_water & ~np.isin(pieces, seas)
+
+
 def classify(context, water, seas, osm):
     """SEA or INLAND per Water field (0 elsewhere)."""
     ocean = [p for _, polygons in geodata.naturalearth(context, "ne_10m_ocean") for p in polygons]
-    marine = [p for area in seas for p in area["polygons"]]
-    sea = polyfill.fill([ocean + marine]) != NONE
+    marine = polyfill.fill([area["polygons"] for area in seas])
+    sea = (polyfill.fill([ocean]) != NONE) | (marine != NONE)
     lakes = [p for layer in ("ne_10m_lakes", "ne_10m_lakes_europe", "ne_10m_lakes_north_america")
              for _, polygons in geodata.naturalearth(context, layer) for p in polygons]
     lake = polyfill.fill([lakes + osm.polygons]) != NONE
-    known = np.where(sea, SEA, np.where(lake, INLAND, 0)).astype(np.uint8)
+    apart = lakes_apart_from_sea(water & shoreline_lake_mask(context), np.where(water, marine, NONE))
+    known = np.where(apart | (lake & ~sea), INLAND, np.where(sea, SEA, 0)).astype(np.uint8)
     known[~water] = 0
     classes = _spread(known, known > 0)
     classes[~water] = 0
