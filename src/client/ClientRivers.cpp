@@ -53,7 +53,7 @@ std::size_t Client::riverSourceOf(std::size_t index) const {
     if (!regularMap) {
         return index;
     }
-    const std::vector<std::size_t>& sources = regularMap->riverSources(index);
+    const std::span<const std::size_t> sources = regularMap->riverSources(index);
     for (const std::size_t s : sources) {
         if (sourceBridged(map, s)) {
             return s;

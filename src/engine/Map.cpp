@@ -114,8 +114,8 @@ const RiverEdge* Map::riverEdge(Hex a, Hex b) const {
     if (!contains(a) || !contains(b)) {
         return nullptr;
     }
-    const auto found = riverIndex_.find(edgeKey(a, b));
-    return found == riverIndex_.end() ? nullptr : &rivers_[found->second];
+    const std::uint32_t* found = riverIndex_.find(edgeKey(a, b));
+    return found == nullptr ? nullptr : &rivers_[*found];
 }
 
 RiverEdge* Map::findRiver(Hex a, Hex b) {
@@ -149,11 +149,6 @@ bool Map::setBridge(Hex a, Hex b, bool built) {
     }
     edge->bridge = false;
     return true;
-}
-
-const std::vector<std::size_t>& Map::riverSources(std::size_t edge) const {
-    static const std::vector<std::size_t> none;
-    return edge < riverSources_.size() ? riverSources_[edge] : none;
 }
 
 }  // namespace zalvek

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "IndexLists.hpp"
+#include "KeyTable.hpp"
 #include "WorkerThreads.hpp"
 
 #include <cstddef>
@@ -8,9 +10,9 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zalvek {
@@ -132,9 +134,9 @@ public:
     bool bridgeBetween(Hex a, Hex b) const;
     bool riverCrossingOpen(Hex a, Hex b) const;
     bool setBridge(Hex a, Hex b, bool built);
-    const std::vector<std::size_t>& riverSources(std::size_t edge) const;
+    std::span<const std::size_t> riverSources(std::size_t edge) const { return riverSources_[edge]; }
     // On a regular grid: the grid river edges that represent source river `river`.
-    const std::vector<std::size_t>& sourceRiverEdges(std::size_t river) const;
+    std::span<const std::size_t> sourceRiverEdges(std::size_t river) const { return sourceRiverEdges_[river]; }
 
 private:
     static constexpr int maxDimension = 8192;
@@ -161,13 +163,13 @@ private:
     bool hasRoads_ = false;
     std::vector<std::uint8_t> tiles_;
     std::vector<RiverEdge> rivers_;
-    std::unordered_map<std::uint64_t, std::size_t> riverIndex_;
+    KeyTable<std::uint32_t> riverIndex_;  // edgeKey -> index into rivers_
     int sourceWidth_ = 0;
     int sourceHeight_ = 0;
     double sourceScaleX_ = 1.0;
     double sourceScaleY_ = 1.0;
-    std::vector<std::vector<std::size_t>> sourceRiverEdges_;
-    std::vector<std::vector<std::size_t>> riverSources_;
+    IndexLists sourceRiverEdges_;
+    IndexLists riverSources_;
     std::vector<std::size_t> bridgeEdge_;
 };
 

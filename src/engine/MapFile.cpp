@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace zalvek {
@@ -265,7 +266,7 @@ private:
         if (bridge && (water(a) || water(b))) {
             throw std::runtime_error("Kantenbruecke benoetigt zwei Landfelder");
         }
-        if (!map_.riverIndex_.emplace(map_.edgeKey(a, b), map_.rivers_.size()).second) {
+        if (!map_.riverIndex_.tryEmplace(map_.edgeKey(a, b), static_cast<std::uint32_t>(map_.rivers_.size())).second) {
             throw std::runtime_error("Doppelte Flusskante");
         }
         map_.rivers_.push_back({a, b, static_cast<std::uint8_t>(widthClass), bridge, false});
@@ -345,7 +346,9 @@ private:
 
 Map Map::load(std::istream& input) {
     try {
-        const json document = json::parse(input);
+        // The library parses text several times faster than it reads a stream.
+        const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+        const json document = json::parse(text);
         return Reader(document).read();
     } catch (const std::exception& error) {
         throw std::runtime_error(std::string("Ungueltige Kartendaten: ") + error.what());

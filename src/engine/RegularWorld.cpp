@@ -87,16 +87,17 @@ class Map::GridBuilder {
 public:
     GridBuilder(const Map& source, double ratio, unsigned threads)
         : source_(source), threads_(threads), grid_(header(source, ratio)), segments_(sourceSegments()),
-          graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3) {}
+          graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3),
+          represented_(source.rivers_.size(), false) {}
 
     Map build() {
         resampleTerrain();
         placeCities();
-        grid_.sourceRiverEdges_.assign(source_.rivers_.size(), {});
         markWetVertices();
         collectCandidates();
         makeRivers();
         attachUnrepresented();
+        storeLinks();
         placeBridges();
         return std::move(grid_);
     }
@@ -147,8 +148,10 @@ private:
     void resampleRow(int row) {
         std::uint8_t* tile = grid_.tiles_.data() + static_cast<std::size_t>(row) * grid_.width_;
         const int sourceWidth = source_.width_;
+        // The centres of a row share their y, and with it that part of the field search.
+        const HexRow sourceRow(grid_.sourcePoint(hexToWorld(grid_.hexAt(0, row))).y);
         for (int col = 0; col < grid_.width_; ++col) {
-            Hex s = worldToHex(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))));
+            Hex s = sourceRow.at(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))).x);
             s.r = std::clamp(s.r, 0, source_.height_ - 1);
             int column = source_.column(s);
             column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
@@ -162,12 +165,14 @@ private:
 
     // Each source city lands on the grid field under its centre; cities may merge there.
     void placeCities() {
+        const auto city = static_cast<std::uint8_t>(Terrain::City);
         for (int row = 0; row < source_.height_; ++row) {
+            const std::uint8_t* tiles = source_.tiles_.data() + static_cast<std::size_t>(row) * source_.width_;
             for (int col = 0; col < source_.width_; ++col) {
-                const Hex s = source_.hexAt(col, row);
-                if (source_.terrainAt(s) != Terrain::City) {
+                if ((tiles[col] & 0x0F) != city) {
                     continue;
                 }
+                const Hex s = source_.hexAt(col, row);
                 const auto h = grid_.canonical(worldToHex(grid_.gridPoint(hexToWorld(s))));
                 if (h) {
                     grid_.tiles_[grid_.index(*h)] = static_cast<std::uint8_t>(Terrain::City);
@@ -288,16 +293,26 @@ private:
     }
 
     void link(std::size_t source, std::size_t target) {
-        grid_.sourceRiverEdges_[source].push_back(target);
-        grid_.riverSources_[target].push_back(source);
+        links_.push_back({source, target});
+        represented_[source] = true;
+    }
+
+    // The links both ways, each list in the order its links were made.
+    void storeLinks() {
+        grid_.sourceRiverEdges_ = IndexLists(source_.rivers_.size(), links_);
+        for (IndexLists::Link& link : links_) {
+            std::swap(link.first, link.second);
+        }
+        grid_.riverSources_ = IndexLists(grid_.rivers_.size(), links_);
+        links_ = {};
     }
 
     // A candidate becomes a grid river when a segment really crosses it, unless exactly two
     // segments cross it and they only form a corner that the edge clips.
     void makeRivers() {
         grid_.rivers_.reserve(candidates_.size());
-        grid_.riverSources_.reserve(candidates_.size());
-        grid_.riverIndex_.reserve(candidates_.size());
+        grid_.riverIndex_ = KeyTable<std::uint32_t>(candidates_.size());
+        links_.reserve(candidates_.size() + source_.rivers_.size());
         std::vector<const Contribution*> crossed;
         for (const Candidate& c : candidates_) {
             crossed.clear();
@@ -313,14 +328,13 @@ private:
             }
             RiverEdge edge{c.from, c.to, 1, false, false};
             const std::size_t target = grid_.rivers_.size();
-            grid_.riverSources_.emplace_back();
             for (const Contribution* part : crossed) {
                 const RiverEdge& river = source_.rivers_[part->source];
                 edge.widthClass = std::max(edge.widthClass, river.widthClass);
                 edge.cityCrossing = edge.cityCrossing || river.cityCrossing;
                 link(part->source, target);
             }
-            grid_.riverIndex_.emplace(grid_.edgeKey(c.from, c.to), target);
+            grid_.riverIndex_.tryEmplace(grid_.edgeKey(c.from, c.to), static_cast<std::uint32_t>(target));
             grid_.rivers_.push_back(edge);
         }
     }
@@ -329,7 +343,7 @@ private:
     // edge midpoint lies within 2 grid units, so hovering and bridges still find it.
     void attachUnrepresented() {
         for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
-            if (!grid_.sourceRiverEdges_[i].empty()) {
+            if (represented_[i]) {
                 continue;
             }
             const Point m = grid_.gridPoint(edgeLineOf(source_.rivers_[i]).midpoint);
@@ -350,9 +364,8 @@ private:
                         if (!to) {
                             continue;
                         }
-                        const auto found = grid_.riverIndex_.find(grid_.edgeKey(*from, *to));
-                        if (found != grid_.riverIndex_.end()) {
-                            best = found->second;
+                        if (const std::uint32_t* found = grid_.riverIndex_.find(grid_.edgeKey(*from, *to))) {
+                            best = *found;
                             bestDistance = d;
                         }
                     }
@@ -401,6 +414,9 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<Contribution> contributions_;
     KeyTable<std::uint32_t> candidateIndex_;
+    // (source river, grid river) in the order they were linked, and which sources have one.
+    std::vector<IndexLists::Link> links_;
+    std::vector<bool> represented_;
 };
 
 Map Map::regularWorld(const Map& source, double ratio, unsigned threads) {
@@ -416,16 +432,11 @@ void Map::syncSourceBridge(const Map& source, std::size_t river) {
         return;
     }
     // The grid edge keeps a bridge while any source river whose bridge it carries has one.
-    const std::vector<std::size_t>& sources = riverSources_[target];
+    const std::span<const std::size_t> sources = riverSources_[target];
     const bool open = std::any_of(sources.begin(), sources.end(), [&](std::size_t s) {
         return bridgeEdge_[s] == target && source.bridgeBetween(source.rivers_[s].a, source.rivers_[s].b);
     });
     rivers_[target].bridge = open;
-}
-
-const std::vector<std::size_t>& Map::sourceRiverEdges(std::size_t river) const {
-    static const std::vector<std::size_t> none;
-    return river < sourceRiverEdges_.size() ? sourceRiverEdges_[river] : none;
 }
 
 }  // namespace zalvek

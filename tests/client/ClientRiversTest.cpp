@@ -280,7 +280,7 @@ TEST_F(RiverWorld, GridRiverNamesItsBridgedSource) {
         }
     }
     ASSERT_LT(shared, grid.rivers().size()) << "the chains have corners where grid rivers merge sources";
-    const std::vector<std::size_t> sources = grid.riverSources(shared);
+    const std::span<const std::size_t> sources = grid.riverSources(shared);
     EXPECT_EQ(world->riverSourceOf(shared), sources[0]);
     const RiverEdge second = world->map.rivers()[sources[1]];
     ASSERT_TRUE(world->map.setBridge(second.a, second.b, true));
@@ -335,7 +335,7 @@ TEST_F(RiverWorld, BridgeOnTheSourceMapIsMirroredOntoTheGrid) {
     std::vector<std::size_t> after = gridBridges();
     ASSERT_EQ(after.size(), before.size() + 1);
     std::erase(after, before[0]);
-    const std::vector<std::size_t>& represented = world->gameMap().sourceRiverEdges(river);
+    const std::span<const std::size_t> represented = world->gameMap().sourceRiverEdges(river);
     EXPECT_NE(std::find(represented.begin(), represented.end(), after[0]), represented.end());
     EXPECT_TRUE(world->riverGraphics().bridgeCenter(after[0])) << "the new bridge is drawn";
 

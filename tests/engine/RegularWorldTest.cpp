@@ -317,7 +317,8 @@ TEST(RegularWorld, UnrepresentedRiverJoinsTheNearestGridRiver) {
             }
         }
         if (foldedDistance(gridMiddle(grid, nearest), middle, grid.period()) < 2.0) {
-            EXPECT_EQ(grid.sourceRiverEdges(single), std::vector<std::size_t>{nearest}) << single;
+            ASSERT_EQ(grid.sourceRiverEdges(single).size(), 1u) << single;
+            EXPECT_EQ(grid.sourceRiverEdges(single)[0], nearest) << single;
         } else {
             EXPECT_TRUE(grid.sourceRiverEdges(single).empty()) << single;
         }
@@ -373,7 +374,8 @@ TEST(RegularWorld, SharedBridgeEdgeStaysWhileOneSourceBridgeRemains) {
     Map source = load(document);
     Map grid = Map::regularWorld(source, 0.3);
     ASSERT_EQ(grid.sourceRiverEdges(one).size(), 1u);
-    ASSERT_EQ(grid.sourceRiverEdges(one), grid.sourceRiverEdges(two));
+    ASSERT_EQ(grid.sourceRiverEdges(two).size(), 1u);
+    ASSERT_EQ(grid.sourceRiverEdges(one)[0], grid.sourceRiverEdges(two)[0]);
     const std::size_t shared = grid.sourceRiverEdges(one)[0];
     EXPECT_EQ(bridged(grid), std::vector<std::size_t>{shared});
 
