@@ -90,15 +90,24 @@ public:
           graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3),
           represented_(source.rivers_.size(), false) {}
 
+    // The terrain and the rivers are made at the same time: the rivers need the water of a few
+    // grid fields only, which they work out from the source themselves, so the calling thread
+    // builds them while the other threads resample the terrain.
     Map build() {
-        resampleTerrain();
+        findCityFields();
+        const auto rows = static_cast<std::size_t>(grid_.height_);
+        const unsigned parts = threadsFor(grid_.tiles_.size(), fieldsPerThread, threads_);
+        runParts(parts, [&](unsigned part, unsigned count) {
+            if (part == 0) {
+                buildRivers();
+            }
+            if (count == 1) {
+                resampleRows({0, rows});
+            } else if (part > 0) {
+                resampleRows(rowBlock(rows, part - 1, count - 1));
+            }
+        });
         placeCities();
-        markWetVertices();
-        collectCandidates();
-        makeRivers();
-        attachUnrepresented();
-        storeLinks();
-        placeBridges();
         return std::move(grid_);
     }
 
@@ -129,42 +138,49 @@ private:
         return grid;
     }
 
-    // Every grid field takes the tile of the source field under its centre; cities are placed
-    // separately, so a sampled city keeps only its road and bridge. This runs for every one of
-    // up to 64 million fields, so the source column is folded by hand: it lies within one
-    // column of the source's range.
-    // Rows are independent, so blocks of them go to threads of their own.
-    void resampleTerrain() {
-        const auto rows = static_cast<std::size_t>(grid_.height_);
-        const unsigned parts = threadsFor(grid_.tiles_.size(), fieldsPerThread, threads_);
-        runParts(parts, [&](unsigned part, unsigned count) {
-            const RowBlock block = rowBlock(rows, part, count);
-            for (std::size_t row = block.first; row < block.last; ++row) {
-                resampleRow(static_cast<int>(row));
-            }
-        });
+    void buildRivers() {
+        markWetVertices();
+        collectCandidates();
+        makeRivers();
+        attachUnrepresented();
+        storeLinks();
+        placeBridges();
     }
 
-    void resampleRow(int row) {
-        std::uint8_t* tile = grid_.tiles_.data() + static_cast<std::size_t>(row) * grid_.width_;
+    // The centres of a grid row share their y, and with it that part of the field search.
+    HexRow sourceRow(int row) const { return HexRow(grid_.sourcePoint(hexToWorld(grid_.hexAt(0, row))).y); }
+
+    // The tile of the source field under the centre of grid field (col, row), whose row search
+    // is `search`. This runs for every one of up to 64 million fields, so the source column is
+    // folded by hand: it lies within one column of the source's range.
+    std::uint8_t sourceTile(const HexRow& search, int col, int row) const {
+        Hex s = search.at(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))).x);
+        s.r = std::clamp(s.r, 0, source_.height_ - 1);
         const int sourceWidth = source_.width_;
-        // The centres of a row share their y, and with it that part of the field search.
-        const HexRow sourceRow(grid_.sourcePoint(hexToWorld(grid_.hexAt(0, row))).y);
-        for (int col = 0; col < grid_.width_; ++col) {
-            Hex s = sourceRow.at(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))).x);
-            s.r = std::clamp(s.r, 0, source_.height_ - 1);
-            int column = source_.column(s);
-            column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
-            std::uint8_t byte = source_.tiles_[static_cast<std::size_t>(s.r) * sourceWidth + column];
-            if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
-                byte &= 0x30;
+        int column = source_.column(s);
+        column += column < 0 ? sourceWidth : column >= sourceWidth ? -sourceWidth : 0;
+        return source_.tiles_[static_cast<std::size_t>(s.r) * sourceWidth + column];
+    }
+
+    // Every grid field takes the tile of the source field under its centre; cities are placed
+    // afterwards, so a sampled city keeps only its road and bridge. Rows are independent.
+    void resampleRows(RowBlock rows) {
+        for (std::size_t r = rows.first; r < rows.last; ++r) {
+            const int row = static_cast<int>(r);
+            std::uint8_t* tile = grid_.tiles_.data() + r * static_cast<std::size_t>(grid_.width_);
+            const HexRow search = sourceRow(row);
+            for (int col = 0; col < grid_.width_; ++col) {
+                std::uint8_t byte = sourceTile(search, col, row);
+                if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
+                    byte &= 0x30;
+                }
+                *tile++ = byte;
             }
-            *tile++ = byte;
         }
     }
 
     // Each source city lands on the grid field under its centre; cities may merge there.
-    void placeCities() {
+    void findCityFields() {
         const auto city = static_cast<std::uint8_t>(Terrain::City);
         for (int row = 0; row < source_.height_; ++row) {
             const std::uint8_t* tiles = source_.tiles_.data() + static_cast<std::size_t>(row) * source_.width_;
@@ -175,9 +191,17 @@ private:
                 const Hex s = source_.hexAt(col, row);
                 const auto h = grid_.canonical(worldToHex(grid_.gridPoint(hexToWorld(s))));
                 if (h) {
-                    grid_.tiles_[grid_.index(*h)] = static_cast<std::uint8_t>(Terrain::City);
+                    cityFields_.push_back(grid_.index(*h));
                 }
             }
+        }
+        std::sort(cityFields_.begin(), cityFields_.end());
+        cityFields_.erase(std::unique(cityFields_.begin(), cityFields_.end()), cityFields_.end());
+    }
+
+    void placeCities() {
+        for (const std::size_t field : cityFields_) {
+            grid_.tiles_[field] = static_cast<std::uint8_t>(Terrain::City);
         }
     }
 
@@ -211,7 +235,11 @@ private:
         }
     }
 
-    bool gridWater(Hex h) const { return grid_.terrainAt(h) == Terrain::Water; }
+    // Whether grid field h will be water, told before the terrain is resampled.
+    bool gridWater(Hex h) const {
+        return (sourceTile(sourceRow(h.r), grid_.column(h), h.r) & 0x0F) == static_cast<std::uint8_t>(Terrain::Water) &&
+               !std::binary_search(cityFields_.begin(), cityFields_.end(), grid_.index(h));
+    }
 
     Candidate& candidate(Hex from, Hex to) {
         const auto [index, added] =
@@ -417,6 +445,7 @@ private:
     // (source river, grid river) in the order they were linked, and which sources have one.
     std::vector<IndexLists::Link> links_;
     std::vector<bool> represented_;
+    std::vector<std::size_t> cityFields_;  // sorted grid field indices
 };
 
 Map Map::regularWorld(const Map& source, double ratio, unsigned threads) {

@@ -223,7 +223,15 @@ TEST(RegularWorld, ThreadsBuildTheGridOfOneThread) {
             }
         }
         EXPECT_EQ(differing, 0u) << threads << " threads";
-        EXPECT_EQ(many.rivers().size(), one.rivers().size()) << threads << " threads";
+        // The rivers are built beside the terrain, yet come out the same, in the same order.
+        ASSERT_EQ(many.rivers().size(), one.rivers().size()) << threads << " threads";
+        for (std::size_t e = 0; e < one.rivers().size(); ++e) {
+            const RiverEdge& a = one.rivers()[e];
+            const RiverEdge& b = many.rivers()[e];
+            ASSERT_TRUE(a.a == b.a && a.b == b.b && a.widthClass == b.widthClass && a.bridge == b.bridge &&
+                        std::ranges::equal(one.riverSources(e), many.riverSources(e)))
+                << threads << " threads, edge " << e;
+        }
     }
 }
 
