@@ -46,9 +46,10 @@ void StartupLoads::startOn(const Map& map, const std::vector<City>& cities) {
         countries = start([data] { return loadNamed(data / "countries.json", Countries::load); }).share();
     }
     if (defaultWorld) {
+        // The water file is parsed while the countries may still be loading.
         waterTerritories = start([&map, data, listed = world ? countries : std::shared_future<Countries>()] {
             const Countries none;
-            const Countries& owners = listed.valid() ? listed.get() : none;
+            const auto owners = [&]() -> const Countries& { return listed.valid() ? listed.get() : none; };
             return loadNamed(data / "water-territories.json",
                              [&](const auto& path) { return WaterTerritories::load(map, owners, path); });
         }).share();

@@ -142,8 +142,13 @@ private:
 
 WaterTerritories WaterTerritories::load(const Map& map, const Countries& countries,
                                         const std::filesystem::path& path) {
-    return Reader(map, countries, parseDataFile(path, "Gewaesser-Laenderdatei nicht lesbar: "))
-        .read();
+    return load(map, [&countries]() -> const Countries& { return countries; }, path);
+}
+
+WaterTerritories WaterTerritories::load(const Map& map, const std::function<const Countries&()>& countries,
+                                        const std::filesystem::path& path) {
+    const json document = parseDataFile(path, "Gewaesser-Laenderdatei nicht lesbar: ");
+    return Reader(map, countries(), document).read();
 }
 
 const WaterTerritories::Span* WaterTerritories::spanAt(const Rows& layer, Hex h, int width,

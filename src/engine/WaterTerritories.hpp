@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     using Rows = std::vector<std::vector<Span>>;
 
     static WaterTerritories load(const Map& map, const Countries& countries,
+                                 const std::filesystem::path& path);
+    // The same, asking for the countries only once the file has been parsed, so that they may
+    // still be loading meanwhile.
+    static WaterTerritories load(const Map& map, const std::function<const Countries&()>& countries,
                                  const std::filesystem::path& path);
 
     // Queries about field h of a map of width x height; another size answers nothing.

@@ -163,5 +163,25 @@ TEST_F(WaterTerritoriesTest, FileLevelMessages) {
               "Gewaesser-Laenderdatei nicht lesbar: " + missing.string());
 }
 
+// The start-up reads the file while the countries load: they are asked for once, after the
+// file is parsed, so a broken file fails with its own error and the spans name the same
+// countries as with the list given directly.
+TEST_F(WaterTerritoriesTest, CountriesAskedForAfterParsing) {
+    int asked = 0;
+    const auto later = [&]() -> const Countries& {
+        ++asked;
+        return countries;
+    };
+    const std::filesystem::path broken = writeFile("water-broken.json", R"({"schema_version":1,"width":6,)");
+    EXPECT_NE(errorOf([&] { WaterTerritories::load(map, later, broken); }).find("parse error"), std::string::npos);
+    EXPECT_EQ(asked, 0);
+    const WaterTerritories water = WaterTerritories::load(
+        map, later,
+        writeFile("water-later.json", R"({"schema_version":1,"width":6,"height":4,"countries":["CCC","AAA"],)"
+                                      R"("spans":[[1,2,3,0]]})"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(water.atHex(map.hexAt(3, 1), 6, 4), std::optional<std::size_t>(2));
+}
+
 }  // namespace
 }  // namespace zalvek
