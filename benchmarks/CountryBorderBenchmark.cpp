@@ -1,7 +1,8 @@
 // Cost of the country border layer on the bundled world, drawn by the software renderer into a
 // 1280 x 850 surface: Austria and Russia selected, the view on the first point of the
 // country's longest border line at scales 0.1, 4 and 18, panned by (8, 3) pixels and back in
-// turn (the texture is redrawn every frame) or standing still (the cached texture is copied).
+// turn (the texture moves and only the uncovered strips are drawn) or standing still (the cached
+// texture is copied).
 // Counters: border draw calls per frame and the vertices of the last mesh.
 
 #include "Client.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "PixelFrame.hpp"
 
 #include <SDL.h>
 
@@ -19,14 +20,15 @@ inline constexpr double borderDashPeriod = 14;
 
 // Appends a stroke of half-width w from a to b in one colour to a triangle mesh: a capsule when
 // both ends are round, else a band with a half-disc at each capped end. Every piece is a fan
-// around the segment's midpoint.
+// around the segment's midpoint; `placement` puts its points on the screen.
 inline void appendStroke(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, Point a, Point b,
-                         double w, SDL_Color color, bool capStart, bool capEnd) {
+                         double w, SDL_Color color, bool capStart, bool capEnd,
+                         const VertexPlacement& placement = {}) {
     constexpr double pi = std::numbers::pi;
     const double angle = std::atan2(b.y - a.y, b.x - a.x);
     const int centre = static_cast<int>(vertices.size());
     const auto push = [&](Point p) {
-        vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}});
+        vertices.push_back({placement(p), color, {0, 0}});
     };
     const auto around = [&](Point p, double direction) {
         push({p.x + w * std::cos(direction), p.y + w * std::sin(direction)});
@@ -58,8 +60,11 @@ inline void appendStroke(std::vector<SDL_Vertex>& vertices, std::vector<int>& in
         }
     }
     const int count = static_cast<int>(vertices.size()) - centre - 1;
-    for (int i = 0; i < count; ++i) {
-        indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % count});
+    // Every second triangle first (see VertexPlacement).
+    for (int parity = 0; parity < 2; ++parity) {
+        for (int i = parity; i < count; i += 2) {
+            indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % count});
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Map.hpp"
 #include "PlaceSearch.hpp"
 #include "RiverGraphics.hpp"
+#include "RiverIndex.hpp"
 #include "RiverNames.hpp"
 #include "Sdl.hpp"
 #include "ScaleBar.hpp"
@@ -144,12 +145,24 @@ public:
     std::size_t riverSourceOf(std::size_t index) const;
     // The ribbons of the segments near the view, rebuilt when the view, size or map changed.
     const RiverGraphics& riverGraphics() const;
+    // The ribbons of the game map's river segments near the world rectangle lo..hi, projected by
+    // `view`; the rivers' own margin around the rectangle keeps the ribbons inside it the same
+    // as in the graphics of any larger rectangle.
+    RiverGraphics riversNear(const Camera& view, Point lo, Point hi) const;
+    // The ribbons around the mouse, enough for every hit test there; rebuilt when the view, size,
+    // map or mouse changed.
+    const RiverGraphics& riversAroundMouse() const;
+    // The game map's river edges by place, built on first use.
+    const RiverIndex& gameRiverIndex() const;
     // Pixels per world unit of the view, its two stretches averaged; sizes ribbons and bridges.
     double physicalRiverScale() const {
         return camera.scale * std::sqrt(camera.verticalScale * camera.horizontalScale);
     }
-    void drawRiverBands(SDL_Renderer* renderer) const;
-    // The river layer, kept in a window-sized texture until the view or the map changes.
+    // Draws the ribbons of the map area, or of the region of it, through the view's local
+    // frame, and returns the pixels it drew on.
+    PixelBounds drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
+    // The river layer, kept in a window-sized texture until the view or the map changes; a pan
+    // by whole pixels moves it and draws only the uncovered strips.
     void renderRivers(SDL_Renderer* renderer) const;
     // The river segment a click in bridge mode would bridge.
     std::optional<RiverGraphics::Choice> bridgeCandidate() const;
@@ -165,6 +178,14 @@ public:
     std::vector<std::string> bridgeHoverLines() const;
     void drawBridgeInfo(SDL_Renderer* renderer) const;
     mutable std::optional<RiverGraphics> visibleRivers;
+    mutable std::optional<RiverGraphics> mouseRivers;
+    mutable CacheKey mouseRiversKey;
+    mutable Point mouseRiversAt;
+    mutable std::optional<RiverIndex> riverIndex;
+    mutable const RiverEdge* riverIndexEdges = nullptr;  // the rivers it was built for
+    mutable std::size_t riverIndexCount = 0;
+    mutable Texture riverSpare;  // the other half of the river layer's shift
+    mutable PixelBounds riverBounds;
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }
@@ -311,9 +332,12 @@ public:
     Point geographyOf(Point world) const;
     // The country's border polylines in world units, cached until the map generation changes.
     const std::vector<std::vector<Point>>& linesOf(std::size_t country) const;
-    // Appends one border segment in screen coordinates to the border mesh.
-    void countryBorder(Point a, Point b, bool casing, bool dashed, bool capStart, bool capEnd) const;
-    void renderCountryGeometry(SDL_Renderer* renderer) const;
+    // Appends one border segment, its ends in the coordinates of the pixel frame, to the border
+    // mesh; `whole` cuts its vertices down to whole pixels.
+    void countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool casing, bool dashed, bool capStart,
+                       bool capEnd) const;
+    // The border mesh of the map area, or of what reaches into the region, drawn in one call.
+    void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
     void renderCountry(SDL_Renderer* renderer) const;
     void renderLakeDetails(SDL_Renderer* r) const;
     // Draws the detail lakes into the current target and returns the pixels it drew on.
@@ -373,6 +397,7 @@ public:
     mutable double borderMilliseconds = 0;
     mutable std::size_t borderDrawCalls = 0;
     mutable Texture countryTexture;
+    mutable Texture countrySpare;  // the other half of the border layer's shift
     mutable SDL_Renderer* countryTextureRenderer = nullptr;
     mutable CacheKey countryTextureKey;
     mutable std::optional<std::size_t> countryTextureCountry;

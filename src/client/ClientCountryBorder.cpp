@@ -19,34 +19,52 @@ constexpr double cullMargin = 8;
 
 Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+PixelBounds meshBounds(const std::vector<SDL_Vertex>& vertices) {
+    PixelBounds bounds;
+    for (const SDL_Vertex& v : vertices) {
+        bounds.add(v.position.x, v.position.y, v.position.x, v.position.y);
+    }
+    return bounds;
+}
+
 }  // namespace
 
-void Client::countryBorder(Point a, Point b, bool casing, bool dashed, bool capStart, bool capEnd) const {
+void Client::countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool casing, bool dashed,
+                           bool capStart, bool capEnd) const {
     const double w = casing ? casingHalfWidth : lineHalfWidth;
     const SDL_Color color = casing ? casingColor : gold;
+    const VertexPlacement placement{frame.origin, whole};
     if (!dashed) {
-        appendStroke(countryVertices, countryIndices, a, b, w, color, capStart, capEnd);
+        appendStroke(countryVertices, countryIndices, a, b, w, color, capStart, capEnd, placement);
         return;
     }
-    forEachDash(a, b, {camera.x, camera.y}, capStart, capEnd, [&](double from, double to, bool start, bool end) {
-        appendStroke(countryVertices, countryIndices, along(a, b, from), along(a, b, to), w, color, start, end);
+    const Point origin{frame.local.x, frame.local.y};
+    forEachDash(a, b, origin, capStart, capEnd, [&](double from, double to, bool start, bool end) {
+        appendStroke(countryVertices, countryIndices, along(a, b, from), along(a, b, to), w, color, start, end,
+                     placement);
     });
 }
 
-// Projects the visible copies of the active country's border lines, thinned to points at least
-// a pixel apart, and draws casing and line in one geometry call.
-void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
+// Projects the visible copies of the active country's border lines through the view's local
+// frame, thinned to points at least a pixel apart, and draws casing and line in one geometry
+// call: all of them, or those that reach into the region.
+void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region) const {
+    countryVertices.clear();
+    countryIndices.clear();
     const std::optional<std::size_t> active = activeCountry();
     if (!map.isWorld() || !active || countryGrid.empty()) {
         return;
     }
     const bool dashed = countries.entries.at(*active).status == "disputed";
-    const double columnScale = camera.scale * camera.horizontalScale;
-    const double rowScale = camera.scale * camera.verticalScale;
-    const double top = headerHeight - cullMargin;
-    const double bottom = height - footerHeight + cullMargin;
-    const double lo = (-cullMargin - camera.x) / columnScale;
-    const double hi = (width - panelWidth + cullMargin - camera.x) / columnScale;
+    const PixelFrame frame = pixelFrame(camera);
+    const Camera& view = frame.local;
+    const double columnScale = view.scale * view.horizontalScale;
+    const double rowScale = view.scale * view.verticalScale;
+    // The map area widened by the margin, in the local frame.
+    const double top = headerHeight - cullMargin - frame.origin.dy;
+    const double bottom = height - footerHeight + cullMargin - frame.origin.dy;
+    const double lo = (-cullMargin - frame.origin.dx - view.x) / columnScale;
+    const double hi = (width - panelWidth + cullMargin - frame.origin.dx - view.x) / columnScale;
     const double period = map.period();
 
     std::vector<Point> points;
@@ -58,7 +76,7 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
             low = {std::min(low.x, p.x), std::min(low.y, p.y)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         }
-        if (high.y * rowScale + camera.y < top || low.y * rowScale + camera.y > bottom) {
+        if (high.y * rowScale + view.y < top || low.y * rowScale + view.y > bottom) {
             continue;
         }
         const int firstCopy = static_cast<int>(std::floor((lo - high.x) / period));
@@ -70,7 +88,7 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
             }
             const std::size_t start = points.size();
             for (std::size_t i = 0; i < line.size(); ++i) {
-                const Point s = camera.toScreen({line[i].x + shift, line[i].y});
+                const Point s = view.toScreen({line[i].x + shift, line[i].y});
                 const bool last = i + 1 == line.size();
                 if (i > 0 && !last && std::abs(s.x - points.back().x) < 1 && std::abs(s.y - points.back().y) < 1) {
                     continue;
@@ -85,22 +103,24 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
         }
     }
 
-    // A segment with both ends beyond the same side of the widened map area cannot reach into
-    // it; each dash pattern depends on its own segment only, so leaving it out changes nothing.
-    const double left = -cullMargin;
-    const double right = width - panelWidth + cullMargin;
+    // A segment with both ends beyond the same side of the widened region cannot reach into it;
+    // each dash pattern depends on its own segment only, so leaving it out changes nothing.
+    const SDL_Rect shown = region != nullptr ? *region : viewport();
+    const double left = shown.x - cullMargin - frame.origin.dx;
+    const double right = shown.x + shown.w + cullMargin - frame.origin.dx;
+    const double above = shown.y - cullMargin - frame.origin.dy;
+    const double below = shown.y + shown.h + cullMargin - frame.origin.dy;
     const auto hidden = [&](Point a, Point b) {
-        return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < top && b.y < top) ||
-               (a.y > bottom && b.y > bottom);
+        return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < above && b.y < above) ||
+               (a.y > below && b.y > below);
     };
-    countryVertices.clear();
-    countryIndices.clear();
+    const bool whole = softwareRenderer(renderer);
     for (const bool casing : {true, false}) {
         std::size_t start = 0;
         for (const std::size_t end : ends) {
             for (std::size_t i = start + 1; i < end; ++i) {
                 if (!hidden(points[i - 1], points[i])) {
-                    countryBorder(points[i - 1], points[i], casing, dashed, true, true);
+                    countryBorder(points[i - 1], points[i], frame, whole, casing, dashed, true, true);
                 }
             }
             start = end;
@@ -127,6 +147,7 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
     }
     if (countryTextureRenderer != renderer) {
         countryTexture.reset();
+        countrySpare.reset();
         countryTextureRenderer = renderer;
     }
     const LayerTexture state =
@@ -136,8 +157,31 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
         return;
     }
     const CacheKey key = currentKey(camera);
-    if (state == LayerTexture::Made || !(countryTextureKey == key) || countryTextureCountry != active) {
-        SavedRenderState saved(renderer);
+    const bool kept = state == LayerTexture::Kept && countryTextureCountry == active;
+    if (kept && countryTextureKey == key) {
+        copyLayer(renderer, countryTexture.get(), countryTextureBounds);
+        return;
+    }
+    SavedRenderState saved(renderer);
+    // Geometry goes into the texture without the caller's scale, viewport or blending.
+    const auto prepare = [&] {
+        sdlCheck(SDL_RenderSetScale(renderer, 1, 1));
+        sdlCheck(SDL_RenderSetViewport(renderer, nullptr));
+        sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
+    };
+    const SDL_Rect area = viewport();
+    const std::optional<PixelPan> pan = kept ? framePan(countryTextureKey, key, area) : std::nullopt;
+    PixelBounds strips;
+    const auto drawStrip = [&](const SDL_Rect& strip) {
+        prepare();
+        renderCountryGeometry(renderer, &strip);
+        strips.add(meshBounds(countryVertices));
+    };
+    if (pan && softwareRenderer(renderer) &&
+        shiftLayerTexture(renderer, countryTexture, countrySpare, area, *pan, {0, 0, 0, 0}, drawStrip)) {
+        countryTextureBounds = countryTextureBounds.moved(*pan).within(area);
+        countryTextureBounds.add(strips);
+    } else {
         // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
         // for an equal clip rectangle set on the texture.
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
@@ -146,23 +190,17 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
             renderCountryGeometry(renderer);
             return;
         }
-        sdlCheck(SDL_RenderSetScale(renderer, 1, 1));
-        sdlCheck(SDL_RenderSetViewport(renderer, nullptr));
+        prepare();
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
         sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
         sdlCheck(SDL_RenderClear(renderer));
-        const SDL_Rect area = viewport();
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
         renderCountryGeometry(renderer);
-        saved.restore();
-        countryTextureKey = key;
-        countryTextureCountry = active;
-        countryTextureBounds = {};
-        for (const SDL_Vertex& v : countryVertices) {
-            countryTextureBounds.add(v.position.x, v.position.y, v.position.x, v.position.y);
-        }
+        countryTextureBounds = meshBounds(countryVertices);
     }
+    saved.restore();
+    countryTextureKey = key;
+    countryTextureCountry = active;
     copyLayer(renderer, countryTexture.get(), countryTextureBounds);
 }
 

@@ -18,6 +18,11 @@ constexpr double riverMargin = 6;
 
 constexpr SDL_Color newBridgeColor{170, 231, 170, 255};
 
+// How far from the mouse, in pixels, a hit test at this physical scale can find something: the
+// loose pick tolerance of a wide river, or a bridge's half length and half width with their
+// four pixels to spare, stay below it.
+double hitReach(double physical) { return physical + 20; }
+
 // The bridge card of the side panel: its clip (left edge counted from the window's right
 // edge), the title row, the first name row and the row pitch. Names take at most three rows.
 constexpr int bridgeCardInset = 262;
@@ -62,46 +67,87 @@ std::size_t Client::riverSourceOf(std::size_t index) const {
     return sources.empty() ? 0 : sources.front();
 }
 
+const RiverIndex& Client::gameRiverIndex() const {
+    const std::vector<RiverEdge>& rivers = gameMap().rivers();
+    if (!riverIndex || riverIndexEdges != rivers.data() || riverIndexCount != rivers.size()) {
+        riverIndex.emplace(gameMap());
+        riverIndexEdges = rivers.data();
+        riverIndexCount = rivers.size();
+    }
+    return *riverIndex;
+}
+
+RiverGraphics Client::riversNear(const Camera& view, Point lo, Point hi) const {
+    RiverGraphics graphics;
+    const Map& game = gameMap();
+    const Point low{lo.x - riverMargin, lo.y - riverMargin};
+    const Point high{hi.x + riverMargin, hi.y + riverMargin};
+    const double physical = physicalRiverScale();
+    const RiverEdge* first = game.rivers().data();
+    const auto add = [&](Point a, Point b, const RiverEdge& edge) {
+        const auto index = static_cast<std::size_t>(&edge - first);
+        graphics.add(a, b, view.toScreen(a), view.toScreen(b), riverWidthPixels(edge.widthClass, physical),
+                     edge.bridge, riverSourceOf(index), index);
+    };
+    gameRiverIndex().near(low, high, [&](std::size_t i) {
+        riverSegments(game, low, high, [](Point p) { return p; }, add, i, i + 1);
+    });
+    return graphics;
+}
+
 const RiverGraphics& Client::riverGraphics() const {
     const CacheKey key = currentKey(camera);
     if (visibleRivers && riverGeometryKey == key) {
         return *visibleRivers;
     }
-    visibleRivers.emplace();
-    const Map& game = gameMap();
     const Camera view = gameCamera();
-    const Point low = view.toWorld({0, static_cast<double>(headerHeight)});
-    const Point high =
-        view.toWorld({static_cast<double>(width - panelWidth), static_cast<double>(height - footerHeight)});
-    const double physical = physicalRiverScale();
-    const RiverEdge* first = game.rivers().data();
-    riverSegments(
-        game, {low.x - riverMargin, low.y - riverMargin}, {high.x + riverMargin, high.y + riverMargin},
-        [](Point p) { return p; },
-        [&](Point a, Point b, const RiverEdge& edge) {
-            const auto index = static_cast<std::size_t>(&edge - first);
-            visibleRivers->add(a, b, view.toScreen(a), view.toScreen(b), riverWidthPixels(edge.widthClass, physical),
-                               edge.bridge, riverSourceOf(index), index);
-        });
+    visibleRivers = riversNear(view, view.toWorld({0, static_cast<double>(headerHeight)}),
+                               view.toWorld({static_cast<double>(width - panelWidth),
+                                             static_cast<double>(height - footerHeight)}));
     riverGeometryKey = key;
     return *visibleRivers;
 }
 
-void Client::drawRiverBands(SDL_Renderer* renderer) const { riverGraphics().draw(renderer, physicalRiverScale()); }
+const RiverGraphics& Client::riversAroundMouse() const {
+    const CacheKey key = currentKey(camera);
+    if (mouseRivers && mouseRiversKey == key && mouseRiversAt.x == mouse.x && mouseRiversAt.y == mouse.y) {
+        return *mouseRivers;
+    }
+    const Camera view = gameCamera();
+    const double reach =
+        hitReach(physicalRiverScale()) / (view.scale * std::min(view.horizontalScale, view.verticalScale));
+    const Point at = view.toWorld(mouse);
+    mouseRivers = riversNear(view, {at.x - reach, at.y - reach}, {at.x + reach, at.y + reach});
+    mouseRiversKey = key;
+    mouseRiversAt = mouse;
+    return *mouseRivers;
+}
+
+PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region) const {
+    const SDL_Rect area = region != nullptr ? *region : viewport();
+    const Camera view = gameCamera();
+    const PixelFrame frame = pixelFrame(view);
+    const Point lo = view.toWorld({static_cast<double>(area.x), static_cast<double>(area.y)});
+    const Point hi = view.toWorld({static_cast<double>(area.x + area.w), static_cast<double>(area.y + area.h)});
+    riversNear(frame.local, lo, hi).draw(renderer, physicalRiverScale(), {frame.origin, softwareRenderer(renderer)});
+    PixelBounds drawn;
+    drawn.add(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1);
+    return drawn;
+}
 
 void Client::renderRivers(SDL_Renderer* renderer) const {
     if (map.isWorld() && camera.scale < riverLayerScale) {
         return;
     }
-    renderCachedLayer(renderer, riverTexture, riverKey, currentKey(camera), viewport(),
-                      [&] { drawRiverBands(renderer); });
+    renderPannedLayer(renderer, riverTexture, riverSpare, riverKey, riverBounds, currentKey(camera), viewport(),
+                      [&](const SDL_Rect* region) { return drawRiverBands(renderer, region); });
 }
 
 std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
     if (camera.scale < bridgePickScale || !onMap(mouse)) {
         return std::nullopt;
     }
-    return riverGraphics().hit(mouse, false);
+    return riversAroundMouse().hit(mouse, false);
 }
 
 // A stroke across the river where a click would build: gold over an existing bridge.
@@ -183,7 +229,7 @@ std::optional<std::size_t> Client::bridgeUnderMouse() const {
     if (!onMap(mouse) || camera.scale < riverLayerScale) {
         return std::nullopt;
     }
-    const std::optional<RiverGraphics::Choice> bridge = riverGraphics().hitBridge(mouse, physicalRiverScale());
+    const std::optional<RiverGraphics::Choice> bridge = riversAroundMouse().hitBridge(mouse, physicalRiverScale());
     return bridge ? std::optional<std::size_t>(bridge->source) : std::nullopt;
 }
 
@@ -192,7 +238,7 @@ std::optional<std::string> Client::riverUnderMouse() const {
         hoveredNationalWater || camera.scale < riverLayerScale) {
         return std::nullopt;
     }
-    const std::optional<RiverGraphics::Choice> river = riverGraphics().hit(mouse, true);
+    const std::optional<RiverGraphics::Choice> river = riversAroundMouse().hit(mouse, true);
     if (!river) {
         return std::nullopt;
     }

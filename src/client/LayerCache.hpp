@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Camera.hpp"
+#include "PixelFrame.hpp"
 #include "Sdl.hpp"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -52,6 +54,25 @@ struct PixelBounds {
         top = std::min(top, static_cast<int>(std::floor(y0)));
         right = std::max(right, static_cast<int>(std::ceil(x1)) + 1);
         bottom = std::max(bottom, static_cast<int>(std::ceil(y1)) + 1);
+    }
+    void add(const PixelBounds& other) {
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+    }
+    // The same pixels after a pan; nothing stays nothing.
+    PixelBounds moved(PixelPan pan) const {
+        if (empty()) {
+            return {};
+        }
+        return {left + pan.dx, top + pan.dy, right + pan.dx, bottom + pan.dy};
+    }
+    // The part inside the rectangle.
+    PixelBounds within(const SDL_Rect& r) const {
+        const PixelBounds part{std::max(left, r.x), std::max(top, r.y), std::min(right, r.x + r.w),
+                               std::min(bottom, r.y + r.h)};
+        return part.empty() ? PixelBounds{} : part;
     }
     bool empty() const { return left >= right || top >= bottom; }
     SDL_Rect rect() const { return {left, top, right - left, bottom - top}; }
@@ -150,6 +171,39 @@ bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare,
     return true;
 }
 
+namespace detail {
+
+inline constexpr SDL_Color transparent{0, 0, 0, 0};
+
+// The common path of the cached layers: redraw() or, when it manages, shift() renews the
+// texture when `current` differs from the key it holds.
+template <typename Redraw, typename Shift>
+void renderLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, PixelBounds& drawn,
+                 const CacheKey& current, SDL_Rect area, Redraw&& redraw, Shift&& shift) {
+    if (!SDL_RenderTargetSupported(renderer)) {
+        redraw();
+        return;
+    }
+    const LayerTexture state =
+        prepareLayerTexture(renderer, texture, drawnFor, current.width, current.height, SDL_BLENDMODE_BLEND);
+    if (state == LayerTexture::Missing) {
+        redraw();  // the next frame tries again
+        return;
+    }
+    if (state == LayerTexture::Made || !(drawnFor == current)) {
+        if (state == LayerTexture::Made || !shift()) {
+            startLayerTarget(renderer, texture.get(), area, transparent);
+            drawn = redraw();
+            sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+        }
+        drawnFor = current;
+    }
+    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+    copyLayer(renderer, texture.get(), drawn);
+}
+
+}  // namespace detail
+
 // Draws a layer of the map area through its cache texture: draw() runs into the cleared
 // texture, clipped to `area`, only when `current` differs from the key the texture holds, and
 // returns the pixels it drew on; only those are copied over the frame. Without render targets,
@@ -157,24 +211,31 @@ bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare,
 template <typename Draw>
 void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, PixelBounds& drawn,
                        const CacheKey& current, SDL_Rect area, Draw&& draw) {
-    if (!SDL_RenderTargetSupported(renderer)) {
-        draw();
-        return;
-    }
-    const LayerTexture state =
-        prepareLayerTexture(renderer, texture, drawnFor, current.width, current.height, SDL_BLENDMODE_BLEND);
-    if (state == LayerTexture::Missing) {
-        draw();  // the next frame tries again
-        return;
-    }
-    if (state == LayerTexture::Made || !(drawnFor == current)) {
-        startLayerTarget(renderer, texture.get(), area, {0, 0, 0, 0});
-        drawn = draw();
-        sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
-        drawnFor = current;
-    }
-    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-    copyLayer(renderer, texture.get(), drawn);
+    detail::renderLayer(renderer, texture, drawnFor, drawn, current, area, draw, [] { return false; });
+}
+
+// The same for a layer drawn through the view's pixel frame (pixelFrame) with its vertices put
+// on the screen by VertexPlacement: draw(nullptr) draws all of it and draw(&strip) what reaches
+// into the strip. On the software renderer a pan by whole pixels of the local frame moves the kept
+// picture and draws only the uncovered strips; `spare` holds the other half of that move.
+template <typename Draw>
+void renderPannedLayer(SDL_Renderer* renderer, Texture& texture, Texture& spare, CacheKey& drawnFor,
+                       PixelBounds& drawn, const CacheKey& current, SDL_Rect area, Draw&& draw) {
+    const auto shift = [&] {
+        const std::optional<PixelPan> pan = framePan(drawnFor, current, area);
+        if (!pan || !softwareRenderer(renderer)) {
+            return false;
+        }
+        PixelBounds strips;
+        if (!shiftLayerTexture(renderer, texture, spare, area, *pan, detail::transparent,
+                               [&](const SDL_Rect& strip) { strips.add(draw(&strip)); })) {
+            return false;
+        }
+        drawn = drawn.moved(*pan).within(area);
+        drawn.add(strips);
+        return true;
+    };
+    detail::renderLayer(renderer, texture, drawnFor, drawn, current, area, [&] { return draw(nullptr); }, shift);
 }
 
 // The same for a layer that may draw anywhere in the area.

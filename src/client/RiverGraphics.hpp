@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "PixelFrame.hpp"
 #include "RiverGeometry.hpp"
 #include "Sdl.hpp"
 
@@ -31,10 +32,12 @@ public:
         double width = 0;        // ribbon width in pixels
     };
 
-    // Triangles of one colour layer, collected for a single geometry call.
+    // Triangles of one colour layer, collected for a single geometry call; `placement` puts
+    // the points given to it on the screen.
     struct Mesh {
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        VertexPlacement placement;
 
         // A convex polygon as a fan from its first point.
         void polygon(const std::vector<Point>& points, SDL_Color color) {
@@ -42,8 +45,11 @@ public:
             for (const Point& p : points) {
                 vertices.push_back(vertex(p, color));
             }
-            for (int k = 1; k + 1 < static_cast<int>(points.size()); ++k) {
-                indices.insert(indices.end(), {base, base + k, base + k + 1});
+            // Every second triangle first (see VertexPlacement).
+            for (int parity = 1; parity <= 2; ++parity) {
+                for (int k = parity; k + 1 < static_cast<int>(points.size()); k += 2) {
+                    indices.insert(indices.end(), {base, base + k, base + k + 1});
+                }
             }
         }
 
@@ -63,6 +69,9 @@ public:
         void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
                    double offset) {
             const int base = static_cast<int>(vertices.size());
+            // The first triangle of every step, then the second ones (see VertexPlacement).
+            std::vector<int> seconds;
+            const auto finish = [&] { indices.insert(indices.end(), seconds.begin(), seconds.end()); };
             const std::size_t n = points.size();
             const bool ring = n > 3 && std::hypot(points.front().x - points.back().x,
                                                   points.front().y - points.back().y) < 1e-6;
@@ -75,6 +84,7 @@ public:
                 }
                 const double d = std::hypot(next.x - prev.x, next.y - prev.y);
                 if (d < 1e-8) {
+                    finish();
                     return;
                 }
                 const double w = widths[i];
@@ -84,9 +94,11 @@ public:
                 vertices.push_back(vertex({c.x - normal.x, c.y - normal.y}, color));
                 if (i > 0) {
                     const int l = base + 2 * static_cast<int>(i);
-                    indices.insert(indices.end(), {l - 2, l - 1, l, l - 1, l + 1, l});
+                    indices.insert(indices.end(), {l - 2, l - 1, l});
+                    seconds.insert(seconds.end(), {l - 1, l + 1, l});
                 }
             }
+            finish();
         }
 
         // One geometry call; an empty mesh leaves the renderer alone.
@@ -101,9 +113,7 @@ public:
     private:
         static constexpr int discCorners = 12;
 
-        static SDL_Vertex vertex(Point p, SDL_Color color) {
-            return {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}};
-        }
+        SDL_Vertex vertex(Point p, SDL_Color color) const { return {placement(p), color, {0, 0}}; }
     };
 
     // The four meshes of the river layer, drawn in this order.
@@ -208,12 +218,20 @@ public:
         return scene;
     }
 
-    // The meshes of the whole layer; `scale` is the view's physical scale and sizes the bridges.
-    Layers layers(double scale) const {
+    // The meshes of the whole layer, put on the screen by `placement`; `scale` is the view's
+    // physical scale and sizes the bridges.
+    Layers layers(double scale, const VertexPlacement& placement = {}) const {
         const Scene& scene = geometry();
         Layers out;
+        for (Mesh* mesh : {&out.bank, &out.water, &out.light, &out.bridges}) {
+            mesh->placement = placement;
+        }
+        std::vector<std::size_t> strides(edges.size());
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            strides[e] = sampleStride(e);
+        }
         for (const Path& path : scene.paths) {
-            ribbon(out, path.points, path.widths);
+            ribbon(out, path, strides);
         }
         // Round caps close the ribbons at their ends and fill the gaps at junctions.
         for (const Node& n : nodes) {
@@ -233,7 +251,9 @@ public:
         return out;
     }
 
-    void draw(SDL_Renderer* renderer, double scale) const { layers(scale).draw(renderer); }
+    void draw(SDL_Renderer* renderer, double scale, const VertexPlacement& placement = {}) const {
+        layers(scale, placement).draw(renderer);
+    }
 
     // The segment nearest the cursor within its tolerance: generous for picking a place to
     // build, or within half the local ribbon width plus 2 pixels for naming.
@@ -301,6 +321,8 @@ public:
 private:
     static constexpr int smoothingPasses = 6;
     static constexpr int samplesPerSegment = 4;
+    // Two segments of the control polygon per edge: node to midpoint and midpoint to node.
+    static constexpr std::size_t samplesPerEdge = 2 * samplesPerSegment;
     static constexpr double minimumSampleStep = 1.0;  // pixels
 
     // A bridge glyph's place: `along` runs across the river (the bridge's length), `across`
@@ -411,21 +433,37 @@ private:
         scene.paths.push_back(std::move(path));
     }
 
-    // Bank, water and a thinner highlight shifted up and left, like light on the water. Path
-    // samples closer than a pixel to the last one kept add nothing visible, only triangles, so
-    // the ribbon leaves them out; both ends stay.
-    static void ribbon(Layers& out, const std::vector<Point>& points, const std::vector<double>& widths) {
+    // Every how many of an edge's curve samples its ribbon keeps: the fewest that leave them
+    // about a pixel apart, judged by the edge's length on the screen. Closer samples add only
+    // triangles.
+    std::size_t sampleStride(std::size_t e) const {
+        const Point a = nodes[edges[e].a].point;
+        const Point b = nodes[edges[e].b].point;
+        const double spacing = std::hypot(b.x - a.x, b.y - a.y) / samplesPerEdge;
+        std::size_t stride = 1;
+        while (stride < samplesPerEdge && spacing * stride < minimumSampleStep) {
+            stride *= 2;
+        }
+        return stride;
+    }
+
+    // Bank, water and a thinner highlight shifted up and left, like light on the water. A path
+    // samples each of its edges eight times from the node it enters by, so sample i lies at
+    // position i % 8 of its edge; the ribbon keeps the positions its edge's stride divides, and
+    // both ends. The choice rests on each edge alone, not on where the path begins, so a view
+    // of part of the rivers draws the same ribbons there as a view of all of them.
+    static void ribbon(Layers& out, const Path& path, const std::vector<std::size_t>& strides) {
+        const std::vector<Point>& points = path.points;
         std::vector<Point> kept;
         std::vector<double> water;
         kept.reserve(points.size());
         water.reserve(points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (i > 0 && i + 1 < points.size() &&
-                std::hypot(points[i].x - kept.back().x, points[i].y - kept.back().y) < minimumSampleStep) {
+            if (i > 0 && i + 1 < points.size() && (i % samplesPerEdge) % strides[path.edges[i]] != 0) {
                 continue;
             }
             kept.push_back(points[i]);
-            water.push_back(widths[i]);
+            water.push_back(path.widths[i]);
         }
         std::vector<double> bank(water.size());
         std::vector<double> light(water.size());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zalvek {
 
@@ -36,6 +37,24 @@ public:
         return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
     }
     bool lit(int x, int y) const { return pixel(x, y) != 0; }
+
+    // Black again, without a clip.
+    void clear() const {
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+    }
+
+    // The pixels of a region, row by row.
+    std::vector<std::uint32_t> pixels(const SDL_Rect& r) const {
+        std::vector<std::uint32_t> result;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                result.push_back(pixel(x, y));
+            }
+        }
+        return result;
+    }
 
     // The lit pixels of a region as rows of '#' and '.', for readable comparisons.
     std::string picture(int x, int y, int w, int h) const {

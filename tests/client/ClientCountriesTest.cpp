@@ -3,12 +3,16 @@
 #include "Canvas.hpp"
 #include "CountryWorldFixtures.hpp"
 #include "FrameColors.hpp"
+#include "PanChecks.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zalvek {
 namespace {
@@ -295,6 +299,56 @@ TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChang
     client.selectedCountry.reset();
     world.hoverAt({-1, -1});
     EXPECT_EQ(drawCalls(), 0u) << "no active country";
+}
+
+// The map area of the canvas after the border layer alone drew into it.
+std::vector<std::uint32_t> borderLayer(const Client& client, Canvas& canvas) {
+    canvas.clear();
+    client.renderCountry(canvas.renderer());
+    return canvas.pixels(client.viewport());
+}
+
+TEST_F(CountryBorder, ShiftedByPansEqualsAFullRedraw) {
+    CountryWorld other{"border-truth"};
+    Client& panned = *world.client;
+    Client& truth = *other.client;
+    Canvas reference{1280, 850};
+    // Testland's plain line and Streitland's dashes, the whole world and close up on a corner.
+    for (const std::size_t country : {std::size_t{0}, std::size_t{2}}) {
+        for (const double scale : {0.0, 9.0}) {
+            SCOPED_TRACE(::testing::Message() << "country " << country << ", scale " << scale);
+            panned.selectedCountry = country;
+            truth.selectedCountry = country;
+            if (scale > 0) {
+                panned.centerOn(panned.linesOf(country).front().front(), scale);
+            } else {
+                panned.fit();
+            }
+            panned.camera.x += 0.37;  // a fractional start, as after zooming
+            panned.camera.y -= 0.61;
+            const auto redrawn = testing::expectPansLikeRedraws(
+                panned, truth,
+                [&](const Client& client) { return borderLayer(client, &client == &panned ? screen : reference); },
+                [](Client& client) { client.countryTexture.reset(); });
+            std::ptrdiff_t golden = 0;
+            for (const std::vector<std::uint32_t>& picture : redrawn) {
+                golden += std::count(picture.begin(), picture.end(), rgb(gold));
+            }
+            EXPECT_GT(golden, 1000) << "the border is in view";
+        }
+    }
+}
+
+TEST_F(CountryBorder, APanDrawsOnlyWhatReachesIntoTheUncoveredStrips) {
+    Client& client = *world.client;
+    client.selectedCountry = 0;
+    client.centerOn(client.linesOf(0).front().front(), 9);
+    client.renderCountry(screen.renderer());
+    const std::size_t whole = client.countryVertices.size();
+    client.camera.x += 8;
+    client.camera.y += 3;
+    client.renderCountry(screen.renderer());
+    EXPECT_LT(client.countryVertices.size(), whole / 4) << "the last strip's mesh";
 }
 
 TEST_F(CountryBorder, DrawingLeavesTheRendererAsItFoundIt) {

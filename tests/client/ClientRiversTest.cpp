@@ -1,12 +1,15 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "Font.hpp"
+#include "PanChecks.hpp"
+#include "RiverFixtures.hpp"
 #include "RiverGeometry.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -182,21 +185,123 @@ TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
 TEST(RiverLayer, TextureIsRedrawnOnlyWhenTheViewChanges) {
     Client client = riverField();
     Canvas canvas(client.width, client.height);
-    const Point middle = riverMidpoint(client, {5, 3}, {6, 3});
-    const auto pixelAt = [&](Point p) {
+    const std::size_t river = riverIndex(client.map, {5, 3}, {6, 3});
+    // How many pixels around the point show a bridge deck.
+    const auto deckPixels = [&](Point p) {
         client.render(canvas.renderer());
-        return canvas.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        int count = 0;
+        for (int y = -7; y <= 7; ++y) {
+            for (int x = -7; x <= 7; ++x) {
+                count += canvas.pixel(static_cast<int>(p.x) + x, static_cast<int>(p.y) + y) ==
+                         rgb(RiverGraphics::deckColor);
+            }
+        }
+        return count;
     };
-    const std::uint32_t water = pixelAt(middle);
-    EXPECT_TRUE(water == rgb(RiverGraphics::waterColor) || water == rgb(RiverGraphics::highlightColor));
-    // A segment slipped into the kept graphics stays unseen while the layer texture is reused.
-    const Point free = client.camera.toScreen(hexToWorld({2, 5}));
-    const std::uint32_t ground = pixelAt(free);
-    client.visibleRivers->add({-50, -50}, {-51, -50}, {free.x - 30, free.y}, {free.x + 30, free.y}, 12, false, 0);
-    EXPECT_EQ(pixelAt(free), ground);
-    client.camera.x += 1;
-    EXPECT_EQ(pixelAt(free), ground) << "the rebuilt graphics have only the map's rivers";
-    EXPECT_NE(pixelAt(middle), ground);
+    const Point middle = riverMidpoint(client, {5, 3}, {6, 3});
+    EXPECT_EQ(deckPixels(middle), 0);
+    // A bridge slipped onto the map without a new generation stays unseen while the layer
+    // texture is reused, and shows once a change of the view redraws it.
+    client.map.setBridge({5, 3}, {6, 3}, true);
+    EXPECT_EQ(deckPixels(middle), 0);
+    client.camera.x += 0.5;
+    const std::optional<Point> deck = client.riverGraphics().bridgeCenter(river);
+    ASSERT_TRUE(deck);
+    EXPECT_GT(deckPixels(*deck), 20);
+}
+
+// The map area of the canvas after the river layer alone drew into it.
+std::vector<std::uint32_t> riverLayer(const Client& client, Canvas& canvas) {
+    canvas.clear();
+    client.renderRivers(canvas.renderer());
+    return canvas.pixels(client.viewport());
+}
+
+TEST(RiverLayer, ShiftedByPansEqualsAFullRedraw) {
+    const Map world = testing::riverNetwork(60, 40, 3, 5);
+    // Thinned ribbons far out, several world copies side by side, and wide ribbons with decks.
+    for (const double scale : {2.3, 4.0, 9.0, 23.7}) {
+        SCOPED_TRACE(scale);
+        Client panned(world, {});
+        Client truth(world, {});
+        Canvas shown(1280, 850);
+        Canvas reference(1280, 850);
+        panned.centerOn(hexToWorld({20, 20}), scale);
+        panned.camera.x += 0.37;  // a fractional start, as after zooming
+        panned.camera.y -= 0.61;
+        const auto redrawn = testing::expectPansLikeRedraws(
+            panned, truth,
+            [&](const Client& client) { return riverLayer(client, &client == &panned ? shown : reference); },
+            [](Client& client) { client.riverTexture.reset(); });
+        for (const std::vector<std::uint32_t>& picture : redrawn) {
+            EXPECT_GT(std::count(picture.begin(), picture.end(), rgb(RiverGraphics::waterColor)), 1000);
+        }
+    }
+}
+
+TEST(RiverLayer, APanKeepsThePictureAndDrawsOnlyTheUncoveredStrips) {
+    Client client(testing::riverNetwork(60, 40, 3, 5), {});
+    Canvas canvas(1280, 850);
+    client.centerOn(hexToWorld({20, 20}), 6);
+    const std::vector<std::uint32_t> before = riverLayer(client, canvas);
+    // Rivers swapped away without a new generation show only where the pan uncovers the map.
+    client.map = testing::plainWorld(60, 40);
+    client.regularMap.reset();
+    client.camera.x += 6;
+    client.camera.y -= 2;
+    const std::vector<std::uint32_t> after = riverLayer(client, canvas);
+    const SDL_Rect area = client.viewport();
+    std::size_t kept = 0;
+    std::size_t lit = 0;
+    for (int y = 0; y < area.h; ++y) {
+        for (int x = 0; x < area.w; ++x) {
+            const std::uint32_t now = after[static_cast<std::size_t>(y * area.w + x)];
+            if (x >= 6 && y < area.h - 2) {
+                kept += now == before[static_cast<std::size_t>((y + 2) * area.w + x - 6)];
+            } else {
+                lit += now != 0;
+            }
+        }
+    }
+    EXPECT_EQ(kept, static_cast<std::size_t>((area.w - 6) * (area.h - 2)));
+    EXPECT_EQ(lit, 0u);
+}
+
+// The hit tests of the hover use the ribbons around the mouse only.
+TEST(RiverLayer, HitsAroundTheMouseAnswerLikeTheWholeView) {
+    Client client(testing::riverNetwork(60, 40, 3, 9), {});
+    for (const double scale : {2.0, 7.5, 30.0}) {
+        SCOPED_TRACE(scale);
+        client.centerOn(hexToWorld({25, 20}), scale);
+        const RiverGraphics& whole = client.riverGraphics();
+        int hits = 0;
+        for (int y = Client::headerHeight; y < client.height - Client::footerHeight; y += 47) {
+            for (int x = 0; x < client.width - Client::panelWidth; x += 53) {
+                client.mouse = {x + 0.5, y + 0.25};
+                const RiverGraphics& near = client.riversAroundMouse();
+                for (const bool precise : {false, true}) {
+                    const std::optional<RiverGraphics::Choice> a = whole.hit(client.mouse, precise);
+                    const std::optional<RiverGraphics::Choice> b = near.hit(client.mouse, precise);
+                    ASSERT_EQ(a.has_value(), b.has_value()) << x << "," << y;
+                    if (a) {
+                        ++hits;
+                        EXPECT_EQ(a->source, b->source) << x << "," << y;
+                        EXPECT_NEAR(a->center.x, b->center.x, 1e-6);
+                        EXPECT_NEAR(a->center.y, b->center.y, 1e-6);
+                    }
+                }
+                const double physical = client.physicalRiverScale();
+                const std::optional<RiverGraphics::Choice> a = whole.hitBridge(client.mouse, physical);
+                const std::optional<RiverGraphics::Choice> b = near.hitBridge(client.mouse, physical);
+                ASSERT_EQ(a.has_value(), b.has_value()) << x << "," << y;
+                if (a) {
+                    ++hits;
+                    EXPECT_EQ(a->source, b->source);
+                }
+            }
+        }
+        EXPECT_GT(hits, 40);
+    }
 }
 
 // A wrapping world of 48 x 24 plain fields with two river chains, the Danube ("Donau", with
