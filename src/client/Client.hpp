@@ -14,6 +14,7 @@
 #include "LayerCache.hpp"
 #include "Map.hpp"
 #include "PlaceSearch.hpp"
+#include "PointIndex.hpp"
 #include "RiverGraphics.hpp"
 #include "RiverIndex.hpp"
 #include "RiverNames.hpp"
@@ -271,6 +272,8 @@ public:
     void placeCities();
     // The world position of a city's symbol.
     Point cityWorld(std::size_t index) const;
+    // The cities by the world positions of their symbols, built on first use after placeCities.
+    const PointIndex& cityIndex() const;
     // The marker size in pixels; 0 below the detail zoom, where cities are small squares.
     int citySymbolSize() const;
     // The cities shown in the map area, each visible world copy once, with collision-free
@@ -288,6 +291,7 @@ public:
     void focusCity(std::string name);
 
     CityGraphics cityGraphics;
+    mutable std::optional<PointIndex> cityPositions;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
     // What the command line decided about the world data and the start focus.

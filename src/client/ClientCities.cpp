@@ -46,6 +46,7 @@ LabelRect markerSquare(int x, int y, int radius) { return {x - radius, y - radiu
 }  // namespace
 
 void Client::placeCities() {
+    cityPositions.reset();
     cityAnchors.assign(cities.size(), std::nullopt);
     cityCenters.clear();
     cityShore.clear();
@@ -89,6 +90,17 @@ Point Client::cityWorld(std::size_t index) const {
     return {map.width() * (180 + geography.x) * sqrt3 / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
 }
 
+const PointIndex& Client::cityIndex() const {
+    if (!cityPositions || cityPositions->size() != cities.size()) {
+        std::vector<Point> positions(cities.size());
+        for (std::size_t i = 0; i < cities.size(); ++i) {
+            positions[i] = cityWorld(i);
+        }
+        cityPositions.emplace(positions, map.wraps(), map.period());
+    }
+    return *cityPositions;
+}
+
 int Client::citySymbolSize() const {
     if (!terrainDetailsVisible()) {
         return 0;
@@ -117,14 +129,18 @@ std::vector<Client::CityPlacement> Client::cityPlacements() const {
     if (period * h < minimumWorldWidth) {
         return placements;
     }
-    for (std::size_t index = 0; index < cities.size(); ++index) {
+    // Only the cities near the map area, a world unit wider on every side, can show in it.
+    const double v = s * camera.verticalScale;
+    const Point low{(0 - camera.x) / h - 1, (headerHeight - camera.y) / v - 1};
+    const Point high{(mapWidth - camera.x) / h + 1, (height - footerHeight - camera.y) / v + 1};
+    cityIndex().near(low, high, [&](std::size_t index) {
         if (cities[index].tier > maxTier && selectedCity != index) {
-            continue;
+            return;
         }
         const Point w = cityWorld(index);
         const double y = w.y * s * camera.verticalScale + camera.y;
         if (y < headerHeight + symbolInset || y > height - footerHeight - symbolInset) {
-            continue;
+            return;
         }
         const int first = static_cast<int>(std::ceil(((0 - camera.x) / h - w.x) / period));
         const int last = static_cast<int>(std::floor(((mapWidth - camera.x) / h - w.x) / period));
@@ -136,7 +152,7 @@ std::vector<Client::CityPlacement> Client::cityPlacements() const {
             placements.push_back({index, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                                   labelScale, std::nullopt, symbolSize});
         }
-    }
+    });
 
     const int radius = markerRadius(symbolSize);
     LabelSpace occupied(view);
