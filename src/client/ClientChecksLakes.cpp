@@ -113,7 +113,7 @@ bool waterField(const Client& client, Point screen) {
 void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     // International lakes, the Austrian lakes added to the data and Vienna's river arms.
     constexpr std::array expected{
-        "Plattensee (Balaton)", "Bodensee",   "Genfersee",        "Wolfgangsee", "Mondsee",       "Achensee",
+        "Plattensee",           "Bodensee",   "Genfer See",       "Wolfgangsee", "Mondsee",       "Achensee",
         "Millstaetter See",     "Grundlsee",  "Hallstaetter See", "Woerthersee", "Ossiacher See", "Faaker See",
         "Weissensee",           "Neue Donau", "Alte Donau"};
     for (const char* name : expected) {

@@ -192,8 +192,8 @@ TEST(PoliticalDataTest, LakesAndRiverArmsAreFoundAndDrawnInDetail) {
         const char* name;
         bool riverArm;
     } cases[] = {
-        {{17.823, 46.883}, "Plattensee (Balaton)", false}, {{9.336, 47.655}, "Bodensee", false},
-        {{6.256, 46.358}, "Genfersee", false},             {{13.545, 47.878}, "Attersee", false},
+        {{17.823, 46.883}, "Plattensee", false},           {{9.336, 47.655}, "Bodensee", false},
+        {{6.256, 46.358}, "Genfer See", false},            {{13.545, 47.878}, "Attersee", false},
         {{13.409, 47.747}, "Wolfgangsee", false},          {{13.385, 47.830}, "Mondsee", false},
         {{11.708, 47.467}, "Achensee", false},             {{13.593, 46.793}, "Millstaetter See", false},
         {{13.888, 47.641}, "Grundlsee", false},            {{13.663, 47.581}, "Hallstaetter See", false},

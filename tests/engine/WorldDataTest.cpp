@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -528,6 +529,12 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&cities, "Saragossa", "Zaragoza"},
         {&cities, "New York", "New York City"},
         {&cities, "Toljatti", "Tolyatti"},
+        {&cities, "Karatschi", "Karachi"},
+        {&cities, "Peschawar", "Peshawar"},
+        {&cities, "Dschibuti", "Djibouti"},
+        {&cities, "Duala", "Douala"},
+        {&cities, "Windhuk", "Windhoek"},
+        {&cities, "Luxemburg", "Luxembourg"},
         {&rivers, "Rosette-Arm", "Rosetta Branch"},
         {&rivers, "Soroksarer Donau", "Soroksari Duna"},
         {&rivers, "Ismailia-Kanal", "Ismailiya Canal"},
@@ -536,12 +543,25 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&rivers, "Saluen", "Salween"},
         {&rivers, "Godavari", "Godaevari"},  // the source writes a macron as an umlaut
         {&rivers, "Roter Fluss", "Hong"},
+        {&rivers, "Oranje", "Orange"},
+        {&rivers, "Olenjok", "Olenek"},  // the source writes Olenek with a diaeresis
+        {&rivers, "Benue", "Benoue"},
+        {&rivers, "Rovuma", "Ruvuma"},
+        {&rivers, "Maas", nullptr},  // a narrow river, kept for its name
+        {&rivers, "Mosel", nullptr},
+        {&rivers, "Tiber", "Tevere"},
         {&lakes, "Titicacasee", "Lago Titicaca"},
         {&lakes, "Tschadsee", "Lake Chad"},
         {&lakes, "Aralsee", "Aral Sea"},
         {&lakes, "Paeijaenne", "Pijnne"},  // the source lost the umlauts
         {&lakes, "Nassersee", "Lake Nasser"},
         {&lakes, "Kuibyschewer Stausee", "Samara Reservoir"},
+        {&lakes, "Victoriasee", "Viktoriasee"},
+        {&lakes, "Genfer See", "Genfersee"},
+        {&lakes, "Ilmensee", "Lake Il'Men'"},
+        {&lakes, "Iseosee", "Lago d' Iseo"},
+        {&lakes, "Torrenssee", "Lake Torrens"},
+        {&lakes, "Winnipegosissee", "Lake Winnipegosis"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.names->count(c.german)) << c.german;
@@ -549,6 +569,30 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
             EXPECT_FALSE(c.names->count(c.source)) << c.source;
         }
     }
+}
+
+// The map font draws letters, digits and a few marks, and leaves any other character blank:
+// a question mark or an accented letter left in a source name would show as a gap.
+TEST_F(WorldData, PlaceNamesUseOnlyCharactersTheMapFontDraws) {
+    std::vector<std::string> names;
+    for (const City& city : loadCities(dataDir / "cities.json")) names.push_back(city.name);
+    for (const City& centre : urban_->cities()) names.push_back(centre.name);
+    const RiverNames riverNames = RiverNames::load(*map_, dataDir / "river-names.json");
+    for (std::size_t i = 0; i < map_->rivers().size(); ++i) {
+        if (const auto name = riverNames.at(i)) names.push_back(*name);
+    }
+    for (const char* file : {"lakes.json", "seas.json"}) {
+        const Seas areas = Seas::load(dataDir / file);
+        for (const Country& area : areas.areas()) names.push_back(area.name);
+    }
+    const auto drawable = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(" -.,'()").find(c) != std::string_view::npos;
+    };
+    std::set<std::string> wrong;
+    for (const std::string& name : names) {
+        if (!std::all_of(name.begin(), name.end(), drawable)) wrong.insert(name);
+    }
+    for (const std::string& name : wrong) ADD_FAILURE() << "Zeichen ausserhalb der Kartenschrift: " << name;
 }
 
 TEST_F(WorldData, MajorRiversCarryTheirGermanNamesWhereTheyFlow) {
