@@ -129,9 +129,9 @@ inline void startLayerTarget(SDL_Renderer* renderer, SDL_Texture* texture, const
 }
 
 // Moves a layer texture's picture of `area` by the pan: it goes into `spare` (made like the
-// texture when missing or of another size), cleared to `clear` around it; drawStrip(strip)
-// then draws each uncovered strip with the clip set to it, and the two textures swap. False,
-// with nothing changed, when the spare cannot be made.
+// texture when missing or of another size); each uncovered strip is cleared to `clear` and
+// drawStrip(strip) draws it with the clip set to it; then the two textures swap. Only the area
+// of the texture counts afterwards. False, with nothing changed, when the spare cannot be made.
 template <typename DrawStrip>
 bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare, const SDL_Rect& area, PixelPan pan,
                        SDL_Color clear, DrawStrip&& drawStrip) {
@@ -156,14 +156,23 @@ bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare,
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     sdlCheck(SDL_GetTextureBlendMode(texture.get(), &blend));
     sdlCheck(SDL_SetTextureBlendMode(spare.get(), blend));
-    startLayerTarget(renderer, spare.get(), area, clear);
-    // The picture is copied as it is, not blended onto the cleared spare.
+    sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+    sdlCheck(SDL_SetRenderTarget(renderer, spare.get()));
+    sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+    // The picture is copied as it is, not blended, so the spare's old pixels under it do not
+    // matter; only the strips are cleared. Outside the area the spare is never shown.
     const SDL_Rect moved{area.x + pan.dx, area.y + pan.dy, area.w, area.h};
     sdlCheck(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE));
     sdlCheck(SDL_RenderCopy(renderer, texture.get(), &area, &moved));
     sdlCheck(SDL_SetTextureBlendMode(texture.get(), blend));
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &drawBlend));
     for (const SDL_Rect& strip : uncoveredStrips(area, pan)) {
         sdlCheck(SDL_RenderSetClipRect(renderer, &strip));
+        sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
+        sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
+        sdlCheck(SDL_RenderFillRect(renderer, &strip));
+        sdlCheck(SDL_SetRenderDrawBlendMode(renderer, drawBlend));
         drawStrip(strip);
     }
     sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
