@@ -129,6 +129,9 @@ public:
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
     template <typename Draw>
     void sourceFieldPieces(Hex visible, Draw&& draw) const;
+    // The pieces of the visible game fields as one batch; with a region only those of fields
+    // that can show inside it; with whole pixels their points rounded down.
+    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
     // Marks a game field in every visible copy of the world.
     void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;
@@ -430,11 +433,18 @@ public:
     mutable CacheKey lakeKey;
     mutable CacheKey riverKey;
     mutable CacheKey terrainKey;
+    // The detail terrain composed on the CPU (renderTerrainRaster): map-area pixels and texture.
+    mutable Texture terrainRasterTexture;
+    mutable std::vector<std::uint32_t> terrainRasterPixels;
+    mutable CacheKey terrainRasterKey;
 
 private:
     // The passes of drawTerrain: field pieces of a world map; flat colours, tiles and seams of
     // other maps.
     void drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const;
+    // The world's detail terrain composed on the CPU for the software renderer; false where
+    // that does not apply.
+    bool renderTerrainRaster(SDL_Renderer* renderer) const;
     // The terrain layer drawn afresh into terrainTexture.
     void redrawTerrain(SDL_Renderer* renderer) const;
     // The terrain layer moved by the pan since terrainKey with only the uncovered strips drawn;

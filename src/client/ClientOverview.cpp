@@ -3,6 +3,7 @@
 #include "Client.hpp"
 #include "Font.hpp"
 #include "FrameColors.hpp"
+#include "PixelPicture.hpp"
 #include "WorldOverview.hpp"
 
 #include <cmath>
@@ -71,11 +72,7 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
     bool recompute = true;
     if (!overviewTexture || overviewKey.width != width || overviewKey.height != height) {
         overviewTexture.reset();
-        overviewTexture.reset(
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h));
-        if (!overviewTexture) {
-            throw std::runtime_error(SDL_GetError());
-        }
+        overviewTexture = opaqueStreamingTexture(renderer, area.w, area.h);
         overviewKey.width = width;
         overviewKey.height = height;
         overviewPixels.clear();

@@ -47,14 +47,17 @@ void Client::drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region) const {
     }
 }
 
+void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const {
+    fieldPieceBatch(region, softwareRenderer(renderer)).draw(renderer);
+}
+
 // Every game field shows its one land terrain; only water of the detailed map cuts through it,
-// except in city fields. On the software renderer the pieces' points are rounded down to whole
+// except in city fields. For the software renderer the pieces' points are rounded down to whole
 // pixels, as that renderer would truncate them anyway, so the picture moves exactly with a pan
 // by whole pixels and the cached layer can be shifted.
-void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const {
+TerrainIcons Client::fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const {
     const Map& grid = gameMap();
     const Camera game = gameCamera();
-    const bool whole = softwareRenderer(renderer);
     TerrainIcons textures(terrainArt.get());
     std::vector<Point> snapped;
     forVisibleGame([&](Hex visible, Hex field) {
@@ -67,7 +70,7 @@ void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) con
         sourceFieldPieces(visible, [&](const std::array<Point, 6>& fieldCorners, const std::vector<Point>& piece,
                                        Terrain geographic) {
             const Terrain shown = urban ? land : fieldPieceTerrain(land, geographic);
-            if (!whole) {
+            if (!wholePixels) {
                 textures.addTerrainArea(shown, fieldCorners, piece, variation);
                 return;
             }
@@ -77,7 +80,7 @@ void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) con
             textures.addTerrainArea(shown, fieldCorners, snapped, variation);
         });
     });
-    textures.draw(renderer);
+    return textures;
 }
 
 // One untextured hexagon per field in its terrain colour, cities included.
@@ -142,6 +145,9 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
     // texture; a second cache would only add a copy of it.
     if (map.isWorld() && !terrainDetailsVisible()) {
         renderOverview(renderer, false);
+        return;
+    }
+    if (renderTerrainRaster(renderer)) {
         return;
     }
     if (!SDL_RenderTargetSupported(renderer)) {

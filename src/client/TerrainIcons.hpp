@@ -5,9 +5,11 @@
 #include "Map.hpp"
 #include "Sdl.hpp"
 #include "TerrainTexture.hpp"
+#include "TriangleRaster.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -33,13 +35,30 @@ public:
         TerrainArt art;
         art.texture = atlasTexture(renderer, surface, {atlasWidth, atlasHeight, true},
                                    "Ungueltiger Gelaendeatlas oder fehlende Transparenz");
+        const Surface argb(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+        if (!argb) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        art.pixels.resize(static_cast<std::size_t>(atlasWidth) * atlasHeight);
+        for (int y = 0; y < atlasHeight; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            std::copy_n(row, atlasWidth, art.pixels.begin() + static_cast<std::ptrdiff_t>(y) * atlasWidth);
+        }
+        art.opaque = std::all_of(art.pixels.begin(), art.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
         return art;
     }
 
     SDL_Texture* get() const { return texture.get(); }
+    // The atlas's pixels as ARGB words, for drawing on the CPU; empty without an atlas.
+    TexturePixels cpuPixels() const { return {pixels.data(), pixels.empty() ? 0 : atlasWidth, pixels.empty() ? 0 : atlasHeight}; }
+    // Whether every pixel of the atlas is opaque, so that what is drawn with it hides what lies below.
+    bool isOpaque() const { return opaque; }
 
 private:
     Texture texture;
+    std::vector<std::uint32_t> pixels;
+    bool opaque = false;
 };
 
 // One batch of textured terrain triangles, collected during a frame and drawn with one call.

@@ -327,28 +327,89 @@ inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_
     return OverviewShift{&pixels, pan->dx, pan->dy};
 }
 
-// The overview raster without rivers. From zoom 2 on one hex lookup colours the whole run of a
-// row that lies in the same field (`spans` off looks every pixel up on its own, the reference
-// the runs must equal). With a shift, only the pixels the old raster does not cover are
-// computed. Rows are independent, so `threads` threads take every threads-th row each; the
-// raster is the same for any number.
-inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
-                                                 const std::optional<OverviewShift>& shift = std::nullopt,
-                                                 bool spans = true, unsigned threads = workerCount()) {
-    const int w = source.area.w;
-    const int h = source.area.h;
-    const Camera& camera = source.camera;
-    const Camera& gridCamera = source.gridCamera;
-    const Map& map = source.map;
-    const Map& grid = source.grid;
-    const bool world = map.isWorld();
-    const bool runs = spans && camera.scale >= 2;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
+// Paints pixels of the overview raster without rivers, row by row. From zoom 2 on one hex
+// lookup colours the whole run of a row that lies in the same field (`spans` off looks every
+// pixel up on its own, the reference the runs must equal).
+class OverviewPainter {
+public:
+    OverviewPainter(const OverviewSource& source, bool spans)
+        : source(source), runs(spans && source.camera.scale >= 2),
+          columnScale(source.camera.scale * source.camera.horizontalScale),
+          gridColumnScale(source.gridCamera.scale * source.gridCamera.horizontalScale), shown(displayedPixels()) {}
 
+    // Where a row stands: the field under the last source and grid lookups and the end of
+    // their runs. A run holds for every pixel up to its end, so whichever of the two runs ends
+    // first is the only one looked up again there. A run of -1 pixels ends at once.
+    class Row {
+    public:
+        Row(const OverviewPainter& painter, int y)
+            : painter(painter), rowY(y + painter.source.area.y + 0.5),
+              sourceRow((rowY - painter.source.camera.y) /
+                        (painter.source.camera.scale * painter.source.camera.verticalScale)),
+              gridRow((rowY - painter.source.gridCamera.y) /
+                      (painter.source.gridCamera.scale * painter.source.gridCamera.verticalScale)) {}
+
+        // Fills pixels from .. to - 1 of the row.
+        void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) {
+            const OverviewSource& s = painter.source;
+            const bool world = s.map.isWorld();
+            int x = from;
+            while (x < to) {
+                const double pixelX = x + s.area.x + 0.5;
+                if (x >= sourceRun.end) {
+                    const Hex f = sourceRow.at((pixelX - s.camera.x) / painter.columnScale);
+                    const std::optional<Hex> src = s.map.canonical(f);
+                    sourceRun = src ? Run{painter.spanEnd(f, s.camera, x, rowY), s.map.at(*src).terrain}
+                                    : Run{x + 1, std::nullopt};
+                }
+                int end = sourceRun.end;
+                std::uint32_t value = backgroundPixel;
+                if (sourceRun.terrain) {
+                    Terrain terrain = *sourceRun.terrain;
+                    if (world && terrain != Terrain::Water) {
+                        if (x >= gridRun.end) {
+                            const Hex g = gridRow.at((pixelX - s.gridCamera.x) / painter.gridColumnScale);
+                            const std::optional<Hex> field = s.grid.canonical(g);
+                            gridRun = field ? Run{painter.spanEnd(g, s.gridCamera, x, rowY), s.grid.at(*field).terrain}
+                                            : Run{x + 1, std::nullopt};
+                            if (gridRun.terrain == Terrain::Water) {
+                                gridRun.terrain = land(*field);
+                            }
+                        }
+                        end = std::min(end, gridRun.end);
+                        if (gridRun.terrain) {
+                            terrain = *gridRun.terrain;
+                        }
+                    }
+                    value = painter.shown[static_cast<int>(terrain)];
+                }
+                end = std::min(end, to);
+                std::fill(row + x, row + end, value);
+                x = end;
+            }
+        }
+
+    private:
+        // A run of pixels from the last lookup on, all inside one field; no terrain where that
+        // field does not exist.
+        struct Run {
+            int end;
+            std::optional<Terrain> terrain;
+        };
+
+        const OverviewPainter& painter;
+        double rowY;
+        HexRow sourceRow;
+        HexRow gridRow;
+        Run sourceRun{-1, std::nullopt};
+        Run gridRun{-1, std::nullopt};
+    };
+
+private:
     // Every pixel of the row before the result has its centre inside `field`: the last one's
     // centre lies left of the field's right edge at this height, by a margin far above the
     // rounding of the lookups, so a centre on the edge itself is looked up on its own.
-    const auto spanEnd = [&](Hex field, const Camera& cam, int x, double rowY) {
+    int spanEnd(Hex field, const Camera& cam, int x, double rowY) const {
         if (!runs) {
             return x + 1;
         }
@@ -357,92 +418,82 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
         const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
         const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x +
                              cam.scale * half * cam.horizontalScale;
-        return std::min(w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
-    };
+        return std::min(source.area.w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
+    }
 
-    // A run of pixels from the last lookup on, all inside one field; no terrain where that
-    // field does not exist.
-    struct Run {
-        int end;
-        std::optional<Terrain> terrain;
-    };
-
+    const OverviewSource& source;
+    bool runs;
     // The same arithmetic as Camera::toWorld, with the row's part done once.
-    const double columnScale = camera.scale * camera.horizontalScale;
-    const double gridColumnScale = gridCamera.scale * gridCamera.horizontalScale;
+    double columnScale;
+    double gridColumnScale;
+    const std::array<std::uint32_t, terrainCodes>& shown;
+};
 
-    const std::array<std::uint32_t, terrainCodes>& shown = displayedPixels();
-    const auto rasterRow = [&](int y, LandTerrainCache& land) {
-        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-        int reusedStart = w;
-        int reusedEnd = w;
-        if (shift && y - shift->dy >= 0 && y - shift->dy < h) {
-            reusedStart = std::max(0, shift->dx);
-            reusedEnd = std::min(w, w + shift->dx);
-            std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
-                        reusedEnd - reusedStart, row + reusedStart);
-        }
-        const double rowY = y + source.area.y + 0.5;
-        const HexRow sourceRow((rowY - camera.y) / (camera.scale * camera.verticalScale));
-        const HexRow gridRow((rowY - gridCamera.y) / (gridCamera.scale * gridCamera.verticalScale));
-        // The field under the last source and grid lookups and the end of their runs: a run
-        // holds for every pixel up to its end, so whichever of the two runs ends first is the
-        // only one looked up again there. A run of -1 pixels ends at once.
-        Run sourceRun{-1, std::nullopt};
-        Run gridRun{-1, std::nullopt};
-        int x = 0;
-        while (x < w) {
-            if (x >= reusedStart && x < reusedEnd) {
-                x = reusedEnd;
-                continue;
-            }
-            const double pixelX = x + source.area.x + 0.5;
-            if (x >= sourceRun.end) {
-                const Hex f = sourceRow.at((pixelX - camera.x) / columnScale);
-                const std::optional<Hex> src = map.canonical(f);
-                sourceRun = src ? Run{spanEnd(f, camera, x, rowY), map.at(*src).terrain}
-                                : Run{x + 1, std::nullopt};
-            }
-            int end = sourceRun.end;
-            std::uint32_t value = backgroundPixel;
-            if (sourceRun.terrain) {
-                Terrain terrain = *sourceRun.terrain;
-                if (world && terrain != Terrain::Water) {
-                    if (x >= gridRun.end) {
-                        const Hex g = gridRow.at((pixelX - gridCamera.x) / gridColumnScale);
-                        const std::optional<Hex> field = grid.canonical(g);
-                        gridRun = field ? Run{spanEnd(g, gridCamera, x, rowY), grid.at(*field).terrain}
-                                        : Run{x + 1, std::nullopt};
-                        if (gridRun.terrain == Terrain::Water) {
-                            gridRun.terrain = land(*field);
-                        }
-                    }
-                    end = std::min(end, gridRun.end);
-                    if (gridRun.terrain) {
-                        terrain = *gridRun.terrain;
-                    }
-                }
-                value = shown[static_cast<int>(terrain)];
-            }
-            if (x < reusedStart) {
-                end = std::min(end, reusedStart);
-            }
-            std::fill(row + x, row + end, value);
-            x = end;
-        }
-    };
-
+// The overview raster without rivers (see OverviewPainter). With a shift, only the pixels the
+// old raster does not cover are computed. Rows are independent, so `threads` threads take every
+// threads-th row each; the raster is the same for any number.
+inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
+                                                 const std::optional<OverviewShift>& shift = std::nullopt,
+                                                 bool spans = true, unsigned threads = workerCount()) {
+    const int w = source.area.w;
+    const int h = source.area.h;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
+    const OverviewPainter painter(source, spans);
     std::size_t computed = static_cast<std::size_t>(w) * h;
     if (shift) {
         computed = static_cast<std::size_t>(std::abs(shift->dx)) * h + static_cast<std::size_t>(std::abs(shift->dy)) * w;
     }
     runParts(threadsFor(computed, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
-        LandTerrainCache land(grid);
+        LandTerrainCache land(source.grid);
         for (int y = static_cast<int>(part); y < h; y += static_cast<int>(parts)) {
-            rasterRow(y, land);
+            std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+            OverviewPainter::Row painted(painter, y);
+            if (!shift || y - shift->dy < 0 || y - shift->dy >= h) {
+                painted.paint(row, 0, w, land);
+                continue;
+            }
+            const int reusedStart = std::max(0, shift->dx);
+            const int reusedEnd = std::min(w, w + shift->dx);
+            std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
+                        reusedEnd - reusedStart, row + reusedStart);
+            painted.paint(row, 0, reusedStart, land);
+            painted.paint(row, reusedEnd, w, land);
         }
     });
     return pixels;
+}
+
+// The value no overview pixel has: pixels that still hold it are the holes fillOverviewHoles fills.
+inline constexpr std::uint32_t overviewHole = 0;
+
+// Paints the overview raster without rivers into the pixels of `region` (in raster pixels) that
+// still hold overviewHole, leaving the others, on `threads` threads; the raster of the area of
+// `source`, `pixels` holds its w x h values. Every painted pixel is the one overviewRaster gives.
+inline void fillOverviewHoles(const OverviewSource& source, std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
+                              unsigned threads = workerCount()) {
+    const int w = source.area.w;
+    const OverviewPainter painter(source, true);
+    const std::size_t area = static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
+    runParts(threadsFor(area, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
+        LandTerrainCache land(source.grid);
+        for (int y = region.y + static_cast<int>(part); y < region.y + region.h; y += static_cast<int>(parts)) {
+            std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+            OverviewPainter::Row painted(painter, y);
+            int x = region.x;
+            const int right = region.x + region.w;
+            while (x < right) {
+                while (x < right && row[x] != overviewHole) {
+                    ++x;
+                }
+                int end = x;
+                while (end < right && row[end] == overviewHole) {
+                    ++end;
+                }
+                painted.paint(row, x, end, land);
+                x = end;
+            }
+        }
+    });
 }
 
 }  // namespace zalvek

@@ -137,40 +137,87 @@ std::vector<std::string> patchworkRows(int width, int height) {
 
 TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
     const Map world = letterMap(patchworkRows(60, 40), true);
-    Client panned = client(world);
+    // At the lower zoom most views of this world have pieces the renderer draws as rectangles,
+    // so its own cached layer is shifted; at the higher one the picture composed on the CPU is.
+    struct Case {
+        double scale;
+        bool composed;
+    };
+    for (const Case& c : {Case{23.7, false}, Case{70.4, true}}) {
+        Client panned = client(world);
+        Canvas truthFrame{1280, 850};
+        Client truth(world, {});
+        truth.terrainArt = TerrainArt::fromSurface(truthFrame.renderer(), *testing::diagnosticAtlas());
+        panned.centerOn(hexToWorld({20, 20}), c.scale);
+        ASSERT_TRUE(panned.terrainDetailsVisible());
+        panned.camera.x += 0.37;  // a fractional start, as after zooming
+        panned.renderTerrain(frame.renderer());
+        const SDL_Rect area = panned.viewport();
+        const std::vector<std::pair<int, int>> pans = {{8, 3}, {-5, -7}, {0, 4}, {13, 0}, {-1, 1}, {-700, 2}};
+        std::size_t composedPans = 0;
+        for (const auto& [dx, dy] : pans) {
+            panned.camera.x += dx;
+            panned.camera.y += dy;
+            panned.renderTerrain(frame.renderer());
+            composedPans += panned.terrainRasterKey == panned.currentKey(panned.camera);
+            truth.camera = panned.camera;
+            truth.terrainTexture.reset();
+            truth.terrainRasterTexture.reset();
+            truth.renderTerrain(truthFrame.renderer());
+            std::size_t differing = 0;
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                for (int x = area.x; x < area.x + area.w; ++x) {
+                    differing += frame.pixel(x, y) != truthFrame.pixel(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0u) << "scale " << c.scale << ", after the pan by " << dx << ", " << dy;
+        }
+        if (c.composed) {
+            EXPECT_EQ(composedPans, pans.size()) << "scale " << c.scale;
+        } else {
+            EXPECT_LE(composedPans, 1u) << "scale " << c.scale;
+        }
+
+        // The kept part really is the old picture: a map swapped without a new generation shows
+        // only in the strip the pan uncovers.
+        const std::uint32_t before = frame.pixel(area.w / 2, area.y + area.h / 2);
+        panned.map = letterMap(std::vector<std::string>(40, std::string(60, 'w')), true);
+        panned.camera.x += 6;
+        panned.renderTerrain(frame.renderer());
+        EXPECT_EQ(frame.pixel(area.w / 2 + 6, area.y + area.h / 2), before) << "scale " << c.scale;
+        EXPECT_EQ(frame.pixel(2, area.y + area.h / 2), rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water))))
+            << "scale " << c.scale;
+    }
+}
+
+TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
+    const Map world = letterMap(patchworkRows(60, 40), true);
+    Client composed = client(world);
     Canvas truthFrame{1280, 850};
     Client truth(world, {});
     truth.terrainArt = TerrainArt::fromSurface(truthFrame.renderer(), *testing::diagnosticAtlas());
-    panned.centerOn(hexToWorld({20, 20}), 23.7);
-    ASSERT_TRUE(panned.terrainDetailsVisible());
-    panned.camera.x += 0.37;  // a fractional start, as after zooming
-    panned.renderTerrain(frame.renderer());
-    const SDL_Rect area = panned.viewport();
-    const std::vector<std::pair<int, int>> pans = {{8, 3}, {-5, -7}, {0, 4}, {13, 0}, {-1, 1}, {-700, 2}};
-    for (const auto& [dx, dy] : pans) {
-        panned.camera.x += dx;
-        panned.camera.y += dy;
-        panned.renderTerrain(frame.renderer());
-        truth.camera = panned.camera;
-        truth.terrainTexture.reset();
-        truth.renderTerrain(truthFrame.renderer());
-        std::size_t differing = 0;
-        for (int y = area.y; y < area.y + area.h; ++y) {
-            for (int x = area.x; x < area.x + area.w; ++x) {
-                differing += frame.pixel(x, y) != truthFrame.pixel(x, y);
+    // Views whose pieces the renderer would partly draw as rectangles are left to the renderer.
+    int onTheCpu = 0;
+    for (const double scale : {14.3, 17.0, 23.7, 31.2, 47.5, 61.3, 85.0}) {
+        for (const Hex centre : {Hex{20, 20}, Hex{7, 31}, Hex{-3, 12}}) {
+            composed.centerOn(hexToWorld(centre), scale);
+            composed.camera.x += 0.41;
+            composed.renderTerrain(frame.renderer());
+            onTheCpu += composed.terrainRasterKey == composed.currentKey(composed.camera);
+            truth.camera = composed.camera;
+            const SDL_Rect area = truth.viewport();
+            sdlCheck(SDL_RenderSetClipRect(truthFrame.renderer(), &area));
+            truth.drawTerrain(truthFrame.renderer());
+            std::size_t differing = 0;
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                for (int x = area.x; x < area.x + area.w; ++x) {
+                    differing += frame.pixel(x, y) != truthFrame.pixel(x, y);
+                }
             }
+            EXPECT_EQ(differing, 0u) << "scale " << scale << " at " << centre.q << "," << centre.r;
         }
-        EXPECT_EQ(differing, 0u) << "after the pan by " << dx << ", " << dy;
     }
-
-    // The kept part really is the old picture: a map swapped without a new generation shows
-    // only in the strip the pan uncovers.
-    const std::uint32_t before = frame.pixel(area.w / 2, area.y + area.h / 2);
-    panned.map = letterMap(std::vector<std::string>(40, std::string(60, 'w')), true);
-    panned.camera.x += 6;
-    panned.renderTerrain(frame.renderer());
-    EXPECT_EQ(frame.pixel(area.w / 2 + 6, area.y + area.h / 2), before);
-    EXPECT_EQ(frame.pixel(2, area.y + area.h / 2), rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water))));
+    EXPECT_GE(onTheCpu, 5);
 }
 
 TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {

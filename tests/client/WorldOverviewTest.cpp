@@ -214,6 +214,34 @@ TEST_F(OverviewRasterTest, ScrollReuseEqualsAFullRebuild) {
     }
 }
 
+TEST_F(OverviewRasterTest, HolesAreFilledWithTheRasterAndNothingElse) {
+    for (const OverviewCase& c : cameras()) {
+        const OverviewSource s = source(c.camera);
+        const std::vector<std::uint32_t> truth = overviewRaster(s);
+        // Holes of every length, some at the ends of rows, and a kept marker elsewhere.
+        std::vector<std::uint32_t> pixels(truth.size(), 0x12345678u);
+        unsigned seed = 1;
+        for (std::uint32_t& p : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 5 < 3) {
+                p = overviewHole;
+            }
+        }
+        const std::vector<std::uint32_t> holes = pixels;
+        const SDL_Rect region{3, 2, s.area.w - 9, s.area.h - 4};
+        fillOverviewHoles(s, pixels, region, 3);
+        std::size_t wrong = 0;
+        for (int y = 0; y < s.area.h; ++y) {
+            for (int x = 0; x < s.area.w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * s.area.w + x;
+                const bool inside = x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h;
+                wrong += pixels[i] != (inside && holes[i] == overviewHole ? truth[i] : holes[i]);
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+    }
+}
+
 TEST_F(OverviewRasterTest, ThreadsGiveTheRasterOfOneThread) {
     // Large enough an area that the raster is split over the threads asked for.
     for (const OverviewCase& c : cameras()) {

@@ -1,0 +1,355 @@
+#pragma once
+
+#include "WorkerThreads.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Textured triangles drawn on the CPU into a buffer of 32-bit ARGB words, pixel for pixel as
+// SDL's software renderer draws them with SDL_RenderGeometry: corners truncated to whole pixels,
+// pixel centres tested against edge functions in half-pixel units with the top-left rule, the
+// nearest texel by exact barycentric interpolation, blended over the buffer. The renderer does
+// this on one thread with two 64-bit divisions per pixel; here rows are split over threads and
+// the divisions are replaced by stepping the quotient along the row.
+namespace zalvek {
+
+// Pixels of a texture in memory: ARGB words, row-major, `width` per row.
+struct TexturePixels {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// One triangle set up once for every band of rows that draws it.
+struct RasterTriangle {
+    SDL_Rect bounds;            // the pixels whose centres can lie inside
+    std::array<int, 3> edge;    // edge function values at the centre of pixel (0, 0)
+    std::array<int, 3> stepX;   // their change per pixel to the right
+    std::array<int, 3> stepY;   // and per pixel down
+    std::array<int, 3> bias;    // 0 where the top-left rule takes a centre on the edge, else -1
+    int area;                   // edge functions sum to this inside
+    std::array<int, 3> texelX;  // texel corners
+    std::array<int, 3> texelY;
+};
+
+namespace triangleRaster {
+
+// Half-pixel units, as the renderer uses them.
+inline constexpr int fractionBits = 1;
+
+inline int cross(SDL_Point a, SDL_Point b, int cx, int cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// Whether an edge from a to b takes the pixel centres that lie exactly on it.
+inline bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
+    if (clockwise) {
+        return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    }
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+}  // namespace triangleRaster
+
+// The triangle of three vertices on a texture of the given size, or nothing when it covers no
+// area. Screen corners are truncated to whole pixels and texel corners to whole texels in
+// single precision, as the renderer queues them; texel corners on the far side of their box
+// move in by one, as the renderer's interpolation reaches them inclusively.
+inline std::optional<RasterTriangle> rasterTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
+                                                    int textureWidth, int textureHeight) {
+    using namespace triangleRaster;
+    const std::array<const SDL_Vertex*, 3> v{&v0, &v1, &v2};
+    std::array<SDL_Point, 3> d;
+    std::array<SDL_Point, 3> s;
+    for (int i = 0; i < 3; ++i) {
+        d[i] = {static_cast<int>(v[i]->position.x) << fractionBits, static_cast<int>(v[i]->position.y) << fractionBits};
+        s[i] = {static_cast<int>(v[i]->tex_coord.x * static_cast<float>(textureWidth)),
+                static_cast<int>(v[i]->tex_coord.y * static_cast<float>(textureHeight))};
+    }
+    int area = cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) {
+        return std::nullopt;
+    }
+    RasterTriangle t{};
+    const int minX = std::min({d[0].x, d[1].x, d[2].x});
+    const int maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const int minY = std::min({d[0].y, d[1].y, d[2].y});
+    const int maxY = std::max({d[0].y, d[1].y, d[2].y});
+    t.bounds = {minX >> fractionBits, minY >> fractionBits, (maxX - minX) >> fractionBits,
+                (maxY - minY) >> fractionBits};
+
+    const int texelRight = std::max({s[0].x, s[1].x, s[2].x});
+    const int texelBottom = std::max({s[0].y, s[1].y, s[2].y});
+    const bool wide = texelRight > std::min({s[0].x, s[1].x, s[2].x});
+    const bool tall = texelBottom > std::min({s[0].y, s[1].y, s[2].y});
+    // Kept on the texture, which leaves texture coordinates within 0 .. 1 as they are.
+    for (int i = 0; i < 3; ++i) {
+        t.texelX[i] = std::clamp(s[i].x - (wide && s[i].x == texelRight ? 1 : 0), 0, textureWidth - 1);
+        t.texelY[i] = std::clamp(s[i].y - (tall && s[i].y == texelBottom ? 1 : 0), 0, textureHeight - 1);
+    }
+
+    const bool clockwise = area > 0;
+    const int sign = clockwise ? 1 : -1;
+    t.area = area * sign;
+    constexpr int centre = (1 << fractionBits) / 2;
+    const std::array<std::array<int, 2>, 3> edges{{{1, 2}, {2, 0}, {0, 1}}};
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Point a = d[edges[i][0]];
+        const SDL_Point b = d[edges[i][1]];
+        t.edge[i] = sign * cross(a, b, centre, centre);
+        t.stepX[i] = sign * ((a.y - b.y) << fractionBits);
+        t.stepY[i] = sign * ((b.x - a.x) << fractionBits);
+        t.bias[i] = topLeft(a, b, clockwise) ? 0 : -1;
+    }
+    return t;
+}
+
+// Integer division rounding down and up, for either sign.
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return q - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+inline std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+// Where a row of a triangle's interpolated texel coordinate stands: quotient and remainder of
+// the barycentric sum by the area, stepped along the row without dividing.
+class TexelStep {
+public:
+    TexelStep(std::int64_t sum, std::int64_t step, int area)
+        : quotient(sum / area), remainder(sum % area), stepQuotient(floorDiv(step, area)),
+          stepRemainder(step - stepQuotient * area), area(area) {}
+
+    int value() const { return static_cast<int>(quotient); }
+
+    // Without a branch: whether the remainder carries is as good as random from pixel to pixel.
+    void next() {
+        remainder += stepRemainder;
+        const std::int64_t carry = remainder >= area ? 1 : 0;
+        quotient += stepQuotient + carry;
+        remainder -= carry * area;
+    }
+
+private:
+    std::int64_t quotient;
+    std::int64_t remainder;
+    std::int64_t stepQuotient;
+    std::int64_t stepRemainder;
+    std::int64_t area;
+};
+
+// The texel blended over a pixel as the renderer blends with SDL_BLENDMODE_BLEND: colour
+// weighted by its alpha (with truncating division by 255), plus the pixel by the rest.
+inline std::uint32_t blendTexel(std::uint32_t texel, std::uint32_t pixel) {
+    const std::uint32_t a = texel >> 24;
+    if (a == 255) {
+        return texel;
+    }
+    const auto channel = [&](int shift) {
+        const std::uint32_t s = (texel >> shift & 0xFF) * a / 255;
+        return s + (255 - a) * (pixel >> shift & 0xFF) / 255;
+    };
+    const std::uint32_t alpha = a + (255 - a) * (pixel >> 24) / 255;
+    return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// Draws the rows `top` .. `bottom` - 1 and columns of `clip` of the triangles, in order, into
+// `pixels`, whose pixel (0, 0) lies at window point (origin.x, origin.y) and which holds
+// `stride` pixels per row.
+inline void rasterTriangleRows(const std::vector<RasterTriangle>& triangles, const TexturePixels& texture,
+                               std::uint32_t* pixels, int stride, SDL_Point origin, const SDL_Rect& clip, int top,
+                               int bottom) {
+    for (const RasterTriangle& t : triangles) {
+        const int x0 = std::max(t.bounds.x, clip.x);
+        const int x1 = std::min(t.bounds.x + t.bounds.w, clip.x + clip.w);
+        const int y0 = std::max(t.bounds.y, top);
+        const int y1 = std::min(t.bounds.y + t.bounds.h, bottom);
+        if (x0 >= x1 || y0 >= y1) {
+            continue;
+        }
+        const std::int64_t texelStepX = std::int64_t{t.stepX[0]} * (t.texelX[0] - t.texelX[2]) +
+                                        std::int64_t{t.stepX[1]} * (t.texelX[1] - t.texelX[2]);
+        const std::int64_t texelStepY = std::int64_t{t.stepX[0]} * (t.texelY[0] - t.texelY[2]) +
+                                        std::int64_t{t.stepX[1]} * (t.texelY[1] - t.texelY[2]);
+        for (int y = y0; y < y1; ++y) {
+            // The columns whose centres pass all three edges, from each edge's value at x0.
+            std::array<int, 3> w;
+            int first = x0;
+            int last = x1;  // one past
+            for (int i = 0; i < 3; ++i) {
+                w[i] = t.edge[i] + t.stepX[i] * x0 + t.stepY[i] * y;
+                const int margin = w[i] + t.bias[i];  // at least 0 where the centre passes
+                if (t.stepX[i] > 0) {
+                    first = std::max(first, x0 + static_cast<int>(ceilDiv(-margin, t.stepX[i])));
+                } else if (t.stepX[i] < 0) {
+                    last = std::min(last, x0 + static_cast<int>(floorDiv(margin, -t.stepX[i])) + 1);
+                } else if (margin < 0) {
+                    last = first;
+                }
+            }
+            if (first >= last) {
+                continue;
+            }
+            const int skipped = first - x0;
+            const std::int64_t w0 = w[0] + std::int64_t{t.stepX[0]} * skipped;
+            const std::int64_t w1 = w[1] + std::int64_t{t.stepX[1]} * skipped;
+            // Inside a triangle the weights are non-negative, so the sums are too and their
+            // truncating division is the floor the stepping keeps.
+            TexelStep u(w0 * (t.texelX[0] - t.texelX[2]) + w1 * (t.texelX[1] - t.texelX[2]) +
+                            std::int64_t{t.texelX[2]} * t.area,
+                        texelStepX, t.area);
+            TexelStep v(w0 * (t.texelY[0] - t.texelY[2]) + w1 * (t.texelY[1] - t.texelY[2]) +
+                            std::int64_t{t.texelY[2]} * t.area,
+                        texelStepY, t.area);
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
+            for (int x = first; x < last; ++x) {
+                const std::uint32_t texel =
+                    texture.pixels[static_cast<std::ptrdiff_t>(v.value()) * texture.width + u.value()];
+                row[x] = blendTexel(texel, row[x]);
+                u.next();
+                v.next();
+            }
+        }
+    }
+}
+
+// Below this many pixels of clip per thread, drawing is not worth splitting further.
+inline constexpr std::size_t trianglePixelsPerThread = 65536;
+
+// Draws the triangles, in order, into the part `clip` of `pixels` (see rasterTriangleRows),
+// bands of rows on `threads` threads at once; every pixel ends as with one thread, since each
+// band takes the triangles in the same order.
+inline void rasterTriangles(const std::vector<RasterTriangle>& triangles, const TexturePixels& texture,
+                            std::uint32_t* pixels, int stride, SDL_Point origin, const SDL_Rect& clip,
+                            unsigned threads = workerCount()) {
+    if (clip.w <= 0 || clip.h <= 0) {
+        return;
+    }
+    const std::size_t area = static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h);
+    runParts(threadsFor(area, trianglePixelsPerThread, threads), [&](unsigned part, unsigned parts) {
+        const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, parts);
+        rasterTriangleRows(triangles, texture, pixels, stride, origin, clip, clip.y + static_cast<int>(rows.first),
+                           clip.y + static_cast<int>(rows.last));
+    });
+}
+
+// Whether the software renderer takes triangle `current` with the triangle before it, with
+// which it shares exactly two vertices, for an upright rectangle, and the corners of that
+// rectangle (top left, bottom right) as it picks them. Its test looks at the corners of
+// `current` only and lets the earlier triangle's third corner lie on either free corner, so a
+// degenerate triangle next to a real one can pass.
+struct RectanglePair {
+    bool taken = false;
+    SDL_FPoint topLeft{};
+    SDL_FPoint bottomRight{};
+};
+
+inline RectanglePair rectanglePair(const std::vector<SDL_Vertex>& vertices, const std::array<int, 3>& before,
+                                   const std::array<int, 3>& current) {
+    int shared = 0;
+    for (const int k : before) {
+        shared += std::find(current.begin(), current.end(), k) != current.end();
+    }
+    if (shared != 2) {
+        return {};
+    }
+    const auto at = [&](int k) { return vertices[static_cast<std::size_t>(k)].position; };
+    const SDL_FPoint p0 = at(current[0]);
+    const SDL_FPoint p1 = at(current[1]);
+    const SDL_FPoint p2 = at(current[2]);
+    int a = 0;
+    if (p0.x <= p1.x && p0.y <= p1.y) {
+        a = p0.x <= p2.x && p0.y <= p2.y ? current[0] : current[2];
+    } else {
+        a = p1.x <= p2.x && p1.y <= p2.y ? current[1] : current[2];
+    }
+    int b = 0;
+    if (p0.x >= p1.x && p0.y >= p1.y) {
+        b = p0.x >= p2.x && p0.y >= p2.y ? current[0] : current[2];
+    } else {
+        b = p1.x >= p2.x && p1.y >= p2.y ? current[1] : current[2];
+    }
+    const auto other = [&](const std::array<int, 3>& triangle) {
+        return triangle[0] != a && triangle[0] != b ? triangle[0] : triangle[1] != a && triangle[1] != b ? triangle[1] : triangle[2];
+    };
+    const SDL_FPoint topLeft = at(a);
+    const SDL_FPoint bottomRight = at(b);
+    const auto corner = [&](SDL_FPoint c) {
+        return (topLeft.x == c.x && bottomRight.y == c.y) || (topLeft.y == c.y && bottomRight.x == c.x);
+    };
+    if (!corner(at(other(current))) || !corner(at(other(before)))) {
+        return {};
+    }
+    const auto same = [&](int k) {
+        const SDL_Color c = vertices[static_cast<std::size_t>(k)].color;
+        const SDL_Color d = vertices[static_cast<std::size_t>(current[0])].color;
+        return c.r == d.r && c.g == d.g && c.b == d.b && c.a == d.a;
+    };
+    if (!same(a) || !same(b) || !same(other(current)) || !same(other(before))) {
+        return {};
+    }
+    return {true, topLeft, bottomRight};
+}
+
+// The triangles (as positions in `indices`, one per three) that the software renderer draws as
+// triangles, in order: it walks the batch pairing each triangle with the one before, and a pair
+// taken for a rectangle is drawn as a rectangle instead, after which the next triangle starts a
+// new pair. Nothing when such a rectangle has an area, which this raster does not draw; a
+// rectangle without area draws nothing, so its two triangles are simply left out.
+inline std::optional<std::vector<std::size_t>> rendererTriangles(const std::vector<SDL_Vertex>& vertices,
+                                                                 const std::vector<int>& indices) {
+    std::vector<std::size_t> drawn;
+    drawn.reserve(indices.size() / 3);
+    std::optional<std::size_t> before;
+    const auto triangle = [&](std::size_t t) { return std::array<int, 3>{indices[t], indices[t + 1], indices[t + 2]}; };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (!before) {
+            before = t;
+            continue;
+        }
+        const RectanglePair pair = rectanglePair(vertices, triangle(*before), triangle(t));
+        if (pair.taken) {
+            if (pair.bottomRight.x - pair.topLeft.x != 0 && pair.bottomRight.y - pair.topLeft.y != 0) {
+                return std::nullopt;
+            }
+            before.reset();
+            continue;
+        }
+        drawn.push_back(*before);
+        before = t;
+    }
+    if (before) {
+        drawn.push_back(*before);
+    }
+    return drawn;
+}
+
+// The batch's triangles set up as the software renderer draws them (see rendererTriangles), on
+// a texture of the given size; nothing when it would draw some as rectangles.
+inline std::optional<std::vector<RasterTriangle>> rendererRaster(const std::vector<SDL_Vertex>& vertices,
+                                                                 const std::vector<int>& indices, int textureWidth,
+                                                                 int textureHeight) {
+    const std::optional<std::vector<std::size_t>> drawn = rendererTriangles(vertices, indices);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    std::vector<RasterTriangle> triangles;
+    triangles.reserve(drawn->size());
+    for (const std::size_t t : *drawn) {
+        if (const std::optional<RasterTriangle> triangle =
+                rasterTriangle(vertices[static_cast<std::size_t>(indices[t])], vertices[static_cast<std::size_t>(indices[t + 1])],
+                               vertices[static_cast<std::size_t>(indices[t + 2])], textureWidth, textureHeight)) {
+            triangles.push_back(*triangle);
+        }
+    }
+    return triangles;
+}
+
+}  // namespace zalvek
