@@ -674,5 +674,22 @@ TEST_F(WorldData, UnitsAndObjectivesAroundViennaStandOnPassableLand) {
     }
 }
 
+// Lake and sea names come from several sources; letters Unicode cannot split into a base
+// letter and an accent (o with a stroke) and characters a source could not encode ("?")
+// must not leave gaps or marks in the name.
+TEST_F(WorldData, WaterNamesAreWholeWordsInPlainAscii) {
+    std::set<std::string> names;
+    for (const char* file : {"seas.json", "lakes.json"}) {
+        const Seas seas = Seas::load(dataDir / file);
+        for (const Country& area : seas.areas()) {
+            names.insert(area.name);
+            EXPECT_TRUE(std::all_of(area.name.begin(), area.name.end(), [](char c) { return c >= ' ' && c <= '~' && c != '?'; }))
+                << file << ": " << area.name;
+        }
+    }
+    EXPECT_TRUE(names.count("Rossvatnet"));
+    EXPECT_FALSE(names.count("Rssvatnet"));
+}
+
 }  // namespace
 }  // namespace zalvek

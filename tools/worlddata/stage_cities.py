@@ -83,11 +83,11 @@ def parameters(place):
 
 class Namer:
     def __init__(self):
-        self.exonyms = {(row[0], names.ascii_name(row[1])): row[2]
+        self.exonyms = {(row[0], names.alphabet_name(row[1])): row[2]
                         for row in names.read_table("city-names.txt")}
 
     def __call__(self, place):
-        local = names.ascii_name(place["name"])
+        local = names.alphabet_name(place["name"])
         return self.exonyms.get((place["country"], local), local)
 
 
@@ -127,7 +127,7 @@ class Districts:
 
 
 def select(places, countries):
-    extra = {(row[0], names.ascii_name(row[1])) for row in names.read_table("extra-towns.txt")}
+    extra = {(row[0], names.alphabet_name(row[1])) for row in names.read_table("extra-towns.txt")}
     skipped = {int(row[0]) for row in names.read_table("skipped-places.txt")}
     namer = Namer()
     codes = country_codes()
@@ -143,7 +143,7 @@ def select(places, countries):
         is_city = place["population"] >= CITY_POPULATION or capital
         is_centre = (place["population"] >= CENTRE_POPULATION or capital
                      or (place["population"] >= EUROPE_CENTRE_POPULATION and in_europe(lon, lat))
-                     or (place["country"], names.ascii_name(place["name"])) in extra)
+                     or (place["country"], names.alphabet_name(place["name"])) in extra)
         if not name or not (is_city or is_centre):
             continue
         home = grid.field_at(lon, lat)

@@ -23,11 +23,10 @@ from shapely.geometry import MultiPolygon, Polygon, box, shape
 from shapely.ops import unary_union
 
 import geodata
-import nametables
+import names
 import polyfill
 import topojson
 
-HERE = pathlib.Path(__file__).resolve().parent
 ISO = pathlib.Path("/usr/share/iso-codes/json/iso_3166-1.json")
 ISO_GERMAN = pathlib.Path("/usr/share/locale/de/LC_MESSAGES/iso_3166-1.mo")
 # Arcs are simplified to 100 m, a fiftieth of a field: invisible on the grid,
@@ -52,7 +51,7 @@ def _iso_codes():
     for entry in json.loads(ISO.read_text())["3166-1"]:
         numeric[entry["numeric"]] = entry["alpha_3"]
         source = entry.get("common_name", entry["name"])
-        display[entry["alpha_3"]] = nametables.ascii_name(german.gettext(source))
+        display[entry["alpha_3"]] = names.ascii_name(german.gettext(source))
     return numeric, display
 
 
@@ -137,7 +136,7 @@ def _split_at_meridian(rings):
 def _load_countries(context):
     """id -> list of polygons (rings of (lon, lat)), from the world-atlas features."""
     numeric, _ = _iso_codes()
-    by_name = dict(nametables.read_table(HERE / "country-features.tsv", 2))
+    by_name = dict(names.read_tsv("country-features.tsv", 2))
     features = topojson.read_polygons(_world_atlas(context), "countries", SIMPLIFY_DEGREES)
     countries = {}
     for number, properties, polygons in features:
@@ -228,7 +227,7 @@ def build(context):
     _restore_collapsed(countries)
     disputed = _disputed_layer(context)
     areas = []
-    for code, source, land, status, name in nametables.read_table(HERE / "disputed-areas.tsv", 5):
+    for code, source, land, status, name in names.read_tsv("disputed-areas.tsv", 5):
         geometry = _area_geometry(source, context, countries, features, disputed)
         if land != "-":
             _transfer(countries, geometry, land)
@@ -237,7 +236,7 @@ def build(context):
 
     _, display = _iso_codes()
     sovereign = _sovereignty(context)
-    overrides = {row[0]: row[1:] for row in nametables.read_table(HERE / "country-names.tsv", 4)}
+    overrides = {row[0]: row[1:] for row in names.read_tsv("country-names.tsv", 4)}
     entries = []
     for code in sorted(countries):
         status, owner, name = overrides.get(code, ("-", "-", None))

@@ -115,7 +115,7 @@ def river_lines(sources, battle):
             width = width_class(layer, rank)
             name = table.german(source, everything) if source else None
             if name is None:
-                name = names.ascii_name(source) if width >= 2 else ""
+                name = names.alphabet_name(source) if width >= 2 else ""
             if width == 1 and not name and not near(everything, battle, BATTLE_REACH_KM):
                 continue
             for part in parts:

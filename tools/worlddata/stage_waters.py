@@ -32,11 +32,10 @@ from shapely.ops import unary_union
 
 import grid
 import geodata
-import nametables
+import names
 import polyfill
 import terrain_codes
 
-HERE = pathlib.Path(__file__).resolve().parent
 
 NONE = polyfill.NONE
 SEA, INLAND = 1, 2
@@ -111,19 +110,19 @@ def _sea_name(name, table):
                             (r"^(\S+) Sea$", r"\1see"), (r"^(\S+) Bay$", r"\1bucht"),
                             (r"^(\S+) Strait$", r"\1strasse"), (r"^(\S+) Gulf$", r"Golf von \1")):
         if re.match(pattern, name):
-            return nametables.ascii_name(re.sub(pattern, german, name))
-    return nametables.ascii_name(name)
+            return names.ascii_name(re.sub(pattern, german, name))
+    return names.ascii_name(name)
 
 
 def sea_areas(context):
-    table = dict(nametables.read_table(HERE / "sea-names.tsv", 2))
+    table = dict(names.read_tsv("sea-names.tsv", 2))
     areas, seen = [], {}
     for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
         if not properties.get("name"):
             continue
         kind = properties["featurecla"].lower()
         name = _sea_name(properties["name"], table)
-        slug = re.sub(r"[^a-z0-9]+", "-", nametables.ascii_name(properties["name"]).lower()).strip("-")
+        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(properties["name"]).lower()).strip("-")
         seen[slug] = seen.get(slug, 0) + 1
         areas.append({"id": slug if seen[slug] == 1 else f"{slug}-{seen[slug]}", "name": name,
                       "kind": kind, "polygons": geodata.round_polygons(polygons)})
@@ -216,7 +215,7 @@ def lake_areas(context, osm):
             if name and (name not in natural or _apart(natural[name], polygons)):
                 natural[name] = polygons
     areas, used = [], set()
-    for lake_id, name, kind, detail, source in nametables.read_table(HERE / "lake-names.tsv", 5):
+    for lake_id, name, kind, detail, source in names.read_tsv("lake-names.tsv", 5):
         method, _, argument = source.partition(":")
         if method == "NE":
             polygons = natural[argument]
@@ -234,14 +233,14 @@ def lake_areas(context, osm):
         if detail == "yes":
             area["detail"] = True
         areas.append(area)
-    exonyms = dict(nametables.read_table(HERE / "lake-exonyms.tsv", 2))
+    exonyms = dict(names.read_tsv("lake-exonyms.tsv", 2))
     taken = {a["id"] for a in areas}
     for name in sorted(set(natural) - used):
-        slug = re.sub(r"[^a-z0-9]+", "-", nametables.ascii_name(name).lower()).strip("-") or "see"
+        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(name).lower()).strip("-") or "see"
         while slug in taken:
             slug += "-2"
         taken.add(slug)
-        plain = nametables.ascii_name(name)
+        plain = names.ascii_name(name)
         plain = plain.title() if plain.isupper() else plain  # some Natural Earth names are capitals
         areas.append({"id": slug, "name": exonyms.get(name, plain),
                       "polygons": geodata.round_polygons(natural[name])})
@@ -308,7 +307,7 @@ def classify(context, water, seas, osm):
 
 def _maritime(context, ids):
     """Owner index per field by the national waters, and where claims overlap."""
-    aliases = dict(nametables.read_table(HERE / "maritime-codes.tsv", 2))
+    aliases = dict(names.read_tsv("maritime-codes.tsv", 2))
     features = [(p.get("A3"), polygons) for p, polygons in geodata.features(_npm(context, "countries-maritime-10m"))
                 if aliases.get(p.get("A3")) != "-"]
     features.sort(key=lambda f: f[0] or "")
