@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -74,7 +75,8 @@ void StartupLoads::startOn(const Map& map, const std::vector<City>& cities) {
 
 void StartupLoads::join() {
     const auto wait = [](const auto& loader) {
-        if (loader.valid()) {
+        // A loader without a thread runs only when taken: there is nothing to wait for.
+        if (loader.valid() && loader.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
             loader.wait();
         }
     };

@@ -6,10 +6,10 @@ namespace zalvek {
 
 Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
     : map(std::move(loaded)), cities(std::move(loadedCities)) {
-    if (loads != nullptr) {
-        loads->startOn(map, cities);
-    }
     try {
+        if (loads != nullptr) {
+            loads->startOn(map, cities);
+        }
         regularMap = regularGrid(map);
     } catch (...) {
         // The loaders read the map that goes away with this client.

@@ -51,7 +51,7 @@ public:
     // where it is until every result is taken or join() returned.
     void startOn(const Map& map, const std::vector<City>& cities);
 
-    // Waits until every loader has ended, taken or not.
+    // Waits until every loader running on a thread of its own has ended, taken or not.
     void join();
 
     std::shared_future<Countries> countries;            // world map
