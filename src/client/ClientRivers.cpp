@@ -129,7 +129,12 @@ PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* regio
     const PixelFrame frame = pixelFrame(view);
     const Point lo = view.toWorld({static_cast<double>(area.x), static_cast<double>(area.y)});
     const Point hi = view.toWorld({static_cast<double>(area.x + area.w), static_cast<double>(area.y + area.h)});
-    riversNear(frame.local, lo, hi).draw(renderer, physicalRiverScale(), {frame.origin, softwareRenderer(renderer)});
+    // The region in the frame's own coordinates, where the ribbons are computed.
+    const RiverGraphics::Region local{
+        {static_cast<double>(area.x - frame.origin.dx), static_cast<double>(area.y - frame.origin.dy)},
+        {static_cast<double>(area.x + area.w - frame.origin.dx), static_cast<double>(area.y + area.h - frame.origin.dy)}};
+    riversNear(frame.local, lo, hi)
+        .draw(renderer, physicalRiverScale(), {frame.origin, softwareRenderer(renderer)}, &local);
     PixelBounds drawn;
     drawn.add(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1);
     return drawn;

@@ -218,9 +218,21 @@ public:
         return scene;
     }
 
+    // A rectangle in the graphics' own coordinates.
+    struct Region {
+        Point low;
+        Point high;
+
+        // Whether the box from a to b, widened by `pad`, reaches into it.
+        bool reaches(Point a, Point b, double pad) const {
+            return b.x + pad >= low.x && a.x - pad <= high.x && b.y + pad >= low.y && a.y - pad <= high.y;
+        }
+    };
+
     // The meshes of the whole layer, put on the screen by `placement`; `scale` is the view's
-    // physical scale and sizes the bridges.
-    Layers layers(double scale, const VertexPlacement& placement = {}) const {
+    // physical scale and sizes the bridges. With a region, ribbons and caps that cannot reach
+    // into it are left out.
+    Layers layers(double scale, const VertexPlacement& placement = {}, const Region* region = nullptr) const {
         const Scene& scene = geometry();
         Layers out;
         for (Mesh* mesh : {&out.bank, &out.water, &out.light, &out.bridges}) {
@@ -230,8 +242,21 @@ public:
         for (std::size_t e = 0; e < edges.size(); ++e) {
             strides[e] = sampleStride(e);
         }
+        // A ribbon's triangles stay within its widest bank width of its points, two pixels more
+        // for the rounding to whole pixels; so do the caps around their nodes.
+        const auto reaches = [&](Point low, Point high, double width) {
+            return region == nullptr || region->reaches(low, high, bankWidth(width) + 2);
+        };
         for (const Path& path : scene.paths) {
-            ribbon(out, path, strides);
+            Point low = path.points.front();
+            Point high = low;
+            for (const Point& p : path.points) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+            if (reaches(low, high, *std::max_element(path.widths.begin(), path.widths.end()))) {
+                ribbon(out, path, strides);
+            }
         }
         // Round caps close the ribbons at their ends and fill the gaps at junctions.
         for (const Node& n : nodes) {
@@ -239,6 +264,9 @@ public:
                 continue;
             }
             const double w = widestEdge(n);
+            if (!reaches(n.point, n.point, w)) {
+                continue;
+            }
             out.bank.disc(n.point, bankWidth(w) * 0.5, bankColor);
             out.water.disc(n.point, 0.5 * w, waterColor);
             out.light.disc({n.point.x - 0.05 * w, n.point.y - 0.05 * w}, 0.325 * w, highlightColor);
@@ -251,8 +279,9 @@ public:
         return out;
     }
 
-    void draw(SDL_Renderer* renderer, double scale, const VertexPlacement& placement = {}) const {
-        layers(scale, placement).draw(renderer);
+    void draw(SDL_Renderer* renderer, double scale, const VertexPlacement& placement = {},
+              const Region* region = nullptr) const {
+        layers(scale, placement, region).draw(renderer);
     }
 
     // The segment nearest the cursor within its tolerance: generous for picking a place to
