@@ -554,6 +554,9 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&lakes, "Tschadsee", "Lake Chad"},
         {&lakes, "Aralsee", "Aral Sea"},
         {&lakes, "Paeijaenne", "Pijnne"},  // the source lost the umlauts
+        {&lakes, "Vierwaldstaettersee", "Vierwaldstttersee"},  // the same source, lost letters
+        {&lakes, "Storsjoen", "Storsjn"},
+        {&lakes, "Mjoern", "Mjrn"},
         {&lakes, "Nassersee", "Lake Nasser"},
         {&lakes, "Kuibyschewer Stausee", "Samara Reservoir"},
         {&lakes, "Victoriasee", "Viktoriasee"},
