@@ -36,26 +36,17 @@ def alphabet_name(text):
     return " ".join(plain.split())
 
 
-def read_table(filename):
-    """Rows of a '|'-separated table file next to this module; '#' starts a
-    comment line."""
-    rows = []
-    for line in (HERE / filename).read_text(encoding="utf-8").splitlines():
-        if line.strip() and not line.lstrip().startswith("#"):
-            rows.append([cell.strip() for cell in line.split("|")])
-    return rows
-
-
-def read_tsv(filename, columns):
-    """Rows of a tab-separated table next to this module with exactly `columns`
-    cells each; '#' starts a comment line."""
+def read_table(filename, separator="|", columns=None):
+    """Rows of a table file next to this module, cells split at `separator` ('|' for the
+    name lists, a tab for the .tsv tables) and stripped; '#' starts a comment line. With
+    `columns`, every row must have exactly that many cells."""
     path = HERE / filename
     rows = []
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
+        if not line.strip() or line.lstrip().startswith("#"):
             continue
-        fields = line.split("\t")
-        if len(fields) != columns:
+        cells = [cell.strip() for cell in line.split(separator)]
+        if columns is not None and len(cells) != columns:
             raise ValueError(f"{path.name}:{number}: expected {columns} columns")
-        rows.append([field.strip() for field in fields])
+        rows.append(cells)
     return rows

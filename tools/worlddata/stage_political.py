@@ -136,7 +136,7 @@ def _split_at_meridian(rings):
 def _load_countries(context):
     """id -> list of polygons (rings of (lon, lat)), from the world-atlas features."""
     numeric, _ = _iso_codes()
-    by_name = dict(names.read_tsv("country-features.tsv", 2))
+    by_name = dict(names.read_table("country-features.tsv", "\t", 2))
     features = topojson.read_polygons(_world_atlas(context), "countries", SIMPLIFY_DEGREES)
     countries = {}
     for number, properties, polygons in features:
@@ -227,7 +227,7 @@ def build(context):
     _restore_collapsed(countries)
     disputed = _disputed_layer(context)
     areas = []
-    for code, source, land, status, name in names.read_tsv("disputed-areas.tsv", 5):
+    for code, source, land, status, name in names.read_table("disputed-areas.tsv", "\t", 5):
         geometry = _area_geometry(source, context, countries, features, disputed)
         if land != "-":
             _transfer(countries, geometry, land)
@@ -236,7 +236,7 @@ def build(context):
 
     _, display = _iso_codes()
     sovereign = _sovereignty(context)
-    overrides = {row[0]: row[1:] for row in names.read_tsv("country-names.tsv", 4)}
+    overrides = {row[0]: row[1:] for row in names.read_table("country-names.tsv", "\t", 4)}
     entries = []
     for code in sorted(countries):
         status, owner, name = overrides.get(code, ("-", "-", None))

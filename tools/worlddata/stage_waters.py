@@ -115,7 +115,7 @@ def _sea_name(name, table):
 
 
 def sea_areas(context):
-    table = dict(names.read_tsv("sea-names.tsv", 2))
+    table = dict(names.read_table("sea-names.tsv", "\t", 2))
     areas, seen = [], {}
     for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
         if not properties.get("name"):
@@ -215,7 +215,7 @@ def lake_areas(context, osm):
             if name and (name not in natural or _apart(natural[name], polygons)):
                 natural[name] = polygons
     areas, used = [], set()
-    for lake_id, name, kind, detail, source in names.read_tsv("lake-names.tsv", 5):
+    for lake_id, name, kind, detail, source in names.read_table("lake-names.tsv", "\t", 5):
         method, _, argument = source.partition(":")
         if method == "NE":
             polygons = natural[argument]
@@ -233,7 +233,7 @@ def lake_areas(context, osm):
         if detail == "yes":
             area["detail"] = True
         areas.append(area)
-    exonyms = dict(names.read_tsv("lake-exonyms.tsv", 2))
+    exonyms = dict(names.read_table("lake-exonyms.tsv", "\t", 2))
     taken = {a["id"] for a in areas}
     for name in sorted(set(natural) - used):
         slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(name).lower()).strip("-") or "see"
@@ -307,7 +307,7 @@ def classify(context, water, seas, osm):
 
 def _maritime(context, ids):
     """Owner index per field by the national waters, and where claims overlap."""
-    aliases = dict(names.read_tsv("maritime-codes.tsv", 2))
+    aliases = dict(names.read_table("maritime-codes.tsv", "\t", 2))
     features = [(p.get("A3"), polygons) for p, polygons in geodata.features(_npm(context, "countries-maritime-10m"))
                 if aliases.get(p.get("A3")) != "-"]
     features.sort(key=lambda f: f[0] or "")
