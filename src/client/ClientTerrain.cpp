@@ -160,7 +160,7 @@ void Client::renderTerrain(SDL_Renderer* renderer) const {
         terrainTexture.reset();
         terrainSpare.reset();
         terrainTexture.reset(
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            SDL_CreateTexture(renderer, layerPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
         if (!terrainTexture) {
             drawTerrain(renderer);  // the next frame tries again
             return;

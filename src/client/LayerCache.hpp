@@ -17,6 +17,11 @@
 // Map layers kept in a transparent, window-sized texture between frames.
 namespace zalvek {
 
+// The format of every layer texture. It is the one the software renderer's blitter blends onto
+// the window with its fast path; a texture of another channel order goes through the generic
+// per-pixel path, three to five times slower for a window-sized copy.
+inline constexpr Uint32 layerPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
 enum class LayerTexture {
     Missing,  // cannot be created: draw the layer directly
     Kept,     // the texture of the last frame, with its content
@@ -31,7 +36,7 @@ inline LayerTexture prepareLayerTexture(SDL_Renderer* renderer, Texture& texture
         return LayerTexture::Kept;
     }
     texture.reset();
-    texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    texture.reset(SDL_CreateTexture(renderer, layerPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!texture) {
         return LayerTexture::Missing;
     }
