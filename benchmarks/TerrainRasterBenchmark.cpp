@@ -1,6 +1,7 @@
 // Cost of the world's detail terrain on the software renderer around Vienna at scales 18 and
 // 40 on the bundled world, in a 1280 x 850 window: cutting the visible game fields into pieces,
-// drawing their triangles with SDL_RenderGeometry, and drawing them with the CPU raster on one
+// cutting them and setting up their triangles on one thread and on the client's number, drawing
+// their triangles with SDL_RenderGeometry, and drawing them with the CPU raster on one
 // thread and on the client's number of threads; and the whole terrain layer per zoom step.
 
 #include "Client.hpp"
@@ -55,6 +56,14 @@ void pieces(benchmark::State& state) {
     }
 }
 
+void pieceTriangles(benchmark::State& state) {
+    const zalvek::Client& client = viewAt(state);
+    const unsigned threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : zalvek::workerCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(client.fieldPieceRaster(client.viewport(), client.terrainArt.cpuPixels(), threads));
+    }
+}
+
 void sdlTriangles(benchmark::State& state) {
     const zalvek::TerrainIcons batch = viewAt(state).fieldPieceBatch(nullptr, true);
     SDL_Renderer* renderer = world().renderer.get();
@@ -93,6 +102,7 @@ void zoomLayer(benchmark::State& state) {
 
 // Scales in tenths; threads 0 for the client's own choice.
 BENCHMARK(pieces)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(pieceTriangles)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
 BENCHMARK(sdlTriangles)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(cpuTriangles)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomLayer)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);

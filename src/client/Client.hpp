@@ -37,9 +37,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zalvek {
@@ -129,9 +131,19 @@ public:
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
     template <typename Draw>
     void sourceFieldPieces(Hex visible, Draw&& draw) const;
-    // The pieces of the visible game fields as one batch; with a region only those of fields
-    // that can show inside it; with whole pixels their points rounded down.
-    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const;
+    // The visible game fields as (displayed, canonical), in drawing order; with a region only
+    // those whose pieces can show inside it.
+    std::vector<std::pair<Hex, Hex>> pieceFields(const SDL_Rect* region) const;
+    // The pieces of the fields as one batch; with whole pixels their points rounded down.
+    TerrainIcons fieldPieceBatch(std::span<const std::pair<Hex, Hex>> fields, bool wholePixels) const;
+    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const {
+        return fieldPieceBatch(pieceFields(region), wholePixels);
+    }
+    // The triangles of the pieces (points in whole pixels) that can show inside the region, set
+    // up as the software renderer draws them on the atlas: rendererRaster of that batch, but cut
+    // and set up on up to `threads` threads, each taking a run of consecutive fields.
+    std::optional<std::vector<RasterTriangle>> fieldPieceRaster(const SDL_Rect& region, const TexturePixels& atlas,
+                                                                unsigned threads = workerCount()) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
     // Marks a game field in every visible copy of the world.
     void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;
@@ -549,9 +561,8 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    const std::vector<Point> mask(fieldCorners.begin(), fieldCorners.end());
     // Bounding boxes as (left, top) and (right, bottom).
-    const auto bounds = [](const std::vector<Point>& points) {
+    const auto bounds = [](const std::array<Point, 6>& points) {
         std::pair<Point, Point> box{points[0], points[0]};
         for (const Point& p : points) {
             box.first = {std::min(box.first.x, p.x), std::min(box.first.y, p.y)};
@@ -559,10 +570,13 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
         }
         return box;
     };
-    const auto [maskLow, maskHigh] = bounds(mask);
+    const auto [maskLow, maskHigh] = bounds(fieldCorners);
     const int firstRow = std::max(0, static_cast<int>(std::floor((lo.y - 1) / 1.5)));
     const int lastRow = std::min(map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
-    std::vector<Point> source(6);
+    std::array<Point, 6> source;
+    // Kept from piece to piece, so cutting allocates only while the buffers grow.
+    std::vector<Point> piece;
+    std::vector<Point> scratch;
     for (int r = firstRow; r <= lastRow; ++r) {
         const int left = static_cast<int>(std::floor(lo.x / sqrt3 - r * 0.5)) - 1;
         const int right = static_cast<int>(std::ceil(hi.x / sqrt3 - r * 0.5)) + 1;
@@ -579,7 +593,7 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
             if (high.x < maskLow.x || low.x > maskHigh.x || high.y < maskLow.y || low.y > maskHigh.y) {
                 continue;
             }
-            const std::vector<Point> piece = clipCityPolygon(source, mask);
+            clipPolygonInto(source, fieldCorners, piece, scratch);
             if (piece.size() > 2) {
                 draw(fieldCorners, piece, map.at(*stored).terrain);
             }

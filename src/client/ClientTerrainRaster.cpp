@@ -6,7 +6,38 @@
 #include "TriangleRaster.hpp"
 #include "WorldOverview.hpp"
 
+#include <span>
+
 namespace zalvek {
+
+namespace {
+
+// Below this many fields per thread, cutting pieces is not worth another thread.
+constexpr std::size_t pieceFieldsPerThread = 48;
+
+}  // namespace
+
+std::optional<std::vector<RasterTriangle>> Client::fieldPieceRaster(const SDL_Rect& region, const TexturePixels& atlas,
+                                                                    unsigned threads) const {
+    const std::vector<std::pair<Hex, Hex>> fields = pieceFields(&region);
+    std::vector<std::optional<std::vector<RasterTriangle>>> parts(threadsFor(fields.size(), pieceFieldsPerThread, threads));
+    runParts(static_cast<unsigned>(parts.size()), [&](unsigned part, unsigned count) {
+        const RowBlock run = rowBlock(fields.size(), part, count);
+        const TerrainIcons pieces =
+            fieldPieceBatch(std::span(fields).subspan(run.first, run.last - run.first), true);
+        parts[part] = rendererRaster(pieces.batch(), pieces.triangles(), atlas.width, atlas.height);
+    });
+    // Every piece has vertices of its own, and the renderer pairs only triangles that share two
+    // vertices, so no pair spans two runs: the runs' triangles in order are the whole batch's.
+    std::vector<RasterTriangle> triangles;
+    for (const std::optional<std::vector<RasterTriangle>>& part : parts) {
+        if (!part) {
+            return std::nullopt;
+        }
+        triangles.insert(triangles.end(), part->begin(), part->end());
+    }
+    return triangles;
+}
 
 // The world's detail terrain on the software renderer, composed on the CPU: the field pieces
 // drawn as that renderer draws them, but on several threads, and the overview raster only
@@ -33,9 +64,7 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
     const std::vector<SDL_Rect> regions = pan ? uncoveredStrips(area, *pan) : std::vector<SDL_Rect>{area};
     std::vector<std::vector<RasterTriangle>> batches;
     for (const SDL_Rect& region : regions) {
-        const TerrainIcons pieces = fieldPieceBatch(&region, true);
-        std::optional<std::vector<RasterTriangle>> triangles =
-            rendererRaster(pieces.batch(), pieces.triangles(), atlas.width, atlas.height);
+        std::optional<std::vector<RasterTriangle>> triangles = fieldPieceRaster(region, atlas);
         if (!triangles) {
             terrainRasterKey = {};
             return false;
