@@ -119,6 +119,28 @@ inline std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
     return -floorDiv(-a, b);
 }
 
+// The columns first .. last - 1 of row y, within x0 .. x1 - 1, whose centres pass all three
+// edges of the triangle, found from each edge's value at x0 without testing every pixel.
+struct RowSpan {
+    int first;
+    int last;  // one past; at most first when the row is empty
+};
+
+inline RowSpan triangleRowSpan(const RasterTriangle& t, int x0, int x1, int y) {
+    RowSpan span{x0, x1};
+    for (int i = 0; i < 3; ++i) {
+        const int margin = t.edge[i] + t.stepX[i] * x0 + t.stepY[i] * y + t.bias[i];  // >= 0 where it passes
+        if (t.stepX[i] > 0) {
+            span.first = std::max(span.first, x0 + static_cast<int>(ceilDiv(-margin, t.stepX[i])));
+        } else if (t.stepX[i] < 0) {
+            span.last = std::min(span.last, x0 + static_cast<int>(floorDiv(margin, -t.stepX[i])) + 1);
+        } else if (margin < 0) {
+            span.last = span.first;
+        }
+    }
+    return span;
+}
+
 // Where a row of a triangle's interpolated texel coordinate stands: quotient and remainder of
 // the barycentric sum by the area, stepped along the row without dividing.
 class TexelStep {
@@ -179,27 +201,14 @@ inline void rasterTriangleRows(const std::vector<RasterTriangle>& triangles, con
         const std::int64_t texelStepY = std::int64_t{t.stepX[0]} * (t.texelY[0] - t.texelY[2]) +
                                         std::int64_t{t.stepX[1]} * (t.texelY[1] - t.texelY[2]);
         for (int y = y0; y < y1; ++y) {
-            // The columns whose centres pass all three edges, from each edge's value at x0.
-            std::array<int, 3> w;
-            int first = x0;
-            int last = x1;  // one past
-            for (int i = 0; i < 3; ++i) {
-                w[i] = t.edge[i] + t.stepX[i] * x0 + t.stepY[i] * y;
-                const int margin = w[i] + t.bias[i];  // at least 0 where the centre passes
-                if (t.stepX[i] > 0) {
-                    first = std::max(first, x0 + static_cast<int>(ceilDiv(-margin, t.stepX[i])));
-                } else if (t.stepX[i] < 0) {
-                    last = std::min(last, x0 + static_cast<int>(floorDiv(margin, -t.stepX[i])) + 1);
-                } else if (margin < 0) {
-                    last = first;
-                }
-            }
+            const RowSpan span = triangleRowSpan(t, x0, x1, y);
+            const int first = span.first;
+            const int last = span.last;
             if (first >= last) {
                 continue;
             }
-            const int skipped = first - x0;
-            const std::int64_t w0 = w[0] + std::int64_t{t.stepX[0]} * skipped;
-            const std::int64_t w1 = w[1] + std::int64_t{t.stepX[1]} * skipped;
+            const std::int64_t w0 = t.edge[0] + std::int64_t{t.stepX[0]} * first + std::int64_t{t.stepY[0]} * y;
+            const std::int64_t w1 = t.edge[1] + std::int64_t{t.stepX[1]} * first + std::int64_t{t.stepY[1]} * y;
             // Inside a triangle the weights are non-negative, so the sums are too and their
             // truncating division is the floor the stepping keeps.
             TexelStep u(w0 * (t.texelX[0] - t.texelX[2]) + w1 * (t.texelX[1] - t.texelX[2]) +
@@ -298,15 +307,19 @@ inline RectanglePair rectanglePair(const std::vector<SDL_Vertex>& vertices, cons
     return {true, topLeft, bottomRight};
 }
 
-// The triangles (as positions in `indices`, one per three) that the software renderer draws as
-// triangles, in order: it walks the batch pairing each triangle with the one before, and a pair
-// taken for a rectangle is drawn as a rectangle instead, after which the next triangle starts a
-// new pair. Nothing when such a rectangle has an area, which this raster does not draw; a
-// rectangle without area draws nothing, so its two triangles are simply left out.
-inline std::optional<std::vector<std::size_t>> rendererTriangles(const std::vector<SDL_Vertex>& vertices,
-                                                                 const std::vector<int>& indices) {
-    std::vector<std::size_t> drawn;
-    drawn.reserve(indices.size() / 3);
+// One step of the software renderer's walk over a batch: it pairs each triangle with the one
+// before, and a pair taken for a rectangle is filled as a rectangle, after which the next
+// triangle starts a new pair. `triangle` is a position in `indices` (one per three): the
+// triangle drawn as a triangle, or the second of the pair filled as `rectangle`.
+struct RendererPiece {
+    std::size_t triangle = 0;
+    RectanglePair rectangle;
+};
+
+inline std::vector<RendererPiece> rendererPieces(const std::vector<SDL_Vertex>& vertices,
+                                                 const std::vector<int>& indices) {
+    std::vector<RendererPiece> pieces;
+    pieces.reserve(indices.size() / 3);
     std::optional<std::size_t> before;
     const auto triangle = [&](std::size_t t) { return std::array<int, 3>{indices[t], indices[t + 1], indices[t + 2]}; };
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -316,17 +329,33 @@ inline std::optional<std::vector<std::size_t>> rendererTriangles(const std::vect
         }
         const RectanglePair pair = rectanglePair(vertices, triangle(*before), triangle(t));
         if (pair.taken) {
-            if (pair.bottomRight.x - pair.topLeft.x != 0 && pair.bottomRight.y - pair.topLeft.y != 0) {
-                return std::nullopt;
-            }
+            pieces.push_back({t, pair});
             before.reset();
             continue;
         }
-        drawn.push_back(*before);
+        pieces.push_back({*before, {}});
         before = t;
     }
     if (before) {
-        drawn.push_back(*before);
+        pieces.push_back({*before, {}});
+    }
+    return pieces;
+}
+
+// The triangles (as positions in `indices`) that the software renderer draws as triangles, in
+// order (see rendererPieces). Nothing when one of its rectangles has an area, which this raster
+// does not draw; a rectangle without area draws nothing, so its two triangles are simply left out.
+inline std::optional<std::vector<std::size_t>> rendererTriangles(const std::vector<SDL_Vertex>& vertices,
+                                                                 const std::vector<int>& indices) {
+    std::vector<std::size_t> drawn;
+    drawn.reserve(indices.size() / 3);
+    for (const RendererPiece& piece : rendererPieces(vertices, indices)) {
+        if (!piece.rectangle.taken) {
+            drawn.push_back(piece.triangle);
+        } else if (piece.rectangle.bottomRight.x - piece.rectangle.topLeft.x != 0 &&
+                   piece.rectangle.bottomRight.y - piece.rectangle.topLeft.y != 0) {
+            return std::nullopt;
+        }
     }
     return drawn;
 }

@@ -1,3 +1,4 @@
+#include "PixelNoise.hpp"
 #include "TriangleRaster.hpp"
 
 #include <SDL.h>
@@ -12,17 +13,12 @@
 namespace zalvek {
 namespace {
 
+using testing::differingPixels;
+using testing::noise;
+
 constexpr int canvasWidth = 160;
 constexpr int canvasHeight = 120;
 constexpr int textureSide = 64;
-
-// A noise value per position, the same on every run.
-std::uint32_t noise(std::uint32_t seed) {
-    seed ^= seed >> 13;
-    seed *= 0x5bd1e995u;
-    seed ^= seed >> 15;
-    return seed;
-}
 
 // A software renderer on an ARGB surface of noise, to read what it drew back.
 struct Surface {
@@ -138,14 +134,6 @@ std::vector<std::uint32_t> rasterPicture(const Batch& batch, const std::vector<s
     return background;
 }
 
-std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        count += a[i] != b[i];
-    }
-    return count;
-}
-
 TEST(TriangleRaster, DrawsWhatTheSoftwareRendererDraws) {
     const Batch batch = mixedBatch();
     struct Case {
@@ -163,8 +151,8 @@ TEST(TriangleRaster, DrawsWhatTheSoftwareRendererDraws) {
         const std::vector<std::uint32_t> texels = noisePixels(textureSide * textureSide, 3, c.translucent);
         const std::vector<std::uint32_t> background = noisePixels(canvasWidth * canvasHeight, 9, false);
         const std::vector<std::uint32_t> truth = rendererPicture(batch, texels, background, c.clip);
-        ASSERT_GT(differing(truth, background), c.clip.w == 1 ? 20u : 2000u) << c.name << ": the batch draws";
-        EXPECT_EQ(differing(rasterPicture(batch, texels, background, c.clip, 1), truth), 0u) << c.name;
+        ASSERT_GT(differingPixels(truth, background), c.clip.w == 1 ? 20u : 2000u) << c.name << ": the batch draws";
+        EXPECT_EQ(differingPixels(rasterPicture(batch, texels, background, c.clip, 1), truth), 0u) << c.name;
     }
 }
 
@@ -214,7 +202,7 @@ TEST(TriangleRaster, RectanglePairsAreLeftOutOrRefusedAsTheRendererTakesThem) {
         const std::vector<std::uint32_t> texels = noisePixels(textureSide * textureSide, 7, false);
         const std::vector<std::uint32_t> background(static_cast<std::size_t>(canvasWidth) * canvasHeight, 0xFF000000u);
         const SDL_Rect whole{0, 0, canvasWidth, canvasHeight};
-        EXPECT_EQ(differing(rasterPicture(batch, texels, background, whole, 1),
+        EXPECT_EQ(differingPixels(rasterPicture(batch, texels, background, whole, 1),
                             rendererPicture(batch, texels, background, whole)),
                   0u)
             << c.name;

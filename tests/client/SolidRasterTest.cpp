@@ -1,0 +1,229 @@
+#include "PixelNoise.hpp"
+#include "SolidRaster.hpp"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zalvek {
+namespace {
+
+using testing::differingPixels;
+using testing::noise;
+
+constexpr int canvasWidth = 160;
+constexpr int canvasHeight = 120;
+constexpr SDL_Rect wholeCanvas{0, 0, canvasWidth, canvasHeight};
+
+std::vector<std::uint32_t> noiseBackground() {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(canvasWidth) * canvasHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = noise(static_cast<std::uint32_t>(i) * 2654435761u + 9) | 0xFF000000u;
+    }
+    return pixels;
+}
+
+struct Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    // A fan of one colour from the first point.
+    void add(const std::vector<SDL_FPoint>& points, SDL_Color colour) {
+        const int base = static_cast<int>(vertices.size());
+        for (const SDL_FPoint& p : points) {
+            vertices.push_back({p, colour, {0, 0}});
+        }
+        for (int b = 1; b + 1 < static_cast<int>(points.size()); ++b) {
+            indices.insert(indices.end(), {base, base + b, base + b + 1});
+        }
+    }
+};
+
+// Polygons of every orientation and size, on and off the canvas, at whole and fractional
+// positions, in colours of the given alpha, and fans whose triangles share edges; with
+// `rectangles`, upright rectangles among them, which the renderer fills as rectangles.
+Batch mixedBatch(Uint8 alpha, bool rectangles) {
+    Batch batch;
+    std::uint32_t seed = 23;
+    const auto next = [&](float low, float high) {
+        seed = noise(seed + 1);
+        return low + (high - low) * static_cast<float>(seed % 10000) / 9999.0f;
+    };
+    for (int i = 0; i < 80; ++i) {
+        const bool whole = i % 2 == 0;
+        const SDL_Color colour{static_cast<Uint8>(noise(i * 3 + 1)), static_cast<Uint8>(noise(i * 5 + 2)),
+                               static_cast<Uint8>(noise(i * 7 + 3)), alpha};
+        const SDL_FPoint centre{next(-20, canvasWidth + 20), next(-20, canvasHeight + 20)};
+        const float radius = next(0.5f, 40);
+        std::vector<SDL_FPoint> points;
+        if (rectangles && i % 5 == 0) {
+            const float w = next(0.2f, 30);
+            const float h = next(0.2f, 30);
+            points = {{centre.x, centre.y}, {centre.x + w, centre.y}, {centre.x + w, centre.y + h},
+                      {centre.x, centre.y + h}};
+        } else {
+            const int corners = 3 + i % 4;
+            for (int c = 0; c < corners; ++c) {
+                const float angle = 6.2831853f * (c + next(0, 0.6f)) / corners * (i % 3 == 0 ? -1.0f : 1.0f);
+                points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+            }
+        }
+        if (whole) {
+            for (SDL_FPoint& p : points) {
+                p = {std::floor(p.x), std::floor(p.y)};
+            }
+        }
+        batch.add(points, colour);
+    }
+    return batch;
+}
+
+// What the software renderer draws of the batch over the background.
+std::vector<std::uint32_t> rendererPicture(const Batch& batch, SDL_BlendMode blend, const SDL_Rect& clip) {
+    std::vector<std::uint32_t> pixels = noiseBackground();
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvasWidth, canvasHeight, 32, canvasWidth * 4,
+                                           SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                           SDL_DestroyRenderer);
+    EXPECT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawBlendMode(renderer.get(), blend);
+    SDL_RenderSetClipRect(renderer.get(), &clip);
+    EXPECT_EQ(SDL_RenderGeometry(renderer.get(), nullptr, batch.vertices.data(),
+                                 static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                                 static_cast<int>(batch.indices.size())),
+              0)
+        << SDL_GetError();
+    SDL_RenderPresent(renderer.get());
+    return pixels;
+}
+
+std::vector<SolidPiece> pieces(const Batch& batch, SDL_BlendMode blend) {
+    std::vector<SolidPiece> result;
+    EXPECT_TRUE(appendSolidPieces(batch.vertices, batch.indices, blend, result)) << "the batch is solid";
+    return result;
+}
+
+std::vector<std::uint32_t> rasterPicture(const Batch& batch, SDL_BlendMode blend, const SDL_Rect& clip,
+                                         unsigned threads) {
+    std::vector<std::uint32_t> pixels = noiseBackground();
+    rasterSolid(pieces(batch, blend), pixels.data(), canvasWidth, {0, 0}, clip, threads);
+    return pixels;
+}
+
+TEST(SolidRaster, DrawsWhatTheSoftwareRendererDraws) {
+    struct Case {
+        const char* name;
+        Uint8 alpha;
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {"opaque, blending, whole canvas", 255, SDL_BLENDMODE_BLEND, wholeCanvas},
+        {"opaque, no blending, clipped", 255, SDL_BLENDMODE_NONE, {13, 7, 91, 60}},
+        {"translucent, no blending, whole canvas", 90, SDL_BLENDMODE_NONE, wholeCanvas},
+        {"opaque, blending, a one-pixel strip", 255, SDL_BLENDMODE_BLEND, {40, 0, 1, canvasHeight}},
+    };
+    for (const Case& c : cases) {
+        const bool rectangles = c.alpha == SDL_ALPHA_OPAQUE;  // translucent rectangles blend
+        const Batch batch = mixedBatch(c.alpha, rectangles);
+        const std::vector<SolidPiece> all = pieces(batch, c.blend);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const SolidPiece& p) { return p.rectangle; }) > 3, rectangles)
+            << c.name << ": the batch fills rectangles";
+        const std::vector<std::uint32_t> truth = rendererPicture(batch, c.blend, c.clip);
+        ASSERT_GT(differingPixels(truth, noiseBackground()), c.clip.w == 1 ? 20u : 2000u) << c.name << ": the batch draws";
+        EXPECT_EQ(differingPixels(rasterPicture(batch, c.blend, c.clip, 1), truth), 0u) << c.name;
+    }
+}
+
+TEST(SolidRaster, RectanglesAreCutToWholePixelsAsTheRendererFillsThem) {
+    struct Case {
+        const char* name;
+        SDL_FRect rect;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"whole pixels", {10, 10, 10, 10}, true},
+        {"fractional corners", {10.5f, 10.7f, 9.7f, 10.2f}, true},
+        {"less than a pixel wide", {10.9f, 10, 0.3f, 10}, true},
+        {"less than a pixel high, across the left edge", {-0.5f, 10, 30, 0.9f}, true},
+        {"left of the canvas", {-3.5f, 10, 3.1f, 10}, true},
+        {"across the bottom right corner", {150.5f, 111.2f, 20, 20}, true},
+        {"no width", {10, 10, 0, 10}, false},
+        {"no height", {10, 10, 10, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const SDL_FRect& r = c.rect;
+        Batch batch;
+        batch.add({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, {200, 100, 50, 255});
+        const std::vector<SolidPiece> all = pieces(batch, SDL_BLENDMODE_NONE);
+        EXPECT_EQ(all.size(), c.fills ? 1u : 0u) << c.name;
+        EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const SolidPiece& p) { return p.rectangle; })) << c.name;
+        EXPECT_EQ(differingPixels(rasterPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas, 1),
+                            rendererPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas)),
+                  0u)
+            << c.name;
+    }
+}
+
+TEST(SolidRaster, RefusesBatchesTheRendererWouldBlendOrShade) {
+    const std::vector<SDL_FPoint> slanted{{10, 10}, {50, 20}, {40, 60}};
+    const std::vector<SDL_FPoint> upright{{10, 10}, {50, 10}, {50, 60}, {10, 60}};
+    struct Case {
+        const char* name;
+        Batch batch;
+        SDL_BlendMode blend;
+        bool solid;
+    };
+    std::vector<Case> cases;
+    const auto add = [&](const char* name, const std::vector<SDL_FPoint>& points, SDL_Color colour,
+                         SDL_BlendMode blend, bool solid) {
+        Batch batch;
+        batch.add(points, colour);
+        cases.push_back({name, batch, blend, solid});
+    };
+    add("a translucent triangle under blending", slanted, {9, 9, 9, 128}, SDL_BLENDMODE_BLEND, false);
+    add("a translucent triangle without blending", slanted, {9, 9, 9, 128}, SDL_BLENDMODE_NONE, true);
+    add("a translucent rectangle without blending", upright, {9, 9, 9, 128}, SDL_BLENDMODE_NONE, false);
+    add("an opaque triangle under additive blending", slanted, {9, 9, 9, 255}, SDL_BLENDMODE_ADD, false);
+    add("an opaque rectangle under blending", upright, {9, 9, 9, 255}, SDL_BLENDMODE_BLEND, true);
+    Batch shaded;
+    shaded.add(slanted, {9, 9, 9, 255});
+    shaded.vertices[1].color = {9, 9, 10, 255};
+    cases.push_back({"corners of different colours", shaded, SDL_BLENDMODE_NONE, false});
+    for (const Case& c : cases) {
+        std::vector<SolidPiece> all;
+        EXPECT_EQ(appendSolidPieces(c.batch.vertices, c.batch.indices, c.blend, all), c.solid) << c.name;
+        if (c.solid) {
+            EXPECT_EQ(differingPixels(rasterPicture(c.batch, c.blend, wholeCanvas, 1),
+                                rendererPicture(c.batch, c.blend, wholeCanvas)),
+                      0u)
+                << c.name;
+        }
+    }
+}
+
+TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
+    const Batch batch = mixedBatch(255, true);
+    const std::vector<std::uint32_t> one = rasterPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas, 1);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        const std::vector<SolidPiece> all = pieces(batch, SDL_BLENDMODE_NONE);
+        std::vector<std::uint32_t> pixels = noiseBackground();
+        runParts(threads, [&](unsigned part, unsigned parts) {
+            const RowBlock rows = rowBlock(canvasHeight, part, parts);
+            rasterSolidRows(all, pixels.data(), canvasWidth, {0, 0}, wholeCanvas, static_cast<int>(rows.first),
+                            static_cast<int>(rows.last));
+        });
+        EXPECT_EQ(pixels, one) << threads << " bands";
+    }
+}
+
+}  // namespace
+}  // namespace zalvek
