@@ -81,6 +81,15 @@ private:
         return !empty() && map.width() == width_ && map.height() == height_;
     }
     std::optional<std::size_t> cellIndex(const Map& map, Hex h) const;
+    // A border edge of a country: its field's cell and the side (neighbor order) it faces.
+    struct BorderEdge {
+        std::size_t cell;
+        int side;
+    };
+    // The country's border edges, field by field in row-major order and by side within a field.
+    std::vector<BorderEdge> borderEdges(std::size_t country) const;
+    // The edge's ends in world coordinates, clockwise around its field on screen.
+    std::array<Point, 2> edgePoints(const BorderEdge& edge) const;
     // The six neighbour indices of a field in neighbor order, -1 beyond the first or last row.
     // World maps always wrap, so columns wrap around.
     std::array<int, 6> adjacentCells(int column, int row) const;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
 
 namespace zalvek {
 
@@ -13,12 +13,49 @@ namespace {
 // Axial offsets of the six neighbours, in neighbor order.
 constexpr std::array<std::array<int, 2>, 6> delta = {{{1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}}};
 
-// Corners lie on a grid of sqrt3 / 2 by 1 / 2, so equal corners get equal keys.
-std::uint64_t cornerKey(Point p) {
-    const auto x = static_cast<std::uint64_t>(std::llround(p.x * 2.0 / sqrt3));
-    const auto y = static_cast<std::uint32_t>(std::llround(p.y * 2.0));
-    return (x << 32) ^ y;
+// Rows are scanned in chunks of this many cells: a chunk without the country, or one inside its
+// territory, is passed over after a count of its cells, which the compiler does several at a time.
+constexpr int scanChunk = 64;
+
+// How many of the cells hold the value; the compiler turns this sum into vector instructions.
+int countOf(const std::uint16_t* first, const std::uint16_t* last, std::uint16_t value) {
+    int found = 0;
+    for (; first != last; ++first) {
+        found += *first == value ? 1 : 0;
+    }
+    return found;
 }
+
+constexpr std::size_t noEdge = SIZE_MAX;
+
+// The neighbour of a field on one side (neighbor order) in a grid of the size, and whether its
+// column wrapped around the grid's seam; nothing beyond the first or last row.
+struct Neighbour {
+    std::size_t cell;
+    bool wrapped;
+};
+
+std::optional<Neighbour> neighbourOf(int width, int height, int column, int row, int side) {
+    const auto s = static_cast<std::size_t>(side);
+    const int r = row + delta[s][1];
+    if (r < 0 || r >= height) {
+        return std::nullopt;
+    }
+    // The neighbour lies at most two columns away, so only the grid's edge columns wrap.
+    int c = column + delta[s][0] + r / 2 - row / 2;
+    const bool wrapped = c < 0 || c >= width;
+    if (wrapped) {
+        c = (c % width + width) % width;
+    }
+    return Neighbour{static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c),
+                     wrapped};
+}
+
+// On screen the side after side i clockwise around a field is (i + 5) % 6 and the side before
+// it (i + 1) % 6. The edge facing side i runs from corner (7 - i) % 6 to the next corner.
+int sideAfter(int side) { return (side + 5) % 6; }
+int sideBefore(int side) { return (side + 1) % 6; }
+int firstCorner(int side) { return (7 - side) % 6; }
 
 }  // namespace
 
@@ -67,79 +104,166 @@ std::optional<std::array<int, 2>> CountryGrid::rows(std::size_t country) const {
 
 std::array<int, 6> CountryGrid::adjacentCells(int column, int row) const {
     std::array<int, 6> result;
-    for (std::size_t i = 0; i < delta.size(); ++i) {
-        const int r = row + delta[i][1];
-        if (r < 0 || r >= height_) {
-            result[i] = -1;
-            continue;
-        }
-        const int c = ((column + delta[i][0] + r / 2 - row / 2) % width_ + width_) % width_;
-        result[i] = r * width_ + c;
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<Neighbour> n = neighbourOf(width_, height_, column, row, i);
+        result[static_cast<std::size_t>(i)] = n ? static_cast<int>(n->cell) : -1;
     }
     return result;
 }
 
-std::vector<std::array<Point, 2>> CountryGrid::outline(const Map& map, std::size_t country) const {
-    std::vector<std::array<Point, 2>> edges;
+std::vector<CountryGrid::BorderEdge> CountryGrid::borderEdges(std::size_t country) const {
+    std::vector<BorderEdge> edges;
     const std::optional<std::array<int, 2>> range = rows(country);
-    if (!fits(map) || !range) {
+    if (!range) {
         return edges;
     }
+    const auto value = static_cast<std::uint16_t>(country);
+    const auto stride = static_cast<std::size_t>(width_);
     for (int row = (*range)[0]; row <= (*range)[1]; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * stride;
+        const std::uint16_t* line = cells_.data() + first;
+        // Away from the grid's edges the neighbours above and below lie in columns
+        // column + shift and column + shift + 1 (odd-r rows).
+        const bool inner = row > 0 && row + 1 < height_;
+        const int shift = row % 2 == 1 ? 0 : -1;
         for (int column = 0; column < width_; ++column) {
-            if (cell(column, row) != country) {
-                continue;
-            }
-            const std::array<int, 6> neighbours = adjacentCells(column, row);
-            std::optional<std::array<Point, 6>> points;
-            for (int i = 0; i < 6; ++i) {
-                const int n = neighbours[i];
-                if (n >= 0 && cells_[static_cast<std::size_t>(n)] == country) {
+            if (column % scanChunk == 0) {
+                const int end = std::min(column + scanChunk, width_);
+                const int found = countOf(line + column, line + end, value);
+                // A chunk without the country, or inside its territory with every neighbour
+                // the country's, has no border edge.
+                const bool inside = found == scanChunk && inner && column > 0 && end < width_ &&
+                                    line[column - 1] == value && line[end] == value &&
+                                    countOf(line - stride + column + shift, line - stride + end + shift + 1, value) ==
+                                        scanChunk + 1 &&
+                                    countOf(line + stride + column + shift, line + stride + end + shift + 1, value) ==
+                                        scanChunk + 1;
+                if (found == 0 || inside) {
+                    column = end - 1;
                     continue;
                 }
-                if (!points) {
-                    points = corners({column - row / 2, row});
+            }
+            if (line[column] != value) {
+                continue;
+            }
+            if (inner && column > 0 && column + 1 < width_) {
+                const std::uint16_t* above = line - stride + column + shift;
+                const std::uint16_t* below = line + stride + column + shift;
+                if (line[column - 1] == value && line[column + 1] == value && above[0] == value &&
+                    above[1] == value && below[0] == value && below[1] == value) {
+                    continue;  // inside the territory: no border edge
                 }
-                // The edge facing neighbour i, clockwise on screen.
-                const int c = (7 - i) % 6;
-                edges.push_back({(*points)[c], (*points)[(c + 1) % 6]});
+            }
+            const std::array<int, 6> neighbours = adjacentCells(column, row);
+            for (int i = 0; i < 6; ++i) {
+                const int n = neighbours[static_cast<std::size_t>(i)];
+                if (n < 0 || cells_[static_cast<std::size_t>(n)] != value) {
+                    edges.push_back({first + static_cast<std::size_t>(column), i});
+                }
             }
         }
     }
     return edges;
 }
 
+std::array<Point, 2> CountryGrid::edgePoints(const BorderEdge& edge) const {
+    const int row = static_cast<int>(edge.cell / static_cast<std::size_t>(width_));
+    const int column = static_cast<int>(edge.cell % static_cast<std::size_t>(width_));
+    const std::array<Point, 6> points = corners({column - row / 2, row});
+    const int c = firstCorner(edge.side);
+    return {points[static_cast<std::size_t>(c)], points[static_cast<std::size_t>((c + 1) % 6)]};
+}
+
+std::vector<std::array<Point, 2>> CountryGrid::outline(const Map& map, std::size_t country) const {
+    std::vector<std::array<Point, 2>> edges;
+    if (!fits(map)) {
+        return edges;
+    }
+    for (const BorderEdge& edge : borderEdges(country)) {
+        edges.push_back(edgePoints(edge));
+    }
+    return edges;
+}
+
+// The edges are chained where one ends and the next begins, as the corners' world positions
+// show: around the end corner of the edge facing side i lie the field, that neighbour and the
+// neighbour on the side after i. When that last one is not the country's, the chain goes on
+// along the field's next side; when it is, along its own side facing the same neighbour, unless
+// its column wrapped around the seam, where the world positions part and the chain ends.
 std::vector<std::vector<Point>> CountryGrid::outlineLines(const Map& map, std::size_t country,
                                                           std::size_t maximumPoints) const {
-    const std::vector<std::array<Point, 2>> edges = outline(map, country);
     std::vector<std::vector<Point>> lines;
+    if (!fits(map)) {
+        return lines;
+    }
+    const std::vector<BorderEdge> edges = borderEdges(country);
     if (edges.empty()) {
         return lines;
     }
     maximumPoints = std::max<std::size_t>(maximumPoints, 2);
-    std::unordered_multimap<std::uint64_t, std::size_t> starts;
-    std::unordered_map<std::uint64_t, std::size_t> incoming;
+    const auto stride = static_cast<std::size_t>(width_);
+    // The first edge of each row from the first row with edges on, and one past the last.
+    const std::size_t firstRow = edges.front().cell / stride;
+    std::vector<std::size_t> rowStarts;
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        starts.emplace(cornerKey(edges[i][0]), i);
-        ++incoming[cornerKey(edges[i][1])];
+        while (firstRow + rowStarts.size() <= edges[i].cell / stride) {
+            rowStarts.push_back(i);
+        }
     }
+    rowStarts.push_back(edges.size());
+    const auto find = [&](std::size_t cell, int side) {
+        const std::size_t row = cell / stride - firstRow;
+        if (cell / stride < firstRow || row + 1 >= rowStarts.size()) {
+            return noEdge;
+        }
+        const auto first = edges.begin() + static_cast<std::ptrdiff_t>(rowStarts[row]);
+        const auto last = edges.begin() + static_cast<std::ptrdiff_t>(rowStarts[row + 1]);
+        const auto found = std::lower_bound(first, last, BorderEdge{cell, side}, [](const BorderEdge& a, const BorderEdge& b) {
+            return a.cell != b.cell ? a.cell < b.cell : a.side < b.side;
+        });
+        return found != last && found->cell == cell && found->side == side
+                   ? static_cast<std::size_t>(found - edges.begin())
+                   : noEdge;
+    };
+    const auto value = static_cast<std::uint16_t>(country);
+    // The country's neighbour of an edge's field, unless it lies beyond the rows or is another's.
+    const auto sameCountry = [&](const BorderEdge& edge, int side) -> std::optional<Neighbour> {
+        const std::optional<Neighbour> n =
+            neighbourOf(width_, height_, static_cast<int>(edge.cell % stride), static_cast<int>(edge.cell / stride), side);
+        if (!n || cells_[n->cell] != value) {
+            return std::nullopt;
+        }
+        return n;
+    };
+    const auto next = [&](std::size_t i) {
+        const BorderEdge& edge = edges[i];
+        const std::optional<Neighbour> beside = sameCountry(edge, sideAfter(edge.side));
+        if (!beside) {
+            return find(edge.cell, sideAfter(edge.side));
+        }
+        return beside->wrapped ? noEdge : find(beside->cell, sideBefore(edge.side));
+    };
+    // An edge begins a chain when no edge ends at its first corner: the neighbour on the side
+    // before it is the country's, across the seam.
+    const auto opensChain = [&](std::size_t i) {
+        const std::optional<Neighbour> before = sameCountry(edges[i], sideBefore(edges[i].side));
+        return before && before->wrapped;
+    };
     std::vector<bool> used(edges.size(), false);
     const auto walk = [&](std::size_t i) {
-        std::vector<Point> line{edges[i][0]};
+        std::vector<Point> line{edgePoints(edges[i])[0]};
         while (true) {
             used[i] = true;
-            const Point end = edges[i][1];
+            const Point end = edgePoints(edges[i])[1];
             line.push_back(end);
             if (line.size() == maximumPoints) {
                 lines.push_back(std::move(line));
                 line = {end};
             }
-            const auto [first, last] = starts.equal_range(cornerKey(end));
-            const auto next = std::find_if(first, last, [&used](const auto& entry) { return !used[entry.second]; });
-            if (next == last) {
+            i = next(i);
+            if (i == noEdge || used[i]) {
                 break;
             }
-            i = next->second;
         }
         if (line.size() > 1) {
             lines.push_back(std::move(line));
@@ -147,7 +271,7 @@ std::vector<std::vector<Point>> CountryGrid::outlineLines(const Map& map, std::s
     };
     // Open chains first, from their free ends, then the closed loops.
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (!used[i] && !incoming.contains(cornerKey(edges[i][0]))) {
+        if (!used[i] && opensChain(i)) {
             walk(i);
         }
     }

@@ -93,12 +93,20 @@ inline Hex worldToHex(Point p) {
 }
 
 // Corner i lies at (60 * i - 90) degrees: 0 top, 1 upper right, ..., 5 upper left.
+// The offsets are computed once; the outline of a large country asks for many corners.
 inline std::array<Point, 6> corners(Hex h) {
+    static const std::array<Point, 6> offsets = [] {
+        std::array<Point, 6> unit;
+        for (int i = 0; i < 6; ++i) {
+            const double angle = (60.0 * i - 90.0) * pi / 180.0;
+            unit[i] = {std::cos(angle), std::sin(angle)};
+        }
+        return unit;
+    }();
     const Point centre = hexToWorld(h);
     std::array<Point, 6> result;
     for (int i = 0; i < 6; ++i) {
-        const double angle = (60.0 * i - 90.0) * pi / 180.0;
-        result[i] = {centre.x + std::cos(angle), centre.y + std::sin(angle)};
+        result[i] = {centre.x + offsets[i].x, centre.y + offsets[i].y};
     }
     return result;
 }

@@ -259,5 +259,37 @@ TEST(CountryGrid, OutlineLinesAreSplitAtTheMaximumAndJoined) {
     }
 }
 
+TEST(CountryGrid, OutlineLinesTraceEveryEdgeOnceHeadToTail) {
+    // Country A wraps around the date line, reaches the first and the last row, has a part of its
+    // own, a bay and country B inside it; B touches A along part of its border only.
+    const testing::PictureWorld world = pictureWorld({"AA~~~~~~~~AA", "AAA~~~AA~~AA", "A~AA~~~~~AAA",
+                                                      "AABBA~~~~AAA", "AAAB~~~~~~~A", "~AA~~~~~~~AA"},
+                                                     2);
+    const CountryGrid grid = build(world);
+    for (const std::size_t country : {std::size_t{0}, std::size_t{1}}) {
+        for (const std::size_t maximum : {std::size_t{3}, std::size_t{512}}) {
+            SCOPED_TRACE(::testing::Message() << "country " << country << ", at most " << maximum << " points");
+            std::vector<std::array<Point, 2>> edges = grid.outline(world.map, country);
+            ASSERT_FALSE(edges.empty());
+            const auto sameEdge = [](const std::array<Point, 2>& a, const std::array<Point, 2>& b) {
+                return std::abs(a[0].x - b[0].x) < 1e-9 && std::abs(a[0].y - b[0].y) < 1e-9 &&
+                       std::abs(a[1].x - b[1].x) < 1e-9 && std::abs(a[1].y - b[1].y) < 1e-9;
+            };
+            for (const std::vector<Point>& line : grid.outlineLines(world.map, country, maximum)) {
+                ASSERT_GE(line.size(), 2u);
+                EXPECT_LE(line.size(), maximum);
+                for (std::size_t i = 1; i < line.size(); ++i) {
+                    const std::array<Point, 2> step{line[i - 1], line[i]};
+                    const auto found = std::find_if(edges.begin(), edges.end(),
+                                                    [&](const auto& edge) { return sameEdge(edge, step); });
+                    ASSERT_NE(found, edges.end()) << "a step along no edge, or along one twice";
+                    edges.erase(found);
+                }
+            }
+            EXPECT_TRUE(edges.empty()) << edges.size() << " edges on no line";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zalvek
