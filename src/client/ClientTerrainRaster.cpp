@@ -6,6 +6,8 @@
 #include "TriangleRaster.hpp"
 #include "WorldOverview.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace zalvek {
@@ -14,6 +16,41 @@ namespace {
 
 // Below this many fields per thread, cutting pieces is not worth another thread.
 constexpr std::size_t pieceFieldsPerThread = 48;
+
+// Clears the pixels of `local` (raster pixels of the map area `area`) to overviewHole, draws the
+// triangles over them and returns the rectangle bounding the pixels still holding it, empty
+// when the triangles covered everything; bands of rows on threads, each band cleared, drawn
+// and searched by one thread.
+SDL_Rect drawPieces(const std::vector<RasterTriangle>& triangles, const TexturePixels& atlas,
+                    std::vector<std::uint32_t>& pixels, const SDL_Rect& area, const SDL_Rect& local) {
+    const std::size_t count = static_cast<std::size_t>(local.w) * static_cast<std::size_t>(local.h);
+    std::vector<PixelBounds> holes(threadsFor(count, trianglePixelsPerThread, workerCount()));
+    runParts(static_cast<unsigned>(holes.size()), [&](unsigned part, unsigned parts) {
+        const RowBlock rows = rowBlock(static_cast<std::size_t>(local.h), part, parts);
+        const int top = local.y + static_cast<int>(rows.first);
+        const int bottom = local.y + static_cast<int>(rows.last);
+        for (int y = top; y < bottom; ++y) {
+            std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.w + local.x, local.w, overviewHole);
+        }
+        const SDL_Rect clip{local.x + area.x, local.y + area.y, local.w, local.h};
+        rasterTriangleRows(triangles, atlas, pixels.data(), area.w, {area.x, area.y}, clip, top + area.y,
+                           bottom + area.y);
+        for (int y = top; y < bottom; ++y) {
+            const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.w;
+            const auto hole = std::find(row + local.x, row + local.x + local.w, overviewHole);
+            if (hole != row + local.x + local.w) {
+                const auto lastHole = std::find(std::make_reverse_iterator(row + local.x + local.w),
+                                                std::make_reverse_iterator(hole), overviewHole);
+                holes[part].add(static_cast<double>(hole - row), y, static_cast<double>(lastHole.base() - row - 1), y);
+            }
+        }
+    });
+    PixelBounds all;
+    for (const PixelBounds& band : holes) {
+        all.add(band);
+    }
+    return all.empty() ? SDL_Rect{local.x, local.y, 0, 0} : all.rect();
+}
 
 }  // namespace
 
@@ -84,11 +121,12 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const SDL_Rect& region = regions[i];
         const SDL_Rect local{region.x - area.x, region.y - area.y, region.w, region.h};
-        for (int y = local.y; y < local.y + local.h; ++y) {
-            std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.w + local.x, local.w, overviewHole);
+        // Holes are rare at detail zoom, and the overview paints the same pixel whatever
+        // rectangle around it is asked for.
+        const SDL_Rect holes = drawPieces(batches[i], atlas, pixels, area, local);
+        if (holes.w > 0 && holes.h > 0) {
+            fillOverviewHoles(source, pixels, holes);
         }
-        rasterTriangles(batches[i], atlas, pixels.data(), area.w, {area.x, area.y}, region);
-        fillOverviewHoles(source, pixels, local);
     }
     sdlCheck(SDL_UpdateTexture(terrainRasterTexture.get(), nullptr, pixels.data(), area.w * 4));
     terrainRasterKey = key;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -119,44 +120,55 @@ inline std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
     return -floorDiv(-a, b);
 }
 
-// The columns first .. last - 1 of row y, within x0 .. x1 - 1, whose centres pass all three
-// edges of the triangle, found from each edge's value at x0 without testing every pixel.
-struct RowSpan {
-    int first;
-    int last;  // one past; at most first when the row is empty
+// A quotient rounded down and its remainder, which lies in 0 .. divisor - 1.
+struct FloorQuotient {
+    std::int64_t quotient;
+    std::int64_t remainder;
 };
 
-inline RowSpan triangleRowSpan(const RasterTriangle& t, int x0, int x1, int y) {
-    RowSpan span{x0, x1};
-    for (int i = 0; i < 3; ++i) {
-        const int margin = t.edge[i] + t.stepX[i] * x0 + t.stepY[i] * y + t.bias[i];  // >= 0 where it passes
-        if (t.stepX[i] > 0) {
-            span.first = std::max(span.first, x0 + static_cast<int>(ceilDiv(-margin, t.stepX[i])));
-        } else if (t.stepX[i] < 0) {
-            span.last = std::min(span.last, x0 + static_cast<int>(floorDiv(margin, -t.stepX[i])) + 1);
-        } else if (margin < 0) {
-            span.last = span.first;
-        }
-    }
-    return span;
+inline FloorQuotient floorQuotient(std::int64_t value, std::int64_t divisor) {
+    const std::int64_t q = floorDiv(value, divisor);
+    return {q, value - q * divisor};
 }
 
-// Where a row of a triangle's interpolated texel coordinate stands: quotient and remainder of
-// the barycentric sum by the area, stepped along the row without dividing.
-class TexelStep {
-public:
-    TexelStep(std::int64_t sum, std::int64_t step, int area)
-        : quotient(sum / area), remainder(sum % area), stepQuotient(floorDiv(step, area)),
-          stepRemainder(step - stepQuotient * area), area(area) {}
+// The same for a value of at least 0, from a multiplication by the divisor's reciprocal that one
+// step corrects: the product is off by less than one for every value below 2^52, and larger ones
+// take the division.
+inline FloorQuotient floorQuotient(std::int64_t value, std::int64_t divisor, double reciprocal) {
+    constexpr std::int64_t exactDoubles = std::int64_t{1} << 52;
+    if (value >= exactDoubles) {
+        return {value / divisor, value % divisor};
+    }
+    std::int64_t q = static_cast<std::int64_t>(static_cast<double>(value) * reciprocal);
+    std::int64_t r = value - q * divisor;
+    if (r < 0) {
+        --q;
+        r += divisor;
+    } else if (r >= divisor) {
+        ++q;
+        r -= divisor;
+    }
+    return {q, r};
+}
 
-    int value() const { return static_cast<int>(quotient); }
+// The quotient of a value by a positive divisor, rounded down, while the value moves by a fixed
+// step: after the first division, stepping only adds and carries.
+class FloorStep {
+public:
+    FloorStep(FloorQuotient start, FloorQuotient step, std::int64_t divisor)
+        : quotient(start.quotient), remainder(start.remainder), stepQuotient(step.quotient),
+          stepRemainder(step.remainder), divisor(divisor) {}
+    FloorStep(std::int64_t value, std::int64_t step, std::int64_t divisor)
+        : FloorStep(floorQuotient(value, divisor), floorQuotient(step, divisor), divisor) {}
+
+    std::int64_t value() const { return quotient; }
 
     // Without a branch: whether the remainder carries is as good as random from pixel to pixel.
     void next() {
         remainder += stepRemainder;
-        const std::int64_t carry = remainder >= area ? 1 : 0;
+        const std::int64_t carry = remainder >= divisor ? 1 : 0;
         quotient += stepQuotient + carry;
-        remainder -= carry * area;
+        remainder -= carry * divisor;
     }
 
 private:
@@ -164,7 +176,88 @@ private:
     std::int64_t remainder;
     std::int64_t stepQuotient;
     std::int64_t stepRemainder;
-    std::int64_t area;
+    std::int64_t divisor;
+};
+
+// The columns first .. last - 1 of a row, within x0 .. x1 - 1, whose centres pass all three
+// edges of a triangle.
+struct RowSpan {
+    int first;
+    int last;  // one past; at most first when the row is empty
+};
+
+namespace triangleRaster {
+
+// The divisor of an edge's margin (its value plus bias, at least 0 where a centre passes): the
+// change per column, or 1 for a vertical edge, whose margin alone decides.
+inline std::int64_t columnDivisor(int stepX) {
+    return stepX != 0 ? std::abs(std::int64_t{stepX}) : 1;
+}
+
+// Narrows the span to the columns passing one edge, from its margin at column x0 divided by
+// columnDivisor and rounded down: an edge rising to the right bounds the first column, one
+// falling to the right the end, and a vertical edge passes a whole row or none.
+inline void narrowToEdge(std::int64_t& first, std::int64_t& last, int x0, int stepX, std::int64_t quotient) {
+    if (stepX > 0) {
+        first = std::max(first, x0 - quotient);
+    } else if (stepX < 0) {
+        last = std::min(last, x0 + quotient + 1);
+    } else if (quotient < 0) {
+        last = first;
+    }
+}
+
+// The span within x0 .. x1 - 1; an empty one stays empty.
+inline RowSpan clampedSpan(std::int64_t first, std::int64_t last, int x0, int x1) {
+    return {static_cast<int>(std::min<std::int64_t>(first, x1)), static_cast<int>(std::max<std::int64_t>(last, x0))};
+}
+
+inline std::int64_t edgeMargin(const RasterTriangle& t, int i, int x, int y) {
+    return std::int64_t{t.edge[i]} + std::int64_t{t.stepX[i]} * x + std::int64_t{t.stepY[i]} * y + t.bias[i];
+}
+
+}  // namespace triangleRaster
+
+// The span of row y, found from each edge's value at x0 without testing every pixel.
+inline RowSpan triangleRowSpan(const RasterTriangle& t, int x0, int x1, int y) {
+    using namespace triangleRaster;
+    std::int64_t first = x0;
+    std::int64_t last = x1;
+    for (int i = 0; i < 3; ++i) {
+        narrowToEdge(first, last, x0, t.stepX[i], floorDiv(edgeMargin(t, i, x0, y), columnDivisor(t.stepX[i])));
+    }
+    return clampedSpan(first, last, x0, x1);
+}
+
+// The spans of a triangle's rows one after another from row y (see triangleRowSpan), each
+// edge's quotient stepped from row to row without dividing.
+class TriangleRowSpans {
+public:
+    TriangleRowSpans(const RasterTriangle& t, int x0, int x1, int y)
+        : x0(x0), x1(x1), stepX(t.stepX), quotients{edge(t, 0, x0, y), edge(t, 1, x0, y), edge(t, 2, x0, y)} {}
+
+    // The span of the current row; then the next row is current.
+    RowSpan next() {
+        using namespace triangleRaster;
+        std::int64_t first = x0;
+        std::int64_t last = x1;
+        for (int i = 0; i < 3; ++i) {
+            narrowToEdge(first, last, x0, stepX[i], quotients[i].value());
+            quotients[i].next();
+        }
+        return clampedSpan(first, last, x0, x1);
+    }
+
+private:
+    static FloorStep edge(const RasterTriangle& t, int i, int x0, int y) {
+        using namespace triangleRaster;
+        return FloorStep(edgeMargin(t, i, x0, y), t.stepY[i], columnDivisor(t.stepX[i]));
+    }
+
+    int x0;
+    int x1;
+    std::array<int, 3> stepX;
+    std::array<FloorStep, 3> quotients;
 };
 
 // The texel blended over a pixel as the renderer blends with SDL_BLENDMODE_BLEND: colour
@@ -184,7 +277,8 @@ inline std::uint32_t blendTexel(std::uint32_t texel, std::uint32_t pixel) {
 
 // Draws the rows `top` .. `bottom` - 1 and columns of `clip` of the triangles, in order, into
 // `pixels`, whose pixel (0, 0) lies at window point (origin.x, origin.y) and which holds
-// `stride` pixels per row.
+// `stride` pixels per row. Per triangle the row spans and the weights at the left column step
+// from row to row; per row only the texel coordinates where the span starts take a quotient.
 inline void rasterTriangleRows(const std::vector<RasterTriangle>& triangles, const TexturePixels& texture,
                                std::uint32_t* pixels, int stride, SDL_Point origin, const SDL_Rect& clip, int top,
                                int bottom) {
@@ -196,29 +290,30 @@ inline void rasterTriangleRows(const std::vector<RasterTriangle>& triangles, con
         if (x0 >= x1 || y0 >= y1) {
             continue;
         }
-        const std::int64_t texelStepX = std::int64_t{t.stepX[0]} * (t.texelX[0] - t.texelX[2]) +
-                                        std::int64_t{t.stepX[1]} * (t.texelX[1] - t.texelX[2]);
-        const std::int64_t texelStepY = std::int64_t{t.stepX[0]} * (t.texelY[0] - t.texelY[2]) +
-                                        std::int64_t{t.stepX[1]} * (t.texelY[1] - t.texelY[2]);
-        for (int y = y0; y < y1; ++y) {
-            const RowSpan span = triangleRowSpan(t, x0, x1, y);
-            const int first = span.first;
-            const int last = span.last;
-            if (first >= last) {
+        const std::array<std::int64_t, 2> texelU{t.texelX[0] - t.texelX[2], t.texelX[1] - t.texelX[2]};
+        const std::array<std::int64_t, 2> texelV{t.texelY[0] - t.texelY[2], t.texelY[1] - t.texelY[2]};
+        const std::int64_t area = t.area;
+        const double reciprocal = 1.0 / static_cast<double>(area);
+        const FloorQuotient stepU = floorQuotient(t.stepX[0] * texelU[0] + t.stepX[1] * texelU[1], area);
+        const FloorQuotient stepV = floorQuotient(t.stepX[0] * texelV[0] + t.stepX[1] * texelV[1], area);
+        // The weights of the first two corners at column x0 of the row.
+        std::int64_t w0 = std::int64_t{t.edge[0]} + std::int64_t{t.stepX[0]} * x0 + std::int64_t{t.stepY[0]} * y0;
+        std::int64_t w1 = std::int64_t{t.edge[1]} + std::int64_t{t.stepX[1]} * x0 + std::int64_t{t.stepY[1]} * y0;
+        TriangleRowSpans spans(t, x0, x1, y0);
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y0 - origin.y) * stride - origin.x;
+        for (int y = y0; y < y1; ++y, row += stride, w0 += t.stepY[0], w1 += t.stepY[1]) {
+            const RowSpan span = spans.next();
+            if (span.first >= span.last) {
                 continue;
             }
-            const std::int64_t w0 = t.edge[0] + std::int64_t{t.stepX[0]} * first + std::int64_t{t.stepY[0]} * y;
-            const std::int64_t w1 = t.edge[1] + std::int64_t{t.stepX[1]} * first + std::int64_t{t.stepY[1]} * y;
-            // Inside a triangle the weights are non-negative, so the sums are too and their
-            // truncating division is the floor the stepping keeps.
-            TexelStep u(w0 * (t.texelX[0] - t.texelX[2]) + w1 * (t.texelX[1] - t.texelX[2]) +
-                            std::int64_t{t.texelX[2]} * t.area,
-                        texelStepX, t.area);
-            TexelStep v(w0 * (t.texelY[0] - t.texelY[2]) + w1 * (t.texelY[1] - t.texelY[2]) +
-                            std::int64_t{t.texelY[2]} * t.area,
-                        texelStepY, t.area);
-            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
-            for (int x = first; x < last; ++x) {
+            const std::int64_t a = w0 + std::int64_t{t.stepX[0]} * (span.first - x0);
+            const std::int64_t b = w1 + std::int64_t{t.stepX[1]} * (span.first - x0);
+            // Inside a triangle the weights are non-negative, so the sums are too.
+            FloorStep u(floorQuotient(a * texelU[0] + b * texelU[1] + t.texelX[2] * area, area, reciprocal), stepU,
+                        area);
+            FloorStep v(floorQuotient(a * texelV[0] + b * texelV[1] + t.texelY[2] * area, area, reciprocal), stepV,
+                        area);
+            for (int x = span.first; x < span.last; ++x) {
                 const std::uint32_t texel =
                     texture.pixels[static_cast<std::ptrdiff_t>(v.value()) * texture.width + u.value()];
                 row[x] = blendTexel(texel, row[x]);

@@ -200,7 +200,7 @@ TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
     // Views whose pieces the renderer would partly draw as rectangles are left to the renderer.
     int onTheCpu = 0;
     for (const double scale : {14.3, 17.0, 23.7, 31.2, 47.5, 61.3, 85.0}) {
-        for (const Hex centre : {Hex{20, 20}, Hex{7, 31}, Hex{-3, 12}}) {
+        for (const Hex centre : {Hex{20, 20}, Hex{7, 31}, Hex{-3, 12}, Hex{20, 0}, Hex{20, 39}}) {
             composed.centerOn(hexToWorld(centre), scale);
             composed.camera.x += 0.41;
             composed.renderTerrain(frame.renderer());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,6 +133,39 @@ std::vector<std::uint32_t> rasterPicture(const Batch& batch, const std::vector<s
     rasterTriangles(prepared(batch), {texels.data(), textureSide, textureSide}, background.data(), canvasWidth,
                     {0, 0}, clip, threads);
     return background;
+}
+
+TEST(TriangleRaster, QuotientsWithoutDivisionEqualFloorDivision) {
+    // Values at, just below and just above multiples, where a product by the reciprocal rounds
+    // to the wrong side, up to and beyond the largest value exact in double precision.
+    for (const std::int64_t divisor : {std::int64_t{1}, std::int64_t{3}, std::int64_t{49}, std::int64_t{40961},
+                                       std::int64_t{6700417}, std::int64_t{1} << 40}) {
+        const double reciprocal = 1.0 / static_cast<double>(divisor);
+        for (const std::int64_t multiple : {std::int64_t{0}, std::int64_t{1}, std::int64_t{99991}, std::int64_t{1} << 30,
+                                            (std::int64_t{1} << 52) / divisor, (std::int64_t{1} << 58) / divisor}) {
+            for (const std::int64_t offset : {-1, 0, 1}) {
+                if (multiple > (std::int64_t{1} << 60) / divisor) {
+                    continue;  // beyond any sum of the raster
+                }
+                const std::int64_t value = multiple * divisor + offset;
+                if (value < 0) {
+                    continue;
+                }
+                const FloorQuotient q = floorQuotient(value, divisor, reciprocal);
+                EXPECT_EQ(q.quotient, floorDiv(value, divisor)) << value << " / " << divisor;
+                EXPECT_EQ(q.remainder, value - q.quotient * divisor) << value << " / " << divisor;
+            }
+        }
+    }
+    // Stepping through negative and positive values by steps of either sign.
+    for (const auto& [start, step, divisor] : std::vector<std::array<std::int64_t, 3>>{
+             {-50, 7, 6}, {41, -9, 4}, {-3, -1, 5}, {0, 13, 13}, {-1000, 333, 1}}) {
+        FloorStep stepped(start, step, divisor);
+        for (std::int64_t i = 0; i < 40; ++i) {
+            ASSERT_EQ(stepped.value(), floorDiv(start + i * step, divisor)) << start << " + " << i << " * " << step;
+            stepped.next();
+        }
+    }
 }
 
 TEST(TriangleRaster, DrawsWhatTheSoftwareRendererDraws) {
