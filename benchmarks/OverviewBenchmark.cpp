@@ -1,10 +1,12 @@
 // Cost of the world overview raster of the 1010 x 734 map area on the bundled world and its
 // regular grid (or the map given as first argument), around Vienna at scales 0.1, 4 and 18, on
 // one thread and on the client's number of threads: every pixel looked up on its own, runs of
-// one field per lookup, a pan by (8, 3) pixels reusing the last raster, and the river pass. The
+// one field per lookup, a pan by (8, 3) pixels reusing the last raster, and the river pass, from
+// the map's edges and from the kept table of their boundaries. The
 // minimap raster is measured once per run.
 
 #include "Client.hpp"
+#include "OverviewRivers.hpp"
 #include "WorldOverview.hpp"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +81,18 @@ void rivers(benchmark::State& state) {
     }
 }
 
+void riverTable(benchmark::State& state) {
+    const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
+    const SDL_Rect area = client().viewport();
+    std::vector<std::uint32_t> pixels = zalvek::overviewRaster(sourceAt(camera));
+    zalvek::OverviewRivers table(client().map);
+    for (auto _ : state) {
+        table.draw(client().map, camera, camera.toWorld({0, double(area.y)}),
+                   camera.toWorld({double(area.w), double(area.y + area.h)}), area, pixels, threads(state));
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 void minimap(benchmark::State& state) {
     const zalvek::WorldOverview g = client().miniGeometry();
     for (auto _ : state) {
@@ -95,6 +109,7 @@ BENCHMARK(perPixel)->Apply(scalesAndThreads);
 BENCHMARK(spans)->Apply(scalesAndThreads);
 BENCHMARK(pan)->Apply(scalesAndThreads);
 BENCHMARK(rivers)->Apply(scalesAndThreads);
+BENCHMARK(riverTable)->Apply(scalesAndThreads);
 BENCHMARK(minimap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "CountryGrid.hpp"
 #include "LayerCache.hpp"
 #include "Map.hpp"
+#include "OverviewRivers.hpp"
 #include "PlaceSearch.hpp"
 #include "PointIndex.hpp"
 #include "RiverGraphics.hpp"
@@ -438,6 +439,8 @@ public:
     mutable Texture terrainSpare;  // the other half of the terrain layer's shift
     mutable Texture overviewTexture;
     mutable std::vector<std::uint32_t> overviewPixels;
+    mutable std::vector<std::uint32_t> overviewSpare;  // the raster before, kept for its memory
+    mutable std::optional<OverviewRivers> overviewRiverTable;
     mutable CacheKey overviewKey;
     mutable bool overviewRivers = true;
     mutable Texture riverTexture;

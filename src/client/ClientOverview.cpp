@@ -83,17 +83,19 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
         }
     }
     if (recompute) {
-        std::vector<std::uint32_t> pixels =
-            overviewRaster({map, gameMap(), camera, gameCamera(), area}, shift);
+        // The new raster goes into the buffer of the one before the last, so no frame allocates.
+        paintOverview({map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare);
+        std::swap(overviewPixels, overviewSpare);
         if (includeRivers) {
             // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
-            overviewPixels = pixels;
-            rasterRivers(map, camera.toWorld({0, static_cast<double>(area.y)}),
-                         camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
-                         [this](Point p) { return camera.toScreen(p); }, area, pixels);
-            sdlCheck(SDL_UpdateTexture(overviewTexture.get(), nullptr, pixels.data(), area.w * 4));
+            if (!overviewRiverTable || !overviewRiverTable->describes(map)) {
+                overviewRiverTable.emplace(map);
+            }
+            const LockedPixels locked(overviewTexture.get());
+            overviewRiverTable->draw(map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
+                                     camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
+                                     area, overviewPixels.data(), locked.rows());
         } else {
-            overviewPixels = std::move(pixels);
             sdlCheck(SDL_UpdateTexture(overviewTexture.get(), nullptr, overviewPixels.data(), area.w * 4));
         }
         overviewKey = key;

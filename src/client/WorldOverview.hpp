@@ -123,32 +123,47 @@ inline int ceilToInt(double v) {
     return whole + (whole < v ? 1 : 0);
 }
 
+// Whether river edge `edge` lies too far above or below the world rectangle lo..hi to touch it.
+inline bool riverRowsOutside(const RiverEdge& edge, Point lo, Point hi) {
+    return lo.y > 1.5 * std::max(edge.a.r, edge.b.r) + 1 || hi.y < 1.5 * std::min(edge.a.r, edge.b.r) - 1;
+}
+
+// Calls visit(k, shift) for every copy k, shifted by shift = k periods, of boundary segment s
+// that can touch the world rectangle lo..hi, in ascending k; only copy 0 on a map that does not
+// wrap.
+template <typename Visit>
+void riverCopies(const Map& map, Point lo, Point hi, const RiverSegment& s, Visit&& visit) {
+    const double period = map.period();
+    const double mx = (s.a.x + s.b.x) / 2;
+    int firstCopy = 0;
+    int lastCopy = 0;
+    if (map.wraps()) {
+        firstCopy = ceilToInt((lo.x - mx - 1) / period);
+        lastCopy = floorToInt((hi.x - mx + 1) / period);
+    }
+    for (int k = firstCopy; k <= lastCopy; ++k) {
+        const double shift = k * period;
+        if (lo.x <= mx + shift + 1 && hi.x >= mx + shift - 1) {
+            visit(k, shift);
+        }
+    }
+}
+
 // Calls draw(projected a, projected b, edge) for every copy of the boundary segment of every
 // river edge first .. last - 1 that can touch the world rectangle lo..hi.
 template <typename Project, typename Draw>
 void riverSegments(const Map& map, Point lo, Point hi, Project project, Draw draw, std::size_t first,
                    std::size_t last) {
-    const double period = map.period();
     const std::vector<RiverEdge>& rivers = map.rivers();
     for (std::size_t i = first; i < last; ++i) {
         const RiverEdge& edge = rivers[i];
-        if (lo.y > 1.5 * std::max(edge.a.r, edge.b.r) + 1 || hi.y < 1.5 * std::min(edge.a.r, edge.b.r) - 1) {
+        if (riverRowsOutside(edge, lo, hi)) {
             continue;
         }
         const RiverSegment s = riverBoundary(map, edge);
-        const double mx = (s.a.x + s.b.x) / 2;
-        int firstCopy = 0;
-        int lastCopy = 0;
-        if (map.wraps()) {
-            firstCopy = ceilToInt((lo.x - mx - 1) / period);
-            lastCopy = floorToInt((hi.x - mx + 1) / period);
-        }
-        for (int k = firstCopy; k <= lastCopy; ++k) {
-            const double shift = k * period;
-            if (lo.x <= mx + shift + 1 && hi.x >= mx + shift - 1) {
-                draw(project(Point{s.a.x + shift, s.a.y}), project(Point{s.b.x + shift, s.b.y}), edge);
-            }
-        }
+        riverCopies(map, lo, hi, s, [&](int, double shift) {
+            draw(project(Point{s.a.x + shift, s.a.y}), project(Point{s.b.x + shift, s.b.y}), edge);
+        });
     }
 }
 
@@ -176,6 +191,45 @@ inline int roundedPixel(double v) {
     return static_cast<int>(roundHalfAway(v));
 }
 
+// The line of a segment projected to window points a and b, in the pixels of a raster whose
+// pixel (0, 0) lies at window point (rect.x, rect.y).
+inline RiverLine riverLine(Point a, Point b, const RiverEdge& edge, const SDL_Rect& rect) {
+    return {roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
+            roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge,
+            roundedPixel((a.x + b.x) / 2 - rect.x), roundedPixel((a.y + b.y) / 2 - rect.y)};
+}
+
+// Calls plot(x, y, value, false) for every pixel of the line's one-pixel Bresenham line, both
+// ends included, then plot(x, y, bridgeMarkPixel, true) for its bridge mark.
+template <typename Plot>
+void drawRiverLine(const RiverLine& line, Plot&& plot) {
+    int x = line.x0;
+    int y = line.y0;
+    const int dx = std::abs(line.x1 - x);
+    const int dy = std::abs(line.y1 - y);
+    const int stepX = x < line.x1 ? 1 : -1;
+    const int stepY = y < line.y1 ? 1 : -1;
+    int error = dx - dy;
+    while (true) {
+        plot(x, y, line.value, false);
+        if (x == line.x1 && y == line.y1) {
+            break;
+        }
+        const int doubled = 2 * error;
+        if (doubled > -dy) {
+            error -= dy;
+            x += stepX;
+        }
+        if (doubled < dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+    if (line.bridge) {
+        plot(line.bridgeX, line.bridgeY, bridgeMarkPixel, true);
+    }
+}
+
 // Draws the river segments as one-pixel Bresenham lines, coloured by width class, with a bridge
 // mark at the middle of every bridged segment (a map's bridge between an edge's two fields is
 // that edge's own flag); later segments cover earlier ones. Pixel (0, 0)
@@ -194,11 +248,7 @@ void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect 
         lines.reserve(block.last - block.first);
         riverSegments(
             map, lo, hi, project,
-            [&](Point a, Point b, const RiverEdge& edge) {
-                lines.push_back({roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
-                                 roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge,
-                                 roundedPixel((a.x + b.x) / 2 - rect.x), roundedPixel((a.y + b.y) / 2 - rect.y)});
-            },
+            [&](Point a, Point b, const RiverEdge& edge) { lines.push_back(riverLine(a, b, edge, rect)); },
             block.first, block.last);
     });
 
@@ -212,7 +262,7 @@ void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect 
         const RowBlock rows = rowBlock(static_cast<std::size_t>(std::max(rect.h, 0)), part, parts);
         const int top = static_cast<int>(rows.first);
         const int bottom = static_cast<int>(rows.last);
-        const auto plot = [&](int x, int y, std::uint32_t value) {
+        const auto plot = [&](int x, int y, std::uint32_t value, bool) {
             if (x >= 0 && x < rect.w && y >= top && y < bottom) {
                 pixels[static_cast<std::size_t>(y) * rect.w + x] = value;
             }
@@ -222,31 +272,7 @@ void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect 
                 if (std::max(line.y0, line.y1) < top || std::min(line.y0, line.y1) >= bottom) {
                     continue;
                 }
-                int x = line.x0;
-                int y = line.y0;
-                const int dx = std::abs(line.x1 - x);
-                const int dy = std::abs(line.y1 - y);
-                const int stepX = x < line.x1 ? 1 : -1;
-                const int stepY = y < line.y1 ? 1 : -1;
-                int error = dx - dy;
-                while (true) {
-                    plot(x, y, line.value);
-                    if (x == line.x1 && y == line.y1) {
-                        break;
-                    }
-                    const int doubled = 2 * error;
-                    if (doubled > -dy) {
-                        error -= dy;
-                        x += stepX;
-                    }
-                    if (doubled < dx) {
-                        error += dx;
-                        y += stepY;
-                    }
-                }
-                if (line.bridge) {
-                    plot(line.bridgeX, line.bridgeY, bridgeMarkPixel);
-                }
+                drawRiverLine(line, plot);
             }
         }
     });
@@ -335,7 +361,12 @@ public:
     OverviewPainter(const OverviewSource& source, bool spans)
         : source(source), runs(spans && source.camera.scale >= 2),
           columnScale(source.camera.scale * source.camera.horizontalScale),
-          gridColumnScale(source.gridCamera.scale * source.gridCamera.horizontalScale), shown(displayedPixels()) {}
+          gridColumnScale(source.gridCamera.scale * source.gridCamera.horizontalScale), shown(displayedPixels()) {
+        if (!runs) {
+            sourceColumns = worldColumns(source.camera, columnScale);
+            gridColumns = worldColumns(source.gridCamera, gridColumnScale);
+        }
+    }
 
     // Where a row stands: the field under the last source and grid lookups and the end of
     // their runs. A run holds for every pixel up to its end, so whichever of the two runs ends
@@ -351,6 +382,10 @@ public:
 
         // Fills pixels from .. to - 1 of the row.
         void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) {
+            if (!painter.runs) {
+                paintPixels(row, from, to, land);
+                return;
+            }
             const OverviewSource& s = painter.source;
             const bool world = s.map.isWorld();
             int x = from;
@@ -390,6 +425,28 @@ public:
         }
 
     private:
+        // Every pixel looked up on its own, at the world columns the painter keeps.
+        void paintPixels(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
+            const OverviewSource& s = painter.source;
+            const bool world = s.map.isWorld();
+            for (int x = from; x < to; ++x) {
+                std::uint32_t value = backgroundPixel;
+                if (const std::optional<Hex> src = s.map.canonical(sourceRow.at(painter.sourceColumns[x]))) {
+                    Terrain terrain = s.map.at(*src).terrain;
+                    if (world && terrain != Terrain::Water) {
+                        if (const std::optional<Hex> field = s.grid.canonical(gridRow.at(painter.gridColumns[x]))) {
+                            terrain = s.grid.at(*field).terrain;
+                            if (terrain == Terrain::Water) {
+                                terrain = land(*field);
+                            }
+                        }
+                    }
+                    value = painter.shown[static_cast<int>(terrain)];
+                }
+                row[x] = value;
+            }
+        }
+
         // A run of pixels from the last lookup on, all inside one field; no terrain where that
         // field does not exist.
         struct Run {
@@ -421,23 +478,35 @@ private:
         return std::min(source.area.w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
     }
 
+    // The world x of every pixel column's centre, as Camera::toWorld computes it.
+    std::vector<double> worldColumns(const Camera& cam, double scale) const {
+        std::vector<double> columns(static_cast<std::size_t>(std::max(source.area.w, 0)));
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            columns[x] = (static_cast<int>(x) + source.area.x + 0.5 - cam.x) / scale;
+        }
+        return columns;
+    }
+
     const OverviewSource& source;
     bool runs;
     // The same arithmetic as Camera::toWorld, with the row's part done once.
     double columnScale;
     double gridColumnScale;
     const std::array<std::uint32_t, terrainCodes>& shown;
+    // Without runs, every pixel's world x in both cameras, the same for every row.
+    std::vector<double> sourceColumns;
+    std::vector<double> gridColumns;
 };
 
-// The overview raster without rivers (see OverviewPainter). With a shift, only the pixels the
-// old raster does not cover are computed. Rows are independent, so `threads` threads take every
-// threads-th row each; the raster is the same for any number.
-inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
-                                                 const std::optional<OverviewShift>& shift = std::nullopt,
-                                                 bool spans = true, unsigned threads = workerCount()) {
+// The overview raster without rivers (see OverviewPainter), into `pixels`, which it resizes to
+// the area and overwrites entirely; a shift's pixels must be another buffer. With a shift, only
+// the pixels the old raster does not cover are computed. Rows are independent, so `threads`
+// threads take every threads-th row each; the raster is the same for any number.
+inline void paintOverview(const OverviewSource& source, const std::optional<OverviewShift>& shift,
+                          std::vector<std::uint32_t>& pixels, bool spans = true, unsigned threads = workerCount()) {
     const int w = source.area.w;
     const int h = source.area.h;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, backgroundPixel);
+    pixels.resize(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)));
     const OverviewPainter painter(source, spans);
     std::size_t computed = static_cast<std::size_t>(w) * h;
     if (shift) {
@@ -460,6 +529,14 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
             painted.paint(row, reusedEnd, w, land);
         }
     });
+}
+
+// The same as a new buffer.
+inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
+                                                 const std::optional<OverviewShift>& shift = std::nullopt,
+                                                 bool spans = true, unsigned threads = workerCount()) {
+    std::vector<std::uint32_t> pixels;
+    paintOverview(source, shift, pixels, spans, threads);
     return pixels;
 }
 

@@ -1,3 +1,4 @@
+#include "OverviewRivers.hpp"
 #include "TerrainFixtures.hpp"
 #include "WorldOverview.hpp"
 
@@ -164,28 +165,34 @@ TEST_F(OverviewRasterTest, SpansEqualPerPixelLookups) {
 }
 
 TEST_F(OverviewRasterTest, LandPixelsShowTheGridTerrainAndWaterTheDetailedMap) {
-    const Camera camera{-20.25, 70.5, 9, 1, 1};
-    const OverviewSource s = source(camera);
-    const std::vector<std::uint32_t> pixels = overviewRaster(s);
-    int checked = 0;
-    for (int y = 0; y < s.area.h; y += 7) {
-        for (int x = 0; x < s.area.w; x += 5) {
-            const Point screen{x + 0.5, y + 82.5};
-            const std::optional<Hex> src = map.canonical(worldToHex(camera.toWorld(screen)));
-            const std::optional<Hex> field = grid.canonical(worldToHex(s.gridCamera.toWorld(screen)));
-            std::uint32_t expected = backgroundPixel;
-            if (src && map.at(*src).terrain == Terrain::Water) {
-                expected = pixelValue(color(Terrain::Water));
-            } else if (src && field) {
-                expected = pixelValue(color(fieldLandTerrain(grid, *field)));
-                ++checked;
-            } else if (src) {
-                expected = pixelValue(color(displayedTerrain(map.at(*src).terrain)));
+    std::vector<OverviewCase> views = cameras();
+    views.push_back({"zoom 9", {-20.25, 70.5, 9, 1, 1}});
+    views.push_back({"zoom 0.3, the world in copies", {-3.3, 120.1, 0.3, 1.1, 1}});
+    for (const OverviewCase& c : views) {
+        const OverviewSource s = source(c.camera);
+        const std::vector<std::uint32_t> pixels = overviewRaster(s);
+        int checked = 0;
+        std::size_t wrong = 0;
+        for (int y = 0; y < s.area.h; ++y) {
+            for (int x = 0; x < s.area.w; ++x) {
+                const Point screen{x + 0.5, y + 82.5};
+                const std::optional<Hex> src = map.canonical(worldToHex(c.camera.toWorld(screen)));
+                const std::optional<Hex> field = grid.canonical(worldToHex(s.gridCamera.toWorld(screen)));
+                std::uint32_t expected = backgroundPixel;
+                if (src && map.at(*src).terrain == Terrain::Water) {
+                    expected = pixelValue(color(Terrain::Water));
+                } else if (src && field) {
+                    expected = pixelValue(color(fieldLandTerrain(grid, *field)));
+                    ++checked;
+                } else if (src) {
+                    expected = pixelValue(color(displayedTerrain(map.at(*src).terrain)));
+                }
+                wrong += pixels[y * s.area.w + x] != expected;
             }
-            EXPECT_EQ(pixels[y * s.area.w + x], expected) << x << "," << y;
         }
+        EXPECT_EQ(wrong, 0u) << c.name;
+        EXPECT_GT(checked, 100) << c.name;
     }
-    EXPECT_GT(checked, 100);
 }
 
 TEST_F(OverviewRasterTest, ScrollReuseEqualsAFullRebuild) {
@@ -256,15 +263,16 @@ TEST_F(OverviewRasterTest, ThreadsGiveTheRasterOfOneThread) {
 }
 
 // A world crossed by rivers almost everywhere: every third forward edge of every field, of all
-// width classes, some bridged, so lines overlap and later ones cover earlier ones.
-Map riverWorld(int width, int height) {
-    std::ostringstream edges;
-    edges << '[';
+// width classes, some bridged, so lines overlap and later ones cover earlier ones. A map that
+// does not wrap is stored by axial coordinates and leaves out the edges across its sides. The
+// edges are listed in shuffled order, so that the order of the list is not the order of rows.
+Map riverWorld(int width, int height, bool wraps = true) {
+    std::vector<std::string> list;
     unsigned seed = 5;
     const Hex steps[] = {{1, 0}, {0, 1}, {-1, 1}};
     for (int r = 0; r + 1 < height; ++r) {
         for (int column = 0; column < width; ++column) {
-            const Hex a{column - r / 2, r};
+            const Hex a{wraps ? column - r / 2 : column, r};
             for (const Hex step : steps) {
                 seed = seed * 1103515245u + 12345u;
                 if ((seed >> 16) % 3 != 0) {
@@ -273,14 +281,28 @@ Map riverWorld(int width, int height) {
                 // The neighbour in storage terms, folded back onto the map across the seam.
                 const Hex raw{a.q + step.q, a.r + step.r};
                 const int c = ((raw.q + raw.r / 2) % width + width) % width;
-                edges << (edges.tellp() > 1 ? "," : "") << R"({"a":{"q":)" << a.q << R"(,"r":)" << a.r
-                      << R"(},"b":{"q":)" << c - raw.r / 2 << R"(,"r":)" << raw.r << R"(},"width_class":)"
-                      << 1 + (seed >> 20) % 3 << ((seed >> 24) % 7 == 0 ? R"(,"bridge":true})" : "}");
+                if (!wraps && (raw.q < 0 || raw.q >= width)) {
+                    continue;
+                }
+                std::ostringstream edge;
+                edge << R"({"a":{"q":)" << a.q << R"(,"r":)" << a.r << R"(},"b":{"q":)"
+                     << (wraps ? c - raw.r / 2 : raw.q) << R"(,"r":)" << raw.r << R"(},"width_class":)"
+                     << 1 + (seed >> 20) % 3 << ((seed >> 24) % 7 == 0 ? R"(,"bridge":true})" : "}");
+                list.push_back(edge.str());
             }
         }
     }
+    for (std::size_t i = list.size(); i > 1; --i) {
+        seed = seed * 1103515245u + 12345u;
+        std::swap(list[i - 1], list[(seed >> 8) % i]);
+    }
+    std::ostringstream edges;
+    edges << '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        edges << (i > 0 ? "," : "") << list[i];
+    }
     edges << ']';
-    return letterMap(std::vector<std::string>(height, std::string(width, 'p')), true, edges.str());
+    return letterMap(std::vector<std::string>(height, std::string(width, 'p')), wraps, edges.str());
 }
 
 TEST(RiverRaster, ThreadsDrawWhatOneThreadDraws) {
@@ -304,6 +326,66 @@ TEST(RiverRaster, ThreadsDrawWhatOneThreadDraws) {
             std::vector<std::uint32_t> many(one.size(), 0);
             rasterRivers(map, lo, hi, project, area, many, threads);
             EXPECT_EQ(many, one) << v.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(OverviewRivers, TheTableDrawsWhatTheEdgeOrderDrawsOverACopyOfThePictureBelow) {
+    struct View {
+        const char* name;
+        bool wraps;
+        Camera camera;
+    };
+    // The whole world with copies on both sides, a close view where lines are long, a world
+    // drawn 35 times side by side, the seam, and a map that does not wrap.
+    const View views[] = {{"whole world", true, {-300.5, 85, 1.3, 1, 1}},
+                          {"close", true, {-2000.25, -900.75, 9, 1, 1.2}},
+                          {"many copies", true, {-13.7, 200.3, 0.05, 1, 1}},
+                          {"seam", true, {-300 * sqrt3 * 4 + 450.5, -600.5, 4, 1, 1}},
+                          {"no wrap", false, {100.5, 90.25, 1.1, 1.2, 1}}};
+    const SDL_Rect area{0, 82, 900, 700};
+    const auto w = static_cast<std::size_t>(area.w);
+    const auto h = static_cast<std::size_t>(area.h);
+    // A picture below whose every pixel differs, so that a pixel not copied shows.
+    std::vector<std::uint32_t> below(w * h);
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        below[i] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    }
+    for (const bool wraps : {true, false}) {
+        Map map = riverWorld(300, 200, wraps);
+        OverviewRivers table(map);
+        ASSERT_TRUE(table.describes(map));
+        // Bridges built after the table was made show too.
+        for (std::size_t i = 0; i < map.rivers().size(); i += 97) {
+            const RiverEdge edge = map.rivers()[i];
+            map.setBridge(edge.a, edge.b, !edge.bridge);
+        }
+        for (const View& v : views) {
+            if (v.wraps != wraps) {
+                continue;
+            }
+            const Point lo = v.camera.toWorld({0, double(area.y)});
+            const Point hi = v.camera.toWorld({double(area.w), double(area.y + area.h)});
+            std::vector<std::uint32_t> reference = below;
+            rasterRivers(map, lo, hi, [&](Point p) { return v.camera.toScreen(p); }, area, reference, 1);
+            EXPECT_GT(std::count(reference.begin(), reference.end(), bridgeMarkPixel), 10) << v.name;
+            for (const unsigned threads : {1u, 3u, 8u}) {
+                std::vector<std::uint32_t> drawn = below;
+                table.draw(map, v.camera, lo, hi, area, drawn, threads);
+                EXPECT_EQ(drawn, reference) << v.name << ", " << threads << " threads";
+
+                // Into rows longer than the raster, whose ends stay as they were.
+                const std::size_t stride = w + 7;
+                std::vector<std::uint32_t> rows(stride * h, 0x12345678u);
+                table.draw(map, v.camera, lo, hi, area, below.data(), {rows.data(), stride}, threads);
+                std::size_t wrong = 0;
+                for (std::size_t y = 0; y < h; ++y) {
+                    for (std::size_t x = 0; x < stride; ++x) {
+                        wrong += rows[y * stride + x] != (x < w ? reference[y * w + x] : 0x12345678u);
+                    }
+                }
+                EXPECT_EQ(wrong, 0u) << v.name << ", " << threads << " threads";
+            }
         }
     }
 }
