@@ -1,7 +1,7 @@
 // Cost of the city layer on the bundled world loaded as at start-up, with Vienna selected,
 // drawn by the software renderer into a 1280 x 850 surface at scales 0.1, 0.5, 4 and 18: the
-// placements with their label search, the hover pick (which places the labels once more) and
-// the whole layer with markers and labels.
+// placements with their label search (made afresh every time), and the hover pick and the
+// whole layer with markers and labels, both from the placements the frame keeps.
 
 #include "Client.hpp"
 
@@ -61,6 +61,7 @@ void placements(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state.range(0) / 10.0);
     std::size_t shown = 0;
     for (auto _ : state) {
+        client.cityPlacementKey.reset();
         shown = client.cityPlacements().size();
         benchmark::DoNotOptimize(shown);
     }

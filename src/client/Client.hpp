@@ -288,13 +288,22 @@ public:
     void placeCities();
     // The world position of a city's symbol.
     Point cityWorld(std::size_t index) const;
-    // The cities by the world positions of their symbols, built on first use after placeCities.
-    const PointIndex& cityIndex() const;
+    // The cities of one tier or below, in ascending order, by the world positions of their
+    // symbols: cities[i] is point i of the index.
+    struct TierCities {
+        std::vector<std::size_t> cities;
+        PointIndex index;
+        std::size_t listSize = 0;  // the length of the city list it was built from
+    };
+    // The cities of tier maxTier (0 to 3) or below, built on first use after placeCities.
+    const TierCities& citiesUpToTier(int maxTier) const;
     // The marker size in pixels; 0 below the detail zoom, where cities are small squares.
     int citySymbolSize() const;
     // The cities shown in the map area, each visible world copy once, with collision-free
-    // labels; the selected and the hovered city claim their labels first.
-    std::vector<CityPlacement> cityPlacements() const;
+    // labels; the selected and the hovered city claim their labels first. Kept until the view,
+    // the hovered or selected city, the city list or its visibility changes, so the hover step
+    // and the drawing of a frame place them once.
+    const std::vector<CityPlacement>& cityPlacements() const;
     // The city under a screen point: by label, marker, city field, then nearest marker.
     std::optional<std::size_t> cityAt(Point screen) const;
     // The hover step of the cities: the city under the mouse while it is over the map.
@@ -307,7 +316,21 @@ public:
     void focusCity(std::string name);
 
     CityGraphics cityGraphics;
-    mutable std::optional<PointIndex> cityPositions;
+    static constexpr int cityTiers = 4;
+    mutable std::array<std::optional<TierCities>, cityTiers> tierCities;
+    // What the kept placements were made for.
+    struct CityPlacementKey {
+        CacheKey view;
+        std::optional<std::size_t> hovered;
+        std::optional<std::size_t> selected;
+        bool visible = false;
+        const City* cities = nullptr;
+        std::size_t count = 0;
+
+        friend bool operator==(const CityPlacementKey&, const CityPlacementKey&) = default;
+    };
+    mutable std::optional<CityPlacementKey> cityPlacementKey;
+    mutable std::vector<CityPlacement> placedCities;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
     // What the command line decided about the world data and the start focus.

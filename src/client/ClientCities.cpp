@@ -46,7 +46,8 @@ LabelRect markerSquare(int x, int y, int radius) { return {x - radius, y - radiu
 }  // namespace
 
 void Client::placeCities() {
-    cityPositions.reset();
+    tierCities = {};
+    cityPlacementKey.reset();
     cityAnchors.assign(cities.size(), std::nullopt);
     cityCenters.clear();
     cityShore.clear();
@@ -90,15 +91,22 @@ Point Client::cityWorld(std::size_t index) const {
     return {map.width() * (180 + geography.x) * sqrt3 / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
 }
 
-const PointIndex& Client::cityIndex() const {
-    if (!cityPositions || cityPositions->size() != cities.size()) {
-        std::vector<Point> positions(cities.size());
+const Client::TierCities& Client::citiesUpToTier(int maxTier) const {
+    std::optional<TierCities>& kept = tierCities.at(static_cast<std::size_t>(maxTier));
+    if (!kept || kept->listSize != cities.size()) {
+        TierCities tier;
+        tier.listSize = cities.size();
+        std::vector<Point> positions;
         for (std::size_t i = 0; i < cities.size(); ++i) {
-            positions[i] = cityWorld(i);
+            if (cities[i].tier <= maxTier) {
+                tier.cities.push_back(i);
+                positions.push_back(cityWorld(i));
+            }
         }
-        cityPositions.emplace(positions, map.wraps(), map.period());
+        tier.index = PointIndex(positions, map.wraps(), map.period());
+        kept = std::move(tier);
     }
-    return *cityPositions;
+    return *kept;
 }
 
 int Client::citySymbolSize() const {
@@ -109,8 +117,14 @@ int Client::citySymbolSize() const {
     return static_cast<int>(std::floor(camera.scale * 1.6 * std::min(game.horizontalScale, game.verticalScale)));
 }
 
-std::vector<Client::CityPlacement> Client::cityPlacements() const {
-    std::vector<CityPlacement> placements;
+const std::vector<Client::CityPlacement>& Client::cityPlacements() const {
+    const CityPlacementKey key{currentKey(camera), hoveredCity, selectedCity, citiesVisible, cities.data(), cities.size()};
+    if (cityPlacementKey == key) {
+        return placedCities;
+    }
+    cityPlacementKey = key;
+    std::vector<CityPlacement>& placements = placedCities;
+    placements.clear();
     if (!map.isWorld() || !citiesVisible) {
         return placements;
     }
@@ -133,10 +147,7 @@ std::vector<Client::CityPlacement> Client::cityPlacements() const {
     const double v = s * camera.verticalScale;
     const Point low{(0 - camera.x) / h - 1, (headerHeight - camera.y) / v - 1};
     const Point high{(mapWidth - camera.x) / h + 1, (height - footerHeight - camera.y) / v + 1};
-    cityIndex().near(low, high, [&](std::size_t index) {
-        if (cities[index].tier > maxTier && selectedCity != index) {
-            return;
-        }
+    const auto addCopies = [&](std::size_t index) {
         const Point w = cityWorld(index);
         const double y = w.y * s * camera.verticalScale + camera.y;
         if (y < headerHeight + symbolInset || y > height - footerHeight - symbolInset) {
@@ -152,7 +163,14 @@ std::vector<Client::CityPlacement> Client::cityPlacements() const {
             placements.push_back({index, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                                   labelScale, std::nullopt, symbolSize});
         }
-    });
+    };
+    const TierCities& shown = citiesUpToTier(maxTier);
+    shown.index.near(low, high, [&](std::size_t i) { addCopies(shown.cities[i]); });
+    // The selected city shows at every zoom. Its copies claim their labels first, so where
+    // they enter the list does not matter.
+    if (selectedCity && *selectedCity < cities.size() && cities[*selectedCity].tier > maxTier) {
+        addCopies(*selectedCity);
+    }
 
     const int radius = markerRadius(symbolSize);
     LabelSpace occupied(view);
@@ -189,7 +207,7 @@ std::vector<Client::CityPlacement> Client::cityPlacements() const {
 }
 
 std::optional<std::size_t> Client::cityAt(Point screen) const {
-    const std::vector<CityPlacement> placements = cityPlacements();
+    const std::vector<CityPlacement>& placements = cityPlacements();
     const int px = static_cast<int>(std::floor(screen.x));
     const int py = static_cast<int>(std::floor(screen.y));
     for (const CityPlacement& p : placements) {
@@ -230,7 +248,7 @@ std::optional<std::size_t> Client::cityAt(Point screen) const {
 void Client::hoverCity() { hoveredCity = onMap(mouse) ? cityAt(mouse) : std::nullopt; }
 
 void Client::renderCities(SDL_Renderer* renderer) const {
-    const std::vector<CityPlacement> placements = cityPlacements();
+    const std::vector<CityPlacement>& placements = cityPlacements();
     const auto colorOf = [&](std::size_t index) {
         return selectedCity == index ? gold : cities[index].capital ? capitalColor : ink;
     };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -218,6 +219,51 @@ TEST_F(ClientCities, TheSelectedAndTheHoveredCityAlwaysGetTheirLabelFirst) {
         ASSERT_TRUE(p.label) << p.index;
         EXPECT_EQ(p.scale, 1);
         EXPECT_EQ(p.label->h, 7);
+    }
+}
+
+TEST_F(ClientCities, KeptPlacementsAreMadeAgainWhenTheirViewHoverSelectionOrListChanges) {
+    std::vector<City> cities;
+    for (int i = 0; i < 30; ++i) {
+        cities.push_back(namedCity("Ort " + std::to_string(i), {i % 6 * 0.3, i / 6 * 0.3}, i % 4));
+    }
+    make(cities);
+    view(6.1, {0.6, 0.6});
+    const auto text = [&](const std::vector<Client::CityPlacement>& placements) {
+        std::string all;
+        for (const Client::CityPlacement& p : placements) {
+            all += std::to_string(p.index) + "@" + std::to_string(p.x) + "," + std::to_string(p.y) + "x" +
+                   std::to_string(p.scale);
+            if (p.label) {
+                all += " " + std::to_string(p.label->x) + "," + std::to_string(p.label->y);
+            }
+            all += ";";
+        }
+        return all;
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Client&)> change;
+    };
+    // Each change alters the placements, so a kept list that missed it would show.
+    const Step steps[] = {
+        {"pan", [](Client& c) { c.camera.x += 3; }},
+        {"hover", [](Client& c) { c.hoveredCity = 12; }},
+        {"select a city of a tier not shown", [](Client& c) { c.selectedCity = 7; }},
+        {"hover another", [](Client& c) { c.hoveredCity = 18; }},
+        {"zoom", [](Client& c) { c.zoom(2.5, c.mapCenter()); }},
+        {"narrower window", [](Client& c) { c.width -= 500; }},
+        {"hidden", [](Client& c) { c.citiesVisible = false; }},
+        {"shown", [](Client& c) { c.citiesVisible = true; }},
+        {"shorter list", [](Client& c) { c.cities.erase(c.cities.begin()); }},
+    };
+    for (const Step& step : steps) {
+        const std::string before = text(world->cityPlacements());
+        step.change(*world);
+        const std::string kept = text(world->cityPlacements());
+        world->cityPlacementKey.reset();
+        EXPECT_EQ(kept, text(world->cityPlacements())) << step.name;
+        EXPECT_NE(kept, before) << step.name;
     }
 }
 
