@@ -178,6 +178,14 @@ public:
     // Draws the ribbons of the map area, or of the region of it, through the view's local
     // frame, and returns the pixels it drew on.
     PixelBounds drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
+    // The meshes of the ribbons reaching into the part `area` of the map area, computed in the
+    // view's local frame and put on the screen as the software renderer would cut them when
+    // `whole`.
+    RiverGraphics::Layers riverLayers(const SDL_Rect& area, bool whole) const;
+    // The river layer on the software renderer, drawn on the CPU into riverPixels and kept in a
+    // streaming riverTexture; false, with nothing drawn, on other renderers or when the meshes
+    // would blend.
+    bool renderRiverRaster(SDL_Renderer* renderer) const;
     // The river layer, kept in a window-sized texture until the view or the map changes; a pan
     // by whole pixels moves it and draws only the uncovered strips.
     void renderRivers(SDL_Renderer* renderer) const;
@@ -203,6 +211,7 @@ public:
     mutable std::size_t riverIndexCount = 0;
     mutable Texture riverSpare;  // the other half of the river layer's shift
     mutable PixelBounds riverBounds;
+    mutable std::vector<std::uint32_t> riverPixels;  // the map area's river layer on the CPU
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }

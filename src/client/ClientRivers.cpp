@@ -4,6 +4,8 @@
 #include "Font.hpp"
 #include "LayerCache.hpp"
 #include "PanelText.hpp"
+#include "PixelPicture.hpp"
+#include "SolidRaster.hpp"
 
 namespace zalvek {
 
@@ -17,6 +19,28 @@ constexpr double bridgePickScale = 7;
 constexpr double riverMargin = 6;
 
 constexpr SDL_Color newBridgeColor{170, 231, 170, 255};
+
+// What the river layer holds where no ribbon lies, as a cleared layer texture does.
+constexpr std::uint32_t transparentPixel = 0;
+
+// A streaming texture for the river layer drawn on the CPU, blended over the map as the layer
+// texture is.
+Texture riverStreamingTexture(SDL_Renderer* renderer, int w, int h) {
+    Texture texture = opaqueStreamingTexture(renderer, w, h);
+    sdlCheck(SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND));
+    return texture;
+}
+
+// Whether the river texture is the CPU path's: streaming, and of the given size when one is given.
+bool streamingTexture(const Texture& texture, std::optional<SDL_Point> size = std::nullopt) {
+    if (!texture) {
+        return false;
+    }
+    int access = 0;
+    SDL_Point actual{};
+    sdlCheck(SDL_QueryTexture(texture.get(), nullptr, &access, &actual.x, &actual.y));
+    return access == SDL_TEXTUREACCESS_STREAMING && (!size || (actual.x == size->x && actual.y == size->y));
+}
 
 // How far from the mouse, in pixels, a hit test at this physical scale can find something: the
 // loose pick tolerance of a wide river, or a bridge's half length and half width with their
@@ -123,8 +147,7 @@ const RiverGraphics& Client::riversAroundMouse() const {
     return *mouseRivers;
 }
 
-PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region) const {
-    const SDL_Rect area = region != nullptr ? *region : viewport();
+RiverGraphics::Layers Client::riverLayers(const SDL_Rect& area, bool whole) const {
     const Camera view = gameCamera();
     const PixelFrame frame = pixelFrame(view);
     const Point lo = view.toWorld({static_cast<double>(area.x), static_cast<double>(area.y)});
@@ -133,15 +156,70 @@ PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* regio
     const RiverGraphics::Region local{
         {static_cast<double>(area.x - frame.origin.dx), static_cast<double>(area.y - frame.origin.dy)},
         {static_cast<double>(area.x + area.w - frame.origin.dx), static_cast<double>(area.y + area.h - frame.origin.dy)}};
-    riversNear(frame.local, lo, hi)
-        .draw(renderer, physicalRiverScale(), {frame.origin, softwareRenderer(renderer)}, &local);
+    return riversNear(frame.local, lo, hi).layers(physicalRiverScale(), {frame.origin, whole}, &local);
+}
+
+PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region) const {
+    const SDL_Rect area = region != nullptr ? *region : viewport();
+    riverLayers(area, softwareRenderer(renderer)).draw(renderer);
     PixelBounds drawn;
     drawn.add(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1);
     return drawn;
 }
 
+// The ribbons are drawn as the software renderer would draw the meshes into the layer
+// texture, but on several threads; a pan by whole pixels of the view's local frame moves the
+// kept pixels and draws only the uncovered strips, as the texture path does.
+bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &blend));
+    if (!softwareRenderer(renderer) || !solidBlendMode(blend)) {
+        if (streamingTexture(riverTexture)) {
+            riverTexture.reset();  // the texture path makes a render target of its own
+        }
+        return false;
+    }
+    const SDL_Rect area = viewport();
+    const CacheKey key = currentKey(camera);
+    const bool sized = streamingTexture(riverTexture, SDL_Point{area.w, area.h}) &&
+                       riverPixels.size() == static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    if (sized && riverKey == key) {
+        sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), nullptr, &area));
+        return true;
+    }
+    const std::optional<PixelPan> pan = sized ? framePan(riverKey, key, area) : std::nullopt;
+    const std::vector<SDL_Rect> regions = pan ? uncoveredStrips(area, *pan) : std::vector<SDL_Rect>{area};
+    if (!sized) {
+        riverTexture.reset();
+        riverTexture = riverStreamingTexture(renderer, area.w, area.h);
+        riverPixels.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), transparentPixel);
+    }
+    if (pan) {
+        shiftPixels(riverPixels, area.w, area.h, *pan);
+    }
+    for (const SDL_Rect& region : regions) {
+        const RiverGraphics::Layers layers = riverLayers(region, true);
+        std::vector<SolidBatch> batches;
+        for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
+            batches.push_back({&mesh->vertices, &mesh->indices});
+        }
+        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, {area.x, area.y}, region, transparentPixel)) {
+            riverTexture.reset();  // the texture path makes a render target of its own
+            riverKey = {};
+            return false;
+        }
+    }
+    sdlCheck(SDL_UpdateTexture(riverTexture.get(), nullptr, riverPixels.data(), area.w * 4));
+    riverKey = key;
+    sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), nullptr, &area));
+    return true;
+}
+
 void Client::renderRivers(SDL_Renderer* renderer) const {
     if (map.isWorld() && camera.scale < riverLayerScale) {
+        return;
+    }
+    if (renderRiverRaster(renderer)) {
         return;
     }
     renderPannedLayer(renderer, riverTexture, riverSpare, riverKey, riverBounds, currentKey(camera), viewport(),

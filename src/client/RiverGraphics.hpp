@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -123,11 +124,12 @@ public:
         Mesh light;
         Mesh bridges;
 
+        std::array<const Mesh*, 4> inOrder() const { return {&bank, &water, &light, &bridges}; }
+
         void draw(SDL_Renderer* renderer) const {
-            bank.draw(renderer);
-            water.draw(renderer);
-            light.draw(renderer);
-            bridges.draw(renderer);
+            for (const Mesh* mesh : inOrder()) {
+                mesh->draw(renderer);
+            }
         }
     };
 

@@ -15,15 +15,14 @@
 // same corners, edge tests and top-left rule as the textured raster (TriangleRaster.hpp), the
 // renderer's upright rectangle pairs filled as it fills rectangles, and the colour written as
 // it is. That is exact where the renderer writes the colour too: for any colour with blending
-// off and for opaque colours with alpha blending. Rows are split over threads.
+// off and for opaque colours with alpha blending. Bands of rows are drawn on threads, each band
+// walking the batches itself and setting up only the triangles that reach into it.
 namespace zalvek {
 
-// One piece of a batch as the renderer fills it: a triangle, or an upright rectangle (then only
-// the triangle's bounds count), in one ARGB colour.
-struct SolidPiece {
-    RasterTriangle shape;
-    bool rectangle = false;
-    std::uint32_t colour = 0;
+// An untextured batch as it would go to SDL_RenderGeometry.
+struct SolidBatch {
+    const std::vector<SDL_Vertex>* vertices;
+    const std::vector<int>* indices;
 };
 
 namespace solidRaster {
@@ -46,88 +45,161 @@ inline std::optional<SDL_Rect> filledRectangle(const RectanglePair& pair) {
                     std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
 }
 
+// Where pixels go: `pixels` holds `stride` per row and its pixel (0, 0) lies at window point
+// `origin`; drawing keeps to the columns of `clip` and the rows top .. bottom - 1.
+struct Band {
+    std::uint32_t* pixels;
+    int stride;
+    SDL_Point origin;
+    int left;
+    int right;  // one past
+    int top;
+    int bottom;  // one past
+
+    void fill(int y, int first, int last, std::uint32_t colour) const {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
+        std::fill(row + first, row + last, colour);
+    }
+};
+
+inline void fillRectangle(const Band& band, const SDL_Rect& r, std::uint32_t colour) {
+    const int x0 = std::max(r.x, band.left);
+    const int x1 = std::min(r.x + r.w, band.right);
+    if (x0 >= x1) {
+        return;
+    }
+    for (int y = std::max(r.y, band.top); y < std::min(r.y + r.h, band.bottom); ++y) {
+        band.fill(y, x0, x1, colour);
+    }
+}
+
+// Rows of a triangle up to this many take a division per edge each; taller ones step.
+inline constexpr int dividedRows = 2;
+
+inline void fillTriangle(const Band& band, const RasterTriangle& t, std::uint32_t colour) {
+    const int x0 = std::max(t.bounds.x, band.left);
+    const int x1 = std::min(t.bounds.x + t.bounds.w, band.right);
+    const int y0 = std::max(t.bounds.y, band.top);
+    const int y1 = std::min(t.bounds.y + t.bounds.h, band.bottom);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const auto draw = [&](int y, RowSpan span) {
+        if (span.first < span.last) {
+            band.fill(y, span.first, span.last, colour);
+        }
+    };
+    if (y1 - y0 <= dividedRows) {
+        for (int y = y0; y < y1; ++y) {
+            draw(y, triangleRowSpan(t, x0, x1, y));
+        }
+        return;
+    }
+    TriangleRowSpans spans(t, x0, x1, y0);
+    for (int y = y0; y < y1; ++y) {
+        draw(y, spans.next());
+    }
+}
+
+// Whether the whole pixels of the three corners, as the renderer cuts them, leave the band
+// untouched: the triangle's pixel centres lie in the rows and columns between the smallest and
+// the largest.
+inline bool missesBand(const Band& band, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const int ya = static_cast<int>(a.position.y);
+    const int yb = static_cast<int>(b.position.y);
+    const int yc = static_cast<int>(c.position.y);
+    if (std::max({ya, yb, yc}) <= band.top || std::min({ya, yb, yc}) >= band.bottom) {
+        return true;
+    }
+    const int xa = static_cast<int>(a.position.x);
+    const int xb = static_cast<int>(b.position.x);
+    const int xc = static_cast<int>(c.position.x);
+    return std::max({xa, xb, xc}) <= band.left || std::min({xa, xb, xc}) >= band.right;
+}
+
+// Draws the batches' pieces, in order, into the band; false on the first piece the renderer
+// would blend or shade (see rasterSolid).
+inline bool rasterSolidBand(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, const Band& band) {
+    bool solid = true;
+    for (const SolidBatch& batch : batches) {
+        const std::vector<SDL_Vertex>& vertices = *batch.vertices;
+        const std::vector<int>& indices = *batch.indices;
+        walkRendererPieces(vertices, indices, [&](const RendererPiece& piece) {
+            if (!solid) {
+                return;
+            }
+            const SDL_Vertex& v0 = vertices[static_cast<std::size_t>(indices[piece.triangle])];
+            const SDL_Color colour = v0.color;
+            const bool opaque = colour.a == SDL_ALPHA_OPAQUE;
+            if (piece.rectangle.taken) {
+                solid = opaque;
+                if (const std::optional<SDL_Rect> rect = filledRectangle(piece.rectangle); rect && opaque) {
+                    fillRectangle(band, *rect, argb(colour));
+                }
+                return;
+            }
+            const SDL_Vertex& v1 = vertices[static_cast<std::size_t>(indices[piece.triangle + 1])];
+            const SDL_Vertex& v2 = vertices[static_cast<std::size_t>(indices[piece.triangle + 2])];
+            if (!sameColour(colour, v1.color) || !sameColour(colour, v2.color) ||
+                (!opaque && blend != SDL_BLENDMODE_NONE)) {
+                solid = false;
+                return;
+            }
+            if (missesBand(band, v0, v1, v2)) {
+                return;
+            }
+            if (const std::optional<RasterTriangle> t = rasterTriangle(v0, v1, v2, 1, 1)) {
+                fillTriangle(band, *t, argb(colour));
+            }
+        });
+    }
+    return solid;
+}
+
 }  // namespace solidRaster
 
-// The batch's pieces in the renderer's order, appended to `pieces`, as it draws them with the
-// draw blend mode `blend`. False, with `pieces` as it may have been partly extended, when it
-// would blend or shade a piece: any blend mode but none or alpha blending, a translucent colour
-// under blending (rectangles always blend), or a triangle whose corners differ in colour.
-inline bool appendSolidPieces(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
-                              SDL_BlendMode blend, std::vector<SolidPiece>& pieces) {
-    using namespace solidRaster;
-    if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) {
-        return false;
-    }
-    for (const RendererPiece& piece : rendererPieces(vertices, indices)) {
-        const SDL_Vertex& v0 = vertices[static_cast<std::size_t>(indices[piece.triangle])];
-        const SDL_Vertex& v1 = vertices[static_cast<std::size_t>(indices[piece.triangle + 1])];
-        const SDL_Vertex& v2 = vertices[static_cast<std::size_t>(indices[piece.triangle + 2])];
-        const bool opaque = v0.color.a == SDL_ALPHA_OPAQUE;
-        if (piece.rectangle.taken) {
-            if (!opaque) {
-                return false;
-            }
-            if (const std::optional<SDL_Rect> rect = filledRectangle(piece.rectangle)) {
-                SolidPiece filled{};
-                filled.shape.bounds = *rect;
-                filled.rectangle = true;
-                filled.colour = argb(v0.color);
-                pieces.push_back(filled);
-            }
-            continue;
-        }
-        if (!sameColour(v0.color, v1.color) || !sameColour(v0.color, v2.color) ||
-            (!opaque && blend != SDL_BLENDMODE_NONE)) {
-            return false;
-        }
-        if (const std::optional<RasterTriangle> shape = rasterTriangle(v0, v1, v2, 1, 1)) {
-            pieces.push_back({*shape, false, argb(v0.color)});
-        }
-    }
-    return true;
-}
-
-// Draws the rows `top` .. `bottom` - 1 and columns of `clip` of the pieces, in order, into
-// `pixels`, whose pixel (0, 0) lies at window point (origin.x, origin.y) and which holds
-// `stride` pixels per row.
-inline void rasterSolidRows(const std::vector<SolidPiece>& pieces, std::uint32_t* pixels, int stride,
-                            SDL_Point origin, const SDL_Rect& clip, int top, int bottom) {
-    for (const SolidPiece& piece : pieces) {
-        const SDL_Rect& b = piece.shape.bounds;
-        const int x0 = std::max(b.x, clip.x);
-        const int x1 = std::min(b.x + b.w, clip.x + clip.w);
-        const int y0 = std::max(b.y, top);
-        const int y1 = std::min(b.y + b.h, bottom);
-        if (x0 >= x1 || y0 >= y1) {
-            continue;
-        }
-        for (int y = y0; y < y1; ++y) {
-            const RowSpan span = piece.rectangle ? RowSpan{x0, x1} : triangleRowSpan(piece.shape, x0, x1, y);
-            if (span.first < span.last) {
-                std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
-                std::fill(row + span.first, row + span.last, piece.colour);
-            }
-        }
-    }
-}
+// Whether the raster can draw under the draw blend mode: none, or alpha blending.
+inline bool solidBlendMode(SDL_BlendMode blend) { return blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND; }
 
 // Below this many pixels of clip per thread, drawing is not worth splitting further.
 inline constexpr std::size_t solidPixelsPerThread = 65536;
 
-// Draws the pieces, in order, into the part `clip` of `pixels` (see rasterSolidRows), bands of
-// rows on `threads` threads at once; every pixel ends as with one thread, since each band takes
-// the pieces in the same order.
-inline void rasterSolid(const std::vector<SolidPiece>& pieces, std::uint32_t* pixels, int stride, SDL_Point origin,
-                        const SDL_Rect& clip, unsigned threads = workerCount()) {
-    if (clip.w <= 0 || clip.h <= 0 || pieces.empty()) {
-        return;
+// Draws the batches, in order, into the part `clip` of `pixels`, which holds `stride` pixels per
+// row and whose pixel (0, 0) lies at window point `origin`, as the renderer draws them with the
+// draw blend mode `blend`. Bands of rows are drawn on `threads` threads at once, each first
+// filled with `fill` when one is given; every pixel ends as with one thread, since each band
+// takes the pieces in the same order. False, with the clip partly drawn, when the renderer
+// would blend or shade a piece: any blend mode but none or alpha blending, a translucent colour
+// under blending (rectangles always blend), or a triangle whose corners differ in colour.
+inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels, int stride,
+                        SDL_Point origin, const SDL_Rect& clip, std::optional<std::uint32_t> fill = std::nullopt,
+                        unsigned threads = workerCount()) {
+    if (!solidBlendMode(blend)) {
+        return false;
+    }
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true;
     }
     const std::size_t area = static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h);
-    runParts(threadsFor(area, solidPixelsPerThread, threads), [&](unsigned part, unsigned parts) {
-        const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, parts);
-        rasterSolidRows(pieces, pixels, stride, origin, clip, clip.y + static_cast<int>(rows.first),
-                        clip.y + static_cast<int>(rows.last));
+    const unsigned parts = threadsFor(area, solidPixelsPerThread, threads);
+    std::vector<char> solid(parts, 0);
+    runParts(parts, [&](unsigned part, unsigned count) {
+        const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, count);
+        const solidRaster::Band band{pixels,
+                                     stride,
+                                     origin,
+                                     clip.x,
+                                     clip.x + clip.w,
+                                     clip.y + static_cast<int>(rows.first),
+                                     clip.y + static_cast<int>(rows.last)};
+        if (fill) {
+            for (int y = band.top; y < band.bottom; ++y) {
+                band.fill(y, band.left, band.right, *fill);
+            }
+        }
+        solid[part] = solidRaster::rasterSolidBand(batches, blend, band) ? 1 : 0;
     });
+    return std::find(solid.begin(), solid.end(), 0) == solid.end();
 }
 
 }  // namespace zalvek

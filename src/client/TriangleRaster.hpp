@@ -411,10 +411,9 @@ struct RendererPiece {
     RectanglePair rectangle;
 };
 
-inline std::vector<RendererPiece> rendererPieces(const std::vector<SDL_Vertex>& vertices,
-                                                 const std::vector<int>& indices) {
-    std::vector<RendererPiece> pieces;
-    pieces.reserve(indices.size() / 3);
+// Calls visit(piece) for the batch's pieces in the renderer's order.
+template <typename Visit>
+void walkRendererPieces(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Visit&& visit) {
     std::optional<std::size_t> before;
     const auto triangle = [&](std::size_t t) { return std::array<int, 3>{indices[t], indices[t + 1], indices[t + 2]}; };
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -424,33 +423,36 @@ inline std::vector<RendererPiece> rendererPieces(const std::vector<SDL_Vertex>& 
         }
         const RectanglePair pair = rectanglePair(vertices, triangle(*before), triangle(t));
         if (pair.taken) {
-            pieces.push_back({t, pair});
+            visit(RendererPiece{t, pair});
             before.reset();
             continue;
         }
-        pieces.push_back({*before, {}});
+        visit(RendererPiece{*before, {}});
         before = t;
     }
     if (before) {
-        pieces.push_back({*before, {}});
+        visit(RendererPiece{*before, {}});
     }
-    return pieces;
 }
 
 // The triangles (as positions in `indices`) that the software renderer draws as triangles, in
-// order (see rendererPieces). Nothing when one of its rectangles has an area, which this raster
+// order (see walkRendererPieces). Nothing when one of its rectangles has an area, which this raster
 // does not draw; a rectangle without area draws nothing, so its two triangles are simply left out.
 inline std::optional<std::vector<std::size_t>> rendererTriangles(const std::vector<SDL_Vertex>& vertices,
                                                                  const std::vector<int>& indices) {
     std::vector<std::size_t> drawn;
     drawn.reserve(indices.size() / 3);
-    for (const RendererPiece& piece : rendererPieces(vertices, indices)) {
+    bool refused = false;
+    walkRendererPieces(vertices, indices, [&](const RendererPiece& piece) {
         if (!piece.rectangle.taken) {
             drawn.push_back(piece.triangle);
         } else if (piece.rectangle.bottomRight.x - piece.rectangle.topLeft.x != 0 &&
                    piece.rectangle.bottomRight.y - piece.rectangle.topLeft.y != 0) {
-            return std::nullopt;
+            refused = true;
         }
+    });
+    if (refused) {
+        return std::nullopt;
     }
     return drawn;
 }

@@ -2,8 +2,10 @@
 #include "ClientFixtures.hpp"
 #include "Font.hpp"
 #include "PanChecks.hpp"
+#include "PixelNoise.hpp"
 #include "RiverFixtures.hpp"
 #include "RiverGeometry.hpp"
+#include "SolidRaster.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -265,6 +267,74 @@ TEST(RiverLayer, APanKeepsThePictureAndDrawsOnlyTheUncoveredStrips) {
     }
     EXPECT_EQ(kept, static_cast<std::size_t>((area.w - 6) * (area.h - 2)));
     EXPECT_EQ(lit, 0u);
+}
+
+SDL_TextureAccess textureAccess(const Texture& texture) {
+    int access = -1;
+    EXPECT_EQ(SDL_QueryTexture(texture.get(), nullptr, &access, nullptr, nullptr), 0) << SDL_GetError();
+    return static_cast<SDL_TextureAccess>(access);
+}
+
+// On the software renderer the layer is drawn on the CPU; it must show what the renderer
+// draws of the same meshes, on one thread as on several.
+TEST(RiverLayer, CpuRasterDrawsWhatTheRendererDrawsOfTheMeshes) {
+    const Map world = testing::riverNetwork(60, 40, 3, 5);
+    Client client(world, {});
+    Canvas shown(1280, 850);
+    Canvas reference(1280, 850);
+    const SDL_Rect area = client.viewport();
+    struct View {
+        double scale;
+        double dx;
+        double dy;
+    };
+    // Thinned ribbons far out, world copies side by side, wide ribbons with decks; whole and
+    // fractional camera positions.
+    for (const View& v : {View{2.3, 0, 0}, View{4.0, 0.37, -0.61}, View{9.0, 131, 57.25}, View{23.7, -0.5, 0.5},
+                          View{61.0, 3, -2}}) {
+        SCOPED_TRACE(v.scale);
+        client.centerOn(hexToWorld({20, 20}), v.scale);
+        client.camera.x += v.dx;
+        client.camera.y += v.dy;
+        const std::vector<std::uint32_t> raster = riverLayer(client, shown);
+        EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING) << "drawn on the CPU";
+        reference.clear();
+        SDL_RenderSetClipRect(reference.renderer(), &area);
+        const RiverGraphics::Layers layers = client.riverLayers(area, true);
+        layers.draw(reference.renderer());
+        const std::vector<std::uint32_t> truth = reference.pixels(area);
+        EXPECT_GT(std::count(truth.begin(), truth.end(), rgb(RiverGraphics::waterColor)), 1000);
+        EXPECT_EQ(testing::differingPixels(raster, truth), 0u);
+
+        std::vector<SolidBatch> batches;
+        for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
+            batches.push_back({&mesh->vertices, &mesh->indices});
+        }
+        const auto draw = [&](unsigned threads) {
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h, 1);
+            EXPECT_TRUE(rasterSolid(batches, SDL_BLENDMODE_NONE, pixels.data(), area.w, {area.x, area.y}, area, 0,
+                                    threads));
+            return pixels;
+        };
+        EXPECT_EQ(draw(1), draw(5)) << "threads draw what one thread draws";
+    }
+}
+
+// A draw blend mode the CPU raster cannot match sends the layer back to its render target.
+TEST(RiverLayer, BlendingTheCpuCannotMatchFallsBackToTheTexturePath) {
+    Client client(testing::riverNetwork(60, 40, 3, 5), {});
+    Canvas canvas(1280, 850);
+    client.centerOn(hexToWorld({20, 20}), 6);
+    riverLayer(client, canvas);
+    ASSERT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING);
+    client.camera.x += 0.5;
+    SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_ADD);
+    riverLayer(client, canvas);
+    EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_TARGET);
+    SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
+    client.camera.x += 0.5;
+    riverLayer(client, canvas);
+    EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING);
 }
 
 // The hit tests of the hover use the ribbons around the mouse only.

@@ -105,17 +105,20 @@ std::vector<std::uint32_t> rendererPicture(const Batch& batch, SDL_BlendMode ble
     return pixels;
 }
 
-std::vector<SolidPiece> pieces(const Batch& batch, SDL_BlendMode blend) {
-    std::vector<SolidPiece> result;
-    EXPECT_TRUE(appendSolidPieces(batch.vertices, batch.indices, blend, result)) << "the batch is solid";
-    return result;
-}
-
 std::vector<std::uint32_t> rasterPicture(const Batch& batch, SDL_BlendMode blend, const SDL_Rect& clip,
                                          unsigned threads) {
     std::vector<std::uint32_t> pixels = noiseBackground();
-    rasterSolid(pieces(batch, blend), pixels.data(), canvasWidth, {0, 0}, clip, threads);
+    EXPECT_TRUE(rasterSolid({{&batch.vertices, &batch.indices}}, blend, pixels.data(), canvasWidth, {0, 0}, clip,
+                            std::nullopt, threads))
+        << "the batch is solid";
     return pixels;
+}
+
+// How many rectangle pairs the renderer fills of the batch.
+long rectangles(const Batch& batch) {
+    long count = 0;
+    walkRendererPieces(batch.vertices, batch.indices, [&](const RendererPiece& p) { count += p.rectangle.taken; });
+    return count;
 }
 
 TEST(SolidRaster, DrawsWhatTheSoftwareRendererDraws) {
@@ -132,11 +135,9 @@ TEST(SolidRaster, DrawsWhatTheSoftwareRendererDraws) {
         {"opaque, blending, a one-pixel strip", 255, SDL_BLENDMODE_BLEND, {40, 0, 1, canvasHeight}},
     };
     for (const Case& c : cases) {
-        const bool rectangles = c.alpha == SDL_ALPHA_OPAQUE;  // translucent rectangles blend
-        const Batch batch = mixedBatch(c.alpha, rectangles);
-        const std::vector<SolidPiece> all = pieces(batch, c.blend);
-        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const SolidPiece& p) { return p.rectangle; }) > 3, rectangles)
-            << c.name << ": the batch fills rectangles";
+        const bool withRectangles = c.alpha == SDL_ALPHA_OPAQUE;  // translucent rectangles blend
+        const Batch batch = mixedBatch(c.alpha, withRectangles);
+        EXPECT_EQ(rectangles(batch) > 3, withRectangles) << c.name << ": the batch fills rectangles";
         const std::vector<std::uint32_t> truth = rendererPicture(batch, c.blend, c.clip);
         ASSERT_GT(differingPixels(truth, noiseBackground()), c.clip.w == 1 ? 20u : 2000u) << c.name << ": the batch draws";
         EXPECT_EQ(differingPixels(rasterPicture(batch, c.blend, c.clip, 1), truth), 0u) << c.name;
@@ -147,25 +148,22 @@ TEST(SolidRaster, RectanglesAreCutToWholePixelsAsTheRendererFillsThem) {
     struct Case {
         const char* name;
         SDL_FRect rect;
-        bool fills;
     };
     const Case cases[] = {
-        {"whole pixels", {10, 10, 10, 10}, true},
-        {"fractional corners", {10.5f, 10.7f, 9.7f, 10.2f}, true},
-        {"less than a pixel wide", {10.9f, 10, 0.3f, 10}, true},
-        {"less than a pixel high, across the left edge", {-0.5f, 10, 30, 0.9f}, true},
-        {"left of the canvas", {-3.5f, 10, 3.1f, 10}, true},
-        {"across the bottom right corner", {150.5f, 111.2f, 20, 20}, true},
-        {"no width", {10, 10, 0, 10}, false},
-        {"no height", {10, 10, 10, 0}, false},
+        {"whole pixels", {10, 10, 10, 10}},
+        {"fractional corners", {10.5f, 10.7f, 9.7f, 10.2f}},
+        {"less than a pixel wide", {10.9f, 10, 0.3f, 10}},
+        {"less than a pixel high, across the left edge", {-0.5f, 10, 30, 0.9f}},
+        {"left of the canvas", {-3.5f, 10, 3.1f, 10}},
+        {"across the bottom right corner", {150.5f, 111.2f, 20, 20}},
+        {"no width", {10, 10, 0, 10}},
+        {"no height", {10, 10, 10, 0}},
     };
     for (const Case& c : cases) {
         const SDL_FRect& r = c.rect;
         Batch batch;
         batch.add({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, {200, 100, 50, 255});
-        const std::vector<SolidPiece> all = pieces(batch, SDL_BLENDMODE_NONE);
-        EXPECT_EQ(all.size(), c.fills ? 1u : 0u) << c.name;
-        EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const SolidPiece& p) { return p.rectangle; })) << c.name;
+        EXPECT_EQ(rectangles(batch), 1) << c.name;
         EXPECT_EQ(differingPixels(rasterPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas, 1),
                             rendererPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas)),
                   0u)
@@ -199,8 +197,11 @@ TEST(SolidRaster, RefusesBatchesTheRendererWouldBlendOrShade) {
     shaded.vertices[1].color = {9, 9, 10, 255};
     cases.push_back({"corners of different colours", shaded, SDL_BLENDMODE_NONE, false});
     for (const Case& c : cases) {
-        std::vector<SolidPiece> all;
-        EXPECT_EQ(appendSolidPieces(c.batch.vertices, c.batch.indices, c.blend, all), c.solid) << c.name;
+        std::vector<std::uint32_t> pixels = noiseBackground();
+        EXPECT_EQ(rasterSolid({{&c.batch.vertices, &c.batch.indices}}, c.blend, pixels.data(), canvasWidth, {0, 0},
+                              wholeCanvas),
+                  c.solid)
+            << c.name;
         if (c.solid) {
             EXPECT_EQ(differingPixels(rasterPicture(c.batch, c.blend, wholeCanvas, 1),
                                 rendererPicture(c.batch, c.blend, wholeCanvas)),
@@ -210,16 +211,44 @@ TEST(SolidRaster, RefusesBatchesTheRendererWouldBlendOrShade) {
     }
 }
 
+// Polygons and rectangles, then strips in their natural order, where every triangle shares an
+// edge with the one before and upright quads stand among slanted ones; `copies` times.
+Batch joinedBatch(int copies) {
+    Batch batch;
+    for (int copy = 0; copy < copies; ++copy) {
+        const Batch part = mixedBatch(255, true);
+        const int base = static_cast<int>(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), part.vertices.begin(), part.vertices.end());
+        for (const int k : part.indices) {
+            batch.indices.push_back(base + k);
+        }
+        const int strip = static_cast<int>(batch.vertices.size());
+        for (int i = 0; i < 60; ++i) {
+            const float x = static_cast<float>(i * 2 + copy % 3);
+            const float lift = i % 4 == 0 ? 0.0f : 0.5f;
+            batch.vertices.push_back({{x, 20 + lift}, {10, 20, 30, 255}, {0, 0}});
+            batch.vertices.push_back({{x, 40}, {10, 20, 30, 255}, {0, 0}});
+            if (i > 0) {
+                const int l = strip + 2 * i;
+                batch.indices.insert(batch.indices.end(), {l - 2, l - 1, l, l - 1, l + 1, l});
+            }
+        }
+    }
+    return batch;
+}
+
+// Bands on threads each walk the batch and set up the triangles reaching into them; rectangle
+// pairs and tall and flat triangles cross the bands' edges.
 TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
-    const Batch batch = mixedBatch(255, true);
+    const Batch batch = joinedBatch(3);
     const std::vector<std::uint32_t> one = rasterPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas, 1);
     for (const unsigned threads : {2u, 3u, 8u}) {
-        const std::vector<SolidPiece> all = pieces(batch, SDL_BLENDMODE_NONE);
         std::vector<std::uint32_t> pixels = noiseBackground();
         runParts(threads, [&](unsigned part, unsigned parts) {
             const RowBlock rows = rowBlock(canvasHeight, part, parts);
-            rasterSolidRows(all, pixels.data(), canvasWidth, {0, 0}, wholeCanvas, static_cast<int>(rows.first),
-                            static_cast<int>(rows.last));
+            const solidRaster::Band band{pixels.data(), canvasWidth, {0, 0}, 0, canvasWidth,
+                                         static_cast<int>(rows.first), static_cast<int>(rows.last)};
+            EXPECT_TRUE(solidRaster::rasterSolidBand({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, band));
         });
         EXPECT_EQ(pixels, one) << threads << " bands";
     }
