@@ -1,7 +1,8 @@
 // Cost of the country border layer on the bundled world, drawn by the software renderer into a
 // 1280 x 850 surface: Austria and Russia selected, the view on the first point of the
 // country's longest border line at scales 0.1, 4 and 18, panned by (8, 3) pixels and back in
-// turn (the texture moves and only the uncovered strips are drawn) or standing still (the cached
+// turn (the texture moves and only the uncovered strips are drawn), zoomed in and out by 1.15
+// in turn around the map's centre (the layer is drawn anew) or standing still (the cached
 // texture is copied).
 // Counters: border draw calls per frame and the vertices of the last mesh.
 
@@ -42,7 +43,9 @@ World& world() {
     return instance;
 }
 
-void border(benchmark::State& state, const char* code, bool panning) {
+enum class Motion { Idle, Pan, Zoom };
+
+void border(benchmark::State& state, const char* code, Motion motion) {
     zalvek::Client& client = world().client;
     SDL_Renderer* renderer = world().renderer.get();
     client.focusCountry(code);
@@ -53,11 +56,14 @@ void border(benchmark::State& state, const char* code, bool panning) {
     double draws = 0;
     int frame = 0;
     for (auto _ : state) {
-        if (panning) {
-            // Back and forth, so the view stays on the border.
-            const double sign = frame++ % 2 == 0 ? 1 : -1;
+        // Back and forth, so the view stays on the border.
+        const bool forth = frame++ % 2 == 0;
+        if (motion == Motion::Pan) {
+            const double sign = forth ? 1 : -1;
             client.camera.x += 8 * sign;
             client.camera.y += 3 * sign;
+        } else if (motion == Motion::Zoom) {
+            client.zoom(forth ? 1.15 : 1 / 1.15, client.mapCenter());
         }
         client.renderCountry(renderer);
         draws += static_cast<double>(client.borderDrawCalls);
@@ -66,14 +72,18 @@ void border(benchmark::State& state, const char* code, bool panning) {
     state.counters["vertices"] = static_cast<double>(client.countryVertices.size());
 }
 
-void austriaPan(benchmark::State& state) { border(state, "AUT", true); }
-void russiaPan(benchmark::State& state) { border(state, "RUS", true); }
-void austriaIdle(benchmark::State& state) { border(state, "AUT", false); }
-void russiaIdle(benchmark::State& state) { border(state, "RUS", false); }
+void austriaPan(benchmark::State& state) { border(state, "AUT", Motion::Pan); }
+void russiaPan(benchmark::State& state) { border(state, "RUS", Motion::Pan); }
+void austriaZoom(benchmark::State& state) { border(state, "AUT", Motion::Zoom); }
+void russiaZoom(benchmark::State& state) { border(state, "RUS", Motion::Zoom); }
+void austriaIdle(benchmark::State& state) { border(state, "AUT", Motion::Idle); }
+void russiaIdle(benchmark::State& state) { border(state, "RUS", Motion::Idle); }
 
 // Scales in tenths: 0.1, 4 and 18.
 BENCHMARK(austriaPan)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(russiaPan)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(austriaZoom)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(russiaZoom)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(austriaIdle)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(russiaIdle)->Arg(1)->Arg(40)->Arg(180)->Unit(benchmark::kMillisecond);
 

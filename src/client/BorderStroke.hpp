@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -18,54 +19,87 @@ namespace zalvek {
 inline constexpr double borderDashLength = 8;
 inline constexpr double borderDashPeriod = 14;
 
-// Appends a stroke of half-width w from a to b in one colour to a triangle mesh: a capsule when
-// both ends are round, else a band with a half-disc at each capped end. Every piece is a fan
-// around the segment's midpoint; `placement` puts its points on the screen.
-inline void appendStroke(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, Point a, Point b,
-                         double w, SDL_Color color, bool capStart, bool capEnd,
-                         const VertexPlacement& placement = {}) {
+// The outline of a stroke from a to b, apart from its half-width: a capsule when both ends are
+// round, else a band with a half-disc at each capped end. Each outline point lies at one end of
+// the segment plus the half-width times a unit direction; the directions cost the trigonometry,
+// so strokes of one segment in several widths share them.
+struct StrokeOutline {
+    struct Corner {
+        bool atEnd;  // at b, else at a
+        Point direction;
+    };
+    Point a;
+    Point b;
+    std::array<Corner, 16> corners;
+    int count = 0;
+};
+
+inline StrokeOutline strokeOutline(Point a, Point b, bool capStart, bool capEnd) {
     constexpr double pi = std::numbers::pi;
     const double angle = std::atan2(b.y - a.y, b.x - a.x);
-    const int centre = static_cast<int>(vertices.size());
-    const auto push = [&](Point p) {
-        vertices.push_back({placement(p), color, {0, 0}});
+    StrokeOutline outline{a, b, {}, 0};
+    const auto around = [&](bool atEnd, double direction) {
+        outline.corners[static_cast<std::size_t>(outline.count++)] = {atEnd, {std::cos(direction), std::sin(direction)}};
     };
-    const auto around = [&](Point p, double direction) {
-        push({p.x + w * std::cos(direction), p.y + w * std::sin(direction)});
-    };
-    push({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5});
     if (capStart && capEnd) {
         for (int k = 0; k < 8; ++k) {
-            around(b, angle - pi / 2 + k * pi / 7);
+            around(true, angle - pi / 2 + k * pi / 7);
         }
         for (int k = 0; k < 8; ++k) {
-            around(a, angle - pi / 2 + k * pi / 7 + pi);
+            around(false, angle - pi / 2 + k * pi / 7 + pi);
+        }
+        return outline;
+    }
+    const Point n{-std::sin(angle), std::cos(angle)};
+    const Point back{-n.x, -n.y};
+    const auto side = [&](bool atEnd, Point direction) {
+        outline.corners[static_cast<std::size_t>(outline.count++)] = {atEnd, direction};
+    };
+    side(false, n);
+    side(true, n);
+    if (capEnd) {
+        for (int i = 1; i <= 8; ++i) {
+            around(true, pi / 2 + angle - i * pi / 8);
         }
     } else {
-        const Point n{-std::sin(angle) * w, std::cos(angle) * w};
-        push({a.x + n.x, a.y + n.y});
-        push({b.x + n.x, b.y + n.y});
-        if (capEnd) {
-            for (int i = 1; i <= 8; ++i) {
-                around(b, pi / 2 + angle - i * pi / 8);
-            }
-        } else {
-            push({b.x - n.x, b.y - n.y});
-        }
-        push({a.x - n.x, a.y - n.y});
-        if (capStart) {
-            for (int i = 1; i <= 7; ++i) {
-                around(a, angle - pi / 2 - i * pi / 8);
-            }
+        side(true, back);
+    }
+    side(false, back);
+    if (capStart) {
+        for (int i = 1; i <= 7; ++i) {
+            around(false, angle - pi / 2 - i * pi / 8);
         }
     }
-    const int count = static_cast<int>(vertices.size()) - centre - 1;
+    return outline;
+}
+
+// Appends the outline with half-width w in one colour to a triangle mesh. Every piece is a fan
+// around the segment's midpoint; `placement` puts its points on the screen.
+inline void appendStroke(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const StrokeOutline& outline,
+                         double w, SDL_Color color, const VertexPlacement& placement = {}) {
+    const int centre = static_cast<int>(vertices.size());
+    const Point a = outline.a;
+    const Point b = outline.b;
+    vertices.push_back({placement({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}), color, {0, 0}});
+    for (int i = 0; i < outline.count; ++i) {
+        const StrokeOutline::Corner& corner = outline.corners[static_cast<std::size_t>(i)];
+        const Point p = corner.atEnd ? b : a;
+        vertices.push_back({placement({p.x + w * corner.direction.x, p.y + w * corner.direction.y}), color, {0, 0}});
+    }
+    const int count = outline.count;
     // Every second triangle first (see VertexPlacement).
     for (int parity = 0; parity < 2; ++parity) {
         for (int i = parity; i < count; i += 2) {
             indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % count});
         }
     }
+}
+
+// The same for a stroke of its own.
+inline void appendStroke(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, Point a, Point b,
+                         double w, SDL_Color color, bool capStart, bool capEnd,
+                         const VertexPlacement& placement = {}) {
+    appendStroke(vertices, indices, strokeOutline(a, b, capStart, capEnd), w, color, placement);
 }
 
 // Calls dash(from, to, capStart, capEnd) for every dash on the segment from a to b, as

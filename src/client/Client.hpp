@@ -385,8 +385,9 @@ public:
     // The country's border polylines in world units, cached until the map generation changes.
     const std::vector<std::vector<Point>>& linesOf(std::size_t country) const;
     // Appends one border segment, its ends in the coordinates of the pixel frame, to the border
-    // mesh; `whole` cuts its vertices down to whole pixels.
-    void countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool casing, bool dashed, bool capStart,
+    // mesh: its casing to countryVertices and countryIndices, its line to the line mesh that
+    // goes after them; `whole` cuts its vertices down to whole pixels.
+    void countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool dashed, bool capStart,
                        bool capEnd) const;
     // The border mesh of the map area, or of what reaches into the region, drawn in one call.
     void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
@@ -445,6 +446,8 @@ public:
     mutable unsigned countryLinesGeneration = 0;
     mutable std::vector<SDL_Vertex> countryVertices;
     mutable std::vector<int> countryIndices;
+    mutable std::vector<SDL_Vertex> countryLineVertices;
+    mutable std::vector<int> countryLineIndices;
     bool benchmarkTimings = false;
     mutable double borderMilliseconds = 0;
     mutable std::size_t borderDrawCalls = 0;

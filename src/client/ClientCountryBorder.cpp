@@ -29,19 +29,20 @@ PixelBounds meshBounds(const std::vector<SDL_Vertex>& vertices) {
 
 }  // namespace
 
-void Client::countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool casing, bool dashed,
-                           bool capStart, bool capEnd) const {
-    const double w = casing ? casingHalfWidth : lineHalfWidth;
-    const SDL_Color color = casing ? casingColor : gold;
+void Client::countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool dashed, bool capStart,
+                           bool capEnd) const {
     const VertexPlacement placement{frame.origin, whole};
+    const auto stroke = [&](const StrokeOutline& outline) {
+        appendStroke(countryVertices, countryIndices, outline, casingHalfWidth, casingColor, placement);
+        appendStroke(countryLineVertices, countryLineIndices, outline, lineHalfWidth, gold, placement);
+    };
     if (!dashed) {
-        appendStroke(countryVertices, countryIndices, a, b, w, color, capStart, capEnd, placement);
+        stroke(strokeOutline(a, b, capStart, capEnd));
         return;
     }
     const Point origin{frame.local.x, frame.local.y};
     forEachDash(a, b, origin, capStart, capEnd, [&](double from, double to, bool start, bool end) {
-        appendStroke(countryVertices, countryIndices, along(a, b, from), along(a, b, to), w, color, start, end,
-                     placement);
+        stroke(strokeOutline(along(a, b, from), along(a, b, to), start, end));
     });
 }
 
@@ -114,17 +115,24 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* regio
         return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < above && b.y < above) ||
                (a.y > below && b.y > below);
     };
+    // The casings of all segments, then their lines over them: both strokes of a segment share
+    // its outline, and the lines go after the casings when all are meshed.
     const bool whole = softwareRenderer(renderer);
-    for (const bool casing : {true, false}) {
-        std::size_t start = 0;
-        for (const std::size_t end : ends) {
-            for (std::size_t i = start + 1; i < end; ++i) {
-                if (!hidden(points[i - 1], points[i])) {
-                    countryBorder(points[i - 1], points[i], frame, whole, casing, dashed, true, true);
-                }
+    countryLineVertices.clear();
+    countryLineIndices.clear();
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        for (std::size_t i = start + 1; i < end; ++i) {
+            if (!hidden(points[i - 1], points[i])) {
+                countryBorder(points[i - 1], points[i], frame, whole, dashed, true, true);
             }
-            start = end;
         }
+        start = end;
+    }
+    const int offset = static_cast<int>(countryVertices.size());
+    countryVertices.insert(countryVertices.end(), countryLineVertices.begin(), countryLineVertices.end());
+    for (const int index : countryLineIndices) {
+        countryIndices.push_back(index + offset);
     }
     if (!countryVertices.empty()) {
         ++borderDrawCalls;
@@ -191,12 +199,22 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
             return;
         }
         prepare();
-        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
         sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
-        sdlCheck(SDL_RenderClear(renderer));
+        // A kept texture is transparent but where it was drawn on, so only that is cleared;
+        // a new one is cleared whole.
+        const PixelBounds old = countryTextureBounds.within(area);
+        if (state == LayerTexture::Made) {
+            sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+            sdlCheck(SDL_RenderClear(renderer));
+        } else if (!old.empty()) {
+            const SDL_Rect drawn = old.rect();
+            sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+            sdlCheck(SDL_RenderFillRect(renderer, &drawn));
+        }
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
         renderCountryGeometry(renderer);
-        countryTextureBounds = meshBounds(countryVertices);
+        // Nothing is drawn outside the map area, so nothing outside it is copied.
+        countryTextureBounds = meshBounds(countryVertices).within(area);
     }
     saved.restore();
     countryTextureKey = key;

@@ -308,6 +308,67 @@ std::vector<std::uint32_t> borderLayer(const Client& client, Canvas& canvas) {
     return canvas.pixels(client.viewport());
 }
 
+// The map area of the canvas after the border mesh went straight to the renderer, as the layer
+// draws it into its texture: blending off, clipped to the map area.
+std::vector<std::uint32_t> geometryLayer(const Client& client, Canvas& canvas) {
+    canvas.clear();
+    const SDL_Rect area = client.viewport();
+    SDL_RenderSetClipRect(canvas.renderer(), &area);
+    SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
+    client.renderCountryGeometry(canvas.renderer());
+    return canvas.pixels(area);
+}
+
+std::size_t differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    std::size_t differing = a.size() == b.size() ? 0 : a.size();
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        differing += a[i] != b[i];
+    }
+    return differing;
+}
+
+// Views of the border world: all of it, across the date line with Streitland west of it and
+// Testland east of it, and close up on a corner of Testland, each from a fractional position.
+void showView(Client& client, int view) {
+    if (view == 0) {
+        client.fit();
+    } else if (view == 1) {
+        client.centerOn({0, 6}, 12);
+    } else {
+        client.centerOn(client.linesOf(0).front().front(), 9);
+    }
+    client.camera.x += 0.37;
+    client.camera.y -= 0.61;
+}
+
+TEST_F(CountryBorder, AfterAHoverChangeOrAPanTheLayerEqualsAFreshDrawing) {
+    Client& client = *world.client;
+    Canvas reference{1280, 850};
+    // Selected and hovered countries in turn: plain, dashed, none, a selection that outlasts a
+    // hover, and back.
+    const struct {
+        std::optional<std::size_t> selected;
+        std::optional<std::size_t> hovered;
+    } states[] = {{std::nullopt, 0}, {std::nullopt, 2}, {std::nullopt, std::nullopt}, {1, 0}, {1, 2}, {std::nullopt, 2}, {std::nullopt, 0}};
+    for (int view = 0; view < 3; ++view) {
+        showView(client, view);
+        for (const auto& state : states) {
+            SCOPED_TRACE(::testing::Message() << "view " << view << ", hovered " << state.hovered.value_or(9)
+                                              << ", selected " << state.selected.value_or(9));
+            client.selectedCountry = state.selected;
+            client.hoveredCountry = state.hovered;
+            EXPECT_EQ(differingPixels(borderLayer(client, screen), geometryLayer(client, reference)), 0u);
+            // Small and large pans move whatever the texture holds and draw the strips.
+            for (const auto& [dx, dy] : {std::pair{8, 3}, std::pair{-700, 2}, std::pair{5, -400}}) {
+                client.camera.x += dx;
+                client.camera.y += dy;
+                EXPECT_EQ(differingPixels(borderLayer(client, screen), geometryLayer(client, reference)), 0u)
+                    << "panned by " << dx << ", " << dy;
+            }
+        }
+    }
+}
+
 TEST_F(CountryBorder, ShiftedByPansEqualsAFullRedraw) {
     CountryWorld other{"border-truth"};
     Client& panned = *world.client;
