@@ -55,11 +55,19 @@ public:
         }
 
         void disc(Point centre, double radius, SDL_Color color) {
+            // The corners' directions, the same for every disc.
+            static const std::array<Point, discCorners> directions = [] {
+                std::array<Point, discCorners> unit;
+                for (int k = 0; k < discCorners; ++k) {
+                    const double angle = k * pi / 6;
+                    unit[static_cast<std::size_t>(k)] = {std::cos(angle), std::sin(angle)};
+                }
+                return unit;
+            }();
             std::vector<Point> points;
             points.reserve(discCorners);
-            for (int k = 0; k < discCorners; ++k) {
-                const double angle = k * pi / 6;
-                points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+            for (const Point& d : directions) {
+                points.push_back({centre.x + radius * d.x, centre.y + radius * d.y});
             }
             polygon(points, color);
         }
@@ -69,38 +77,71 @@ public:
         // smoothly there. A repeated point ends the band.
         void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
                    double offset) {
-            const int base = static_cast<int>(vertices.size());
-            // The first triangle of every step, then the second ones (see VertexPlacement).
-            std::vector<int> seconds;
-            const auto finish = [&] { indices.insert(indices.end(), seconds.begin(), seconds.end()); };
+            Strip band(*this, color, offset);
+            const bool ring = isRing(points);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const std::optional<Point> direction = stripDirection(points, i, ring);
+                if (!direction) {
+                    break;
+                }
+                band.add(points[i], *direction, widths[i]);
+            }
+        }
+
+        // Whether a band along the polyline is a ring: its ends meet.
+        static bool isRing(const std::vector<Point>& points) {
+            return points.size() > 3 &&
+                   std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) < 1e-6;
+        }
+
+        // The direction of the band at point i: the step from the point before to the one after,
+        // divided by its length; nothing where they coincide, which ends the band.
+        static std::optional<Point> stripDirection(const std::vector<Point>& points, std::size_t i, bool ring) {
             const std::size_t n = points.size();
-            const bool ring = n > 3 && std::hypot(points.front().x - points.back().x,
-                                                  points.front().y - points.back().y) < 1e-6;
-            for (std::size_t i = 0; i < n; ++i) {
-                Point prev = points[i == 0 ? 0 : i - 1];
-                Point next = points[std::min(i + 1, n - 1)];
-                if (ring && (i == 0 || i == n - 1)) {
-                    prev = points[n - 2];
-                    next = points[1];
-                }
-                const double d = std::hypot(next.x - prev.x, next.y - prev.y);
-                if (d < 1e-8) {
-                    finish();
-                    return;
-                }
-                const double w = widths[i];
-                const Point normal{-(next.y - prev.y) / d * w * 0.5, (next.x - prev.x) / d * w * 0.5};
-                const Point c{points[i].x - w * offset, points[i].y - w * offset};
-                vertices.push_back(vertex({c.x + normal.x, c.y + normal.y}, color));
-                vertices.push_back(vertex({c.x - normal.x, c.y - normal.y}, color));
-                if (i > 0) {
-                    const int l = base + 2 * static_cast<int>(i);
-                    indices.insert(indices.end(), {l - 2, l - 1, l});
+            Point prev = points[i == 0 ? 0 : i - 1];
+            Point next = points[std::min(i + 1, n - 1)];
+            if (ring && (i == 0 || i == n - 1)) {
+                prev = points[n - 2];
+                next = points[1];
+            }
+            const double d = std::hypot(next.x - prev.x, next.y - prev.y);
+            if (d < 1e-8) {
+                return std::nullopt;
+            }
+            return Point{(next.x - prev.x) / d, (next.y - prev.y) / d};
+        }
+
+        // A band being added to a mesh point by point: the first triangle of every step goes
+        // in at once, the second ones when the band ends (see VertexPlacement).
+        class Strip {
+        public:
+            Strip(Mesh& mesh, SDL_Color color, double offset)
+                : mesh(mesh), color(color), offset(offset), base(static_cast<int>(mesh.vertices.size())) {}
+            Strip(const Strip&) = delete;
+            Strip& operator=(const Strip&) = delete;
+            ~Strip() { mesh.indices.insert(mesh.indices.end(), seconds.begin(), seconds.end()); }
+
+            void add(Point p, Point direction, double w) {
+                const Point normal{-direction.y * w * 0.5, direction.x * w * 0.5};
+                const Point c{p.x - w * offset, p.y - w * offset};
+                mesh.vertices.push_back(mesh.vertex({c.x + normal.x, c.y + normal.y}, color));
+                mesh.vertices.push_back(mesh.vertex({c.x - normal.x, c.y - normal.y}, color));
+                if (count > 0) {
+                    const int l = base + 2 * count;
+                    mesh.indices.insert(mesh.indices.end(), {l - 2, l - 1, l});
                     seconds.insert(seconds.end(), {l - 1, l + 1, l});
                 }
+                ++count;
             }
-            finish();
-        }
+
+        private:
+            Mesh& mesh;
+            SDL_Color color;
+            double offset;
+            int base;
+            int count = 0;
+            std::vector<int> seconds;
+        };
 
         // One geometry call; an empty mesh leaves the renderer alone.
         void draw(SDL_Renderer* renderer) const {
@@ -496,15 +537,20 @@ private:
             kept.push_back(points[i]);
             water.push_back(path.widths[i]);
         }
-        std::vector<double> bank(water.size());
-        std::vector<double> light(water.size());
-        for (std::size_t i = 0; i < water.size(); ++i) {
-            bank[i] = bankWidth(water[i]);
-            light[i] = 0.65 * water[i];
+        // The three bands share each point's direction.
+        Mesh::Strip bank(out.bank, bankColor, 0);
+        Mesh::Strip flow(out.water, waterColor, 0);
+        Mesh::Strip light(out.light, highlightColor, 0.08);
+        const bool ring = Mesh::isRing(kept);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const std::optional<Point> direction = Mesh::stripDirection(kept, i, ring);
+            if (!direction) {
+                break;
+            }
+            bank.add(kept[i], *direction, bankWidth(water[i]));
+            flow.add(kept[i], *direction, water[i]);
+            light.add(kept[i], *direction, 0.65 * water[i]);
         }
-        out.bank.strip(kept, bank, bankColor, 0);
-        out.water.strip(kept, water, waterColor, 0);
-        out.light.strip(kept, light, highlightColor, 0.08);
     }
 
     // The glyph frame of edge i's bridge, or nothing when it has no bridge or no direction.

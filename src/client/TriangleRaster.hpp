@@ -421,7 +421,13 @@ void walkRendererPieces(const std::vector<SDL_Vertex>& vertices, const std::vect
             before = t;
             continue;
         }
-        const RectanglePair pair = rectanglePair(vertices, triangle(*before), triangle(t));
+        // Only a triangle sharing two corners with the one before can close a rectangle; the
+        // count is rectanglePair's, spared the full test for every other pair.
+        int shared = 0;
+        for (std::size_t k = *before; k < *before + 3; ++k) {
+            shared += indices[k] == indices[t] || indices[k] == indices[t + 1] || indices[k] == indices[t + 2];
+        }
+        const RectanglePair pair = shared == 2 ? rectanglePair(vertices, triangle(*before), triangle(t)) : RectanglePair{};
         if (pair.taken) {
             visit(RendererPiece{t, pair});
             before.reset();
