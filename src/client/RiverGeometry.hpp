@@ -52,9 +52,10 @@ inline std::vector<Point> smoothRiverPath(const std::vector<Point>& points, cons
     if (n <= 2) {
         return result;
     }
-    std::vector<Point> next;
+    // Fixed points hold the same value in both buffers throughout, and every pass writes all
+    // the free ones, so the buffers are copied once and then only swapped.
+    std::vector<Point> next = result;
     for (int pass = 0; pass < passes; ++pass) {
-        next = result;
         for (std::size_t i = 0; i < n; ++i) {
             if ((!closed && (i == 0 || i == n - 1)) || (i < anchors.size() && anchors[i])) {
                 continue;

@@ -152,9 +152,9 @@ public:
                                         indices.data(), static_cast<int>(indices.size())));
         }
 
-    private:
         static constexpr int discCorners = 12;
 
+    private:
         SDL_Vertex vertex(Point p, SDL_Color color) const { return {placement(p), color, {0, 0}}; }
     };
 
@@ -281,6 +281,17 @@ public:
         for (Mesh* mesh : {&out.bank, &out.water, &out.light, &out.bridges}) {
             mesh->placement = placement;
         }
+        // Room for every ribbon and cap, so that the bands never move their meshes as they grow:
+        // two corners and two triangles a sample, a cap's corners and triangles at every node.
+        std::size_t samples = 0;
+        for (const Path& path : scene.paths) {
+            samples += path.points.size();
+        }
+        const auto caps = static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), capped));
+        for (Mesh* mesh : {&out.bank, &out.water, &out.light}) {
+            mesh->vertices.reserve(2 * samples + Mesh::discCorners * caps);
+            mesh->indices.reserve(6 * samples + 3 * (Mesh::discCorners - 2) * caps);
+        }
         std::vector<std::size_t> strides(edges.size());
         for (std::size_t e = 0; e < edges.size(); ++e) {
             strides[e] = sampleStride(e);
@@ -303,7 +314,7 @@ public:
         }
         // Round caps close the ribbons at their ends and fill the gaps at junctions.
         for (const Node& n : nodes) {
-            if (n.edges.empty() || n.edges.size() == 2) {
+            if (!capped(n)) {
                 continue;
             }
             const double w = widestEdge(n);
@@ -419,6 +430,9 @@ private:
         return entry->second;
     }
 
+    // Whether a round cap closes the ribbons at the node: a river's end or a junction.
+    static bool capped(const Node& n) { return !n.edges.empty() && n.edges.size() != 2; }
+
     double widestEdge(const Node& n) const {
         double w = 0;
         for (const std::size_t e : n.edges) {
@@ -490,6 +504,9 @@ private:
 
         Path path;
         const std::size_t segments = closed ? n : n - 1;
+        path.points.reserve(segments * samplesPerSegment + 1);
+        path.widths.reserve(segments * samplesPerSegment + 1);
+        path.edges.reserve(segments * samplesPerSegment);
         for (std::size_t s = 0; s < segments; ++s) {
             const double from = widths[s];
             const double to = widths[(s + 1) % widths.size()];
