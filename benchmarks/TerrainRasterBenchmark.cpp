@@ -1,6 +1,6 @@
 // Cost of the world's detail terrain on the software renderer around Vienna at scales 18 and
 // 40 on the bundled world, in a 1280 x 850 window: cutting the visible game fields into pieces,
-// cutting them and setting up their triangles on one thread and on the client's number, drawing
+// cutting and drawing them on the CPU in bands on one thread and on the client's number, drawing
 // their triangles with SDL_RenderGeometry, and drawing them with the CPU raster on one
 // thread and on the client's number of threads; and the whole terrain layer per zoom step.
 
@@ -56,11 +56,13 @@ void pieces(benchmark::State& state) {
     }
 }
 
-void pieceTriangles(benchmark::State& state) {
+void composedPieces(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state);
+    const SDL_Rect area = client.viewport();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
     const unsigned threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : zalvek::workerCount();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(client.fieldPieceRaster(client.viewport(), client.terrainArt.cpuPixels(), threads));
+        benchmark::DoNotOptimize(client.composeFieldPieces(pixels, area, threads));
     }
 }
 
@@ -102,7 +104,7 @@ void zoomLayer(benchmark::State& state) {
 
 // Scales in tenths; threads 0 for the client's own choice.
 BENCHMARK(pieces)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(pieceTriangles)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
+BENCHMARK(composedPieces)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
 BENCHMARK(sdlTriangles)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(cpuTriangles)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomLayer)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);

@@ -38,11 +38,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace zalvek {
@@ -132,19 +130,18 @@ public:
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
     template <typename Draw>
     void sourceFieldPieces(Hex visible, Draw&& draw) const;
-    // The visible game fields as (displayed, canonical), in drawing order; with a region only
-    // those whose pieces can show inside it.
-    std::vector<std::pair<Hex, Hex>> pieceFields(const SDL_Rect* region) const;
-    // The pieces of the fields as one batch; with whole pixels their points rounded down.
-    TerrainIcons fieldPieceBatch(std::span<const std::pair<Hex, Hex>> fields, bool wholePixels) const;
-    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const {
-        return fieldPieceBatch(pieceFields(region), wholePixels);
-    }
-    // The triangles of the pieces (points in whole pixels) that can show inside the region, set
-    // up as the software renderer draws them on the atlas: rendererRaster of that batch, but cut
-    // and set up on up to `threads` threads, each taking a run of consecutive fields.
-    std::optional<std::vector<RasterTriangle>> fieldPieceRaster(const SDL_Rect& region, const TexturePixels& atlas,
-                                                                unsigned threads = workerCount()) const;
+    // The pieces of the visible game fields as one batch; with a region only those of fields
+    // that can show inside it; with whole pixels their points rounded down.
+    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const;
+    // Composes the pieces of the fields that can show inside the region (window pixels) into
+    // its part of `pixels`, the map area's raster (see renderTerrainRaster), as the software
+    // renderer draws them: the part cleared to overviewHole, then the pieces drawn. Bands of
+    // rows on up to `threads` threads, each band cutting the fields that reach into it and
+    // drawing only its rows. Gives the rectangle (raster pixels) bounding what is left as holes,
+    // empty when nothing is; nothing, with the part's pixels undefined, when the renderer would
+    // draw some pieces as rectangles.
+    std::optional<SDL_Rect> composeFieldPieces(std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
+                                               unsigned threads = workerCount()) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
     // Marks a game field in every visible copy of the world.
     void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;

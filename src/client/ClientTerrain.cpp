@@ -55,22 +55,15 @@ void Client::drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) con
 // except in city fields. For the software renderer the pieces' points are rounded down to whole
 // pixels, as that renderer would truncate them anyway, so the picture moves exactly with a pan
 // by whole pixels and the cached layer can be shifted.
-std::vector<std::pair<Hex, Hex>> Client::pieceFields(const SDL_Rect* region) const {
-    const Camera game = gameCamera();
-    std::vector<std::pair<Hex, Hex>> fields;
-    forVisibleGame([&](Hex visible, Hex field) {
-        if (region == nullptr || touches(screenCorners(visible, game), *region)) {
-            fields.emplace_back(visible, field);
-        }
-    });
-    return fields;
-}
-
-TerrainIcons Client::fieldPieceBatch(std::span<const std::pair<Hex, Hex>> fields, bool wholePixels) const {
+TerrainIcons Client::fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const {
     const Map& grid = gameMap();
+    const Camera game = gameCamera();
     TerrainIcons textures(terrainArt.get());
     std::vector<Point> snapped;
-    for (const auto& [visible, field] : fields) {
+    forVisibleGame([&](Hex visible, Hex field) {
+        if (region != nullptr && !touches(screenCorners(visible, game), *region)) {
+            return;
+        }
         const std::uint32_t variation = terrainVariation(field);
         const Terrain land = fieldLandTerrain(grid, field);
         const bool urban = grid.at(field).terrain == Terrain::City;
@@ -86,7 +79,7 @@ TerrainIcons Client::fieldPieceBatch(std::span<const std::pair<Hex, Hex>> fields
                            [](Point p) { return Point{std::floor(p.x), std::floor(p.y)}; });
             textures.addTerrainArea(shown, fieldCorners, snapped, variation);
         });
-    }
+    });
     return textures;
 }
 

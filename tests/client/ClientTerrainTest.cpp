@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,42 +220,40 @@ TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
     EXPECT_GE(onTheCpu, 5);
 }
 
-bool sameTriangles(const std::vector<RasterTriangle>& a, const std::vector<RasterTriangle>& b) {
-    const auto same = [](const RasterTriangle& s, const RasterTriangle& t) {
-        return s.bounds.x == t.bounds.x && s.bounds.y == t.bounds.y && s.bounds.w == t.bounds.w &&
-               s.bounds.h == t.bounds.h && s.edge == t.edge && s.stepX == t.stepX && s.stepY == t.stepY &&
-               s.bias == t.bias && s.area == t.area && s.texelX == t.texelX && s.texelY == t.texelY;
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
-TEST_F(ClientTerrain, PiecesCutOnThreadsEqualTheWholeBatch) {
+TEST_F(ClientTerrain, PiecesComposedInBandsOnThreadsEqualOneThread) {
     Client c = client(letterMap(patchworkRows(60, 40), true));
-    const TexturePixels atlas = c.terrainArt.cpuPixels();
-    int compared = 0;
+    const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    int composed = 0;
     for (const double scale : {14.3, 23.7, 47.5, 85.0}) {
-        for (const Hex centre : {Hex{20, 20}, Hex{-3, 12}}) {
+        // The last centre shows the map's lower edge, which leaves holes.
+        for (const Hex centre : {Hex{20, 20}, Hex{-3, 12}, Hex{20, 39}}) {
             c.centerOn(hexToWorld(centre), scale);
             c.camera.x += 0.41;
             const SDL_Rect area = c.viewport();
-            // The whole area and a pan's strips, where most fields are left out.
-            for (const SDL_Rect& region : {area, SDL_Rect{area.x, area.y, 9, area.h}, SDL_Rect{area.x, area.y + area.h - 4, area.w, 4}}) {
-                const TerrainIcons batch = c.fieldPieceBatch(&region, true);
-                const std::optional<std::vector<RasterTriangle>> whole =
-                    rendererRaster(batch.batch(), batch.triangles(), atlas.width, atlas.height);
-                for (const unsigned threads : {1u, 2u, 5u, 8u}) {
-                    const std::optional<std::vector<RasterTriangle>> cut = c.fieldPieceRaster(region, atlas, threads);
-                    ASSERT_EQ(cut.has_value(), whole.has_value()) << "scale " << scale << ", " << threads << " threads";
-                    if (whole) {
-                        EXPECT_FALSE(whole->empty());
-                        EXPECT_TRUE(sameTriangles(*cut, *whole)) << "scale " << scale << ", " << threads << " threads";
-                        compared += threads == 1;
+            // The whole area and a pan's strips.
+            for (const SDL_Rect& region : {area, SDL_Rect{area.x, area.y, 9, area.h},
+                                           SDL_Rect{area.x + 9, area.y + area.h - 4, area.w - 9, 4}}) {
+                std::vector<std::uint32_t> one(static_cast<std::size_t>(area.w) * area.h, 7);
+                const std::optional<SDL_Rect> oneHoles = c.composeFieldPieces(one, region, 1);
+                for (const unsigned threads : {2u, 5u, 8u}) {
+                    std::vector<std::uint32_t> several(one.size(), 7);
+                    const std::optional<SDL_Rect> holes = c.composeFieldPieces(several, region, threads);
+                    ASSERT_EQ(holes.has_value(), oneHoles.has_value()) << "scale " << scale << ", " << threads << " threads";
+                    if (holes) {
+                        EXPECT_TRUE(same(*holes, *oneHoles)) << "scale " << scale << ", " << threads << " threads";
+                        EXPECT_EQ(several, one) << "scale " << scale << ", " << threads << " threads";
                     }
+                }
+                composed += oneHoles.has_value() && region.w == area.w && region.h == area.h;
+                if (oneHoles && centre.r == 39 && region.h == area.h) {
+                    EXPECT_GT(oneHoles->h, 0) << "scale " << scale;
                 }
             }
         }
     }
-    EXPECT_GE(compared, 8) << "views the renderer draws as triangles only";
+    EXPECT_GE(composed, 4) << "views the renderer draws as triangles only";
 }
 
 TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
