@@ -85,7 +85,7 @@ void riverTable(benchmark::State& state) {
     const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
     const SDL_Rect area = client().viewport();
     std::vector<std::uint32_t> pixels = zalvek::overviewRaster(sourceAt(camera));
-    zalvek::OverviewRivers table(client().map);
+    zalvek::OverviewRivers table(client().map, client().mapGeneration);
     for (auto _ : state) {
         table.draw(client().map, camera, camera.toWorld({0, double(area.y)}),
                    camera.toWorld({double(area.w), double(area.y + area.h)}), area, pixels, threads(state));

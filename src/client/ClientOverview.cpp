@@ -88,8 +88,8 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
         std::swap(overviewPixels, overviewSpare);
         if (includeRivers) {
             // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
-            if (!overviewRiverTable || !overviewRiverTable->describes(map)) {
-                overviewRiverTable.emplace(map);
+            if (!overviewRiverTable || !overviewRiverTable->describes(map, mapGeneration)) {
+                overviewRiverTable.emplace(map, mapGeneration);
             }
             const LockedPixels locked(overviewTexture.get());
             overviewRiverTable->draw(map, camera, camera.toWorld({0, static_cast<double>(area.y)}),

@@ -23,8 +23,9 @@ namespace zalvek {
 
 class OverviewRivers {
 public:
-    explicit OverviewRivers(const Map& map)
-        : edges_(map.rivers().data()), edgeCount_(map.rivers().size()) {
+    // The table of the map's rivers as they are at map generation `generation`.
+    OverviewRivers(const Map& map, unsigned generation)
+        : edges_(map.rivers().data()), edgeCount_(map.rivers().size()), generation_(generation) {
         const std::vector<RiverEdge>& rivers = map.rivers();
         if (rivers.empty()) {
             return;
@@ -49,16 +50,16 @@ public:
         highestMiddle_ = -lowestMiddle_;
         for (std::size_t i = 0; i < rivers.size(); ++i) {
             const RiverSegment s = riverBoundary(map, rivers[i]);
-            boundaries_[next[rowOf(rivers[i])]++] = {s, static_cast<std::uint32_t>(i)};
+            boundaries_[next[rowOf(rivers[i])]++] = {s, rivers[i], static_cast<std::uint32_t>(i)};
             const double mx = (s.a.x + s.b.x) / 2;
             lowestMiddle_ = std::min(lowestMiddle_, mx);
             highestMiddle_ = std::max(highestMiddle_, mx);
         }
     }
 
-    // Whether the table still describes the map's rivers (bridges may change; edges may not).
-    bool describes(const Map& map) const {
-        return edges_ == map.rivers().data() && edgeCount_ == map.rivers().size();
+    // Whether the table describes the map's rivers at map generation `generation`.
+    bool describes(const Map& map, unsigned generation) const {
+        return edges_ == map.rivers().data() && edgeCount_ == map.rivers().size() && generation_ == generation;
     }
 
     // What rasterRivers(map, lo, hi, camera.toScreen, rect, pixels) draws, on `threads` threads:
@@ -94,20 +95,23 @@ public:
             copies = std::max(floorToInt((hi.x - lowestMiddle_ + 1) / period) - firstCopy + 1, 1);
         }
         ranks_.resize(w * h);
-        const std::vector<RiverEdge>& rivers = map.rivers();
-        const unsigned lineThreads = threadsFor(boundariesNear(camera, rect, 0, rect.h).size, riverEdgesPerThread, threads);
+        const Range visible = boundariesNear(camera, rect, 0, rect.h);
+        const unsigned lineThreads = threadsFor(visible.size, riverEdgesPerThread, threads);
         const unsigned copyThreads = under != nullptr ? threadsFor(w * h, pixelsPerThread, threads) : 1;
-        runParts(std::min(std::max(lineThreads, copyThreads), static_cast<unsigned>(h)), [&](unsigned part, unsigned parts) {
-            const RowBlock rows = rowBlock(h, part, parts);
-            const int top = static_cast<int>(rows.first);
-            const int bottom = static_cast<int>(rows.last);
-            copyUnder(rows.first, rows.last);
-            std::fill(ranks_.begin() + static_cast<std::ptrdiff_t>(rows.first * w),
-                      ranks_.begin() + static_cast<std::ptrdiff_t>(rows.last * w), std::uint64_t{0});
+        const std::vector<int> bands =
+            bandEdges(camera, rect, visible, std::min(std::max(lineThreads, copyThreads), static_cast<unsigned>(h)));
+        runParts(static_cast<unsigned>(bands.size() - 1), [&](unsigned part, unsigned) {
+            const int top = bands[part];
+            const int bottom = bands[part + 1];
+            const auto first = static_cast<std::size_t>(top);
+            const auto last = static_cast<std::size_t>(bottom);
+            copyUnder(first, last);
+            std::fill(ranks_.begin() + static_cast<std::ptrdiff_t>(first * w),
+                      ranks_.begin() + static_cast<std::ptrdiff_t>(last * w), std::uint64_t{0});
             const Range range = boundariesNear(camera, rect, top, bottom);
             for (std::size_t j = range.first; j < range.first + range.size; ++j) {
                 const Boundary& boundary = boundaries_[j];
-                const RiverEdge& edge = rivers[boundary.edge];
+                const RiverEdge& edge = boundary.edge;
                 if (riverRowsOutside(edge, lo, hi)) {
                     continue;
                 }
@@ -121,7 +125,7 @@ public:
                     }
                     // Two ranks per copy, the line's and then its bridge mark's; 0 where nothing is.
                     const std::uint64_t rank =
-                        (std::uint64_t{boundary.edge} * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(k - firstCopy)) * 2 + 1;
+                        (std::uint64_t{boundary.index} * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(k - firstCopy)) * 2 + 1;
                     drawRiverLine(line, [&](int x, int y, std::uint32_t value, bool mark) {
                         if (x < 0 || x >= rect.w || y < top || y >= bottom) {
                             return;
@@ -139,9 +143,11 @@ public:
     }
 
 private:
+    // An edge's boundary segment with a copy of the edge, which the bands read in row order.
     struct Boundary {
         RiverSegment segment;
-        std::uint32_t edge;
+        RiverEdge edge;
+        std::uint32_t index;
     };
 
     struct Range {
@@ -174,8 +180,24 @@ private:
         return {begin, end - begin};
     }
 
+    // The first raster row of each of `parts` bands and the end of the last: bands of about
+    // equal numbers of the boundaries near them, which crowd in the latitudes of many rivers.
+    std::vector<int> bandEdges(const Camera& camera, const SDL_Rect& rect, const Range& visible, unsigned parts) const {
+        std::vector<int> edges(parts + 1, 0);
+        edges[parts] = rect.h;
+        const double rowScale = camera.scale * camera.verticalScale;
+        for (unsigned k = 1; k < parts; ++k) {
+            const std::size_t target = visible.first + visible.size * k / parts;
+            const auto bucket = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), target) - rowStarts_.begin() - 1;
+            const double y = 1.5 * static_cast<double>(bucket + firstRow_) * rowScale + camera.y - rect.y;
+            edges[k] = std::max(edges[k - 1], static_cast<int>(std::clamp(y, 0.0, static_cast<double>(rect.h))));
+        }
+        return edges;
+    }
+
     const RiverEdge* edges_;
     std::size_t edgeCount_;
+    unsigned generation_;
     int firstRow_ = 0;
     std::vector<std::uint32_t> rowStarts_;  // per upper row where its boundaries begin, and the end
     std::vector<Boundary> boundaries_;

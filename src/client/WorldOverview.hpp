@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -362,11 +363,15 @@ public:
         : source(source), runs(spans && source.camera.scale >= 2),
           columnScale(source.camera.scale * source.camera.horizontalScale),
           gridColumnScale(source.gridCamera.scale * source.gridCamera.horizontalScale), shown(displayedPixels()) {
-        if (!runs) {
-            sourceColumns = worldColumns(source.camera, columnScale);
-            gridColumns = worldColumns(source.gridCamera, gridColumnScale);
-        }
+        sourceColumns = worldColumns(source.camera, columnScale);
+        gridColumns = worldColumns(source.gridCamera, gridColumnScale);
     }
+
+    // The half width in pixels, at the height of a row, of the fields of field row r.
+    struct HalfWidth {
+        int r = std::numeric_limits<int>::min();
+        double pixels = 0;
+    };
 
     // Where a row stands: the field under the last source and grid lookups and the end of
     // their runs. A run holds for every pixel up to its end, so whichever of the two runs ends
@@ -390,11 +395,10 @@ public:
             const bool world = s.map.isWorld();
             int x = from;
             while (x < to) {
-                const double pixelX = x + s.area.x + 0.5;
                 if (x >= sourceRun.end) {
-                    const Hex f = sourceRow.at((pixelX - s.camera.x) / painter.columnScale);
+                    const Hex f = sourceRow.at(painter.sourceColumns[x]);
                     const std::optional<Hex> src = s.map.canonical(f);
-                    sourceRun = src ? Run{painter.spanEnd(f, s.camera, x, rowY), s.map.at(*src).terrain}
+                    sourceRun = src ? Run{painter.spanEnd(f, s.camera, x, rowY, sourceHalf), s.map.at(*src).terrain}
                                     : Run{x + 1, std::nullopt};
                 }
                 int end = sourceRun.end;
@@ -403,9 +407,10 @@ public:
                     Terrain terrain = *sourceRun.terrain;
                     if (world && terrain != Terrain::Water) {
                         if (x >= gridRun.end) {
-                            const Hex g = gridRow.at((pixelX - s.gridCamera.x) / painter.gridColumnScale);
+                            const Hex g = gridRow.at(painter.gridColumns[x]);
                             const std::optional<Hex> field = s.grid.canonical(g);
-                            gridRun = field ? Run{painter.spanEnd(g, s.gridCamera, x, rowY), s.grid.at(*field).terrain}
+                            gridRun = field ? Run{painter.spanEnd(g, s.gridCamera, x, rowY, gridHalf),
+                                                  s.grid.at(*field).terrain}
                                             : Run{x + 1, std::nullopt};
                             if (gridRun.terrain == Terrain::Water) {
                                 gridRun.terrain = land(*field);
@@ -425,7 +430,7 @@ public:
         }
 
     private:
-        // Every pixel looked up on its own, at the world columns the painter keeps.
+        // Every pixel looked up on its own.
         void paintPixels(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
             const OverviewSource& s = painter.source;
             const bool world = s.map.isWorld();
@@ -460,21 +465,24 @@ public:
         HexRow gridRow;
         Run sourceRun{-1, std::nullopt};
         Run gridRun{-1, std::nullopt};
+        HalfWidth sourceHalf;
+        HalfWidth gridHalf;
     };
 
 private:
     // Every pixel of the row before the result has its centre inside `field`: the last one's
     // centre lies left of the field's right edge at this height, by a margin far above the
     // rounding of the lookups, so a centre on the edge itself is looked up on its own.
-    int spanEnd(Hex field, const Camera& cam, int x, double rowY) const {
-        if (!runs) {
-            return x + 1;
+    // A row meets fields of two or three field rows only, so the half width is kept for the
+    // last of them.
+    int spanEnd(Hex field, const Camera& cam, int x, double rowY, HalfWidth& kept) const {
+        if (field.r != kept.r) {
+            const double dy = std::abs((rowY - (field.r * 1.5 * cam.scale * cam.verticalScale + cam.y)) /
+                                       (cam.verticalScale * cam.scale));
+            const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
+            kept = {field.r, cam.scale * half * cam.horizontalScale};
         }
-        const double dy = std::abs((rowY - (field.r * 1.5 * cam.scale * cam.verticalScale + cam.y)) /
-                                   (cam.verticalScale * cam.scale));
-        const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
-        const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x +
-                             cam.scale * half * cam.horizontalScale;
+        const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x + kept.pixels;
         return std::min(source.area.w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
     }
 
@@ -493,7 +501,7 @@ private:
     double columnScale;
     double gridColumnScale;
     const std::array<std::uint32_t, terrainCodes>& shown;
-    // Without runs, every pixel's world x in both cameras, the same for every row.
+    // Every pixel column's world x in both cameras, the same for every row.
     std::vector<double> sourceColumns;
     std::vector<double> gridColumns;
 };

@@ -353,13 +353,15 @@ TEST(OverviewRivers, TheTableDrawsWhatTheEdgeOrderDrawsOverACopyOfThePictureBelo
     }
     for (const bool wraps : {true, false}) {
         Map map = riverWorld(300, 200, wraps);
-        OverviewRivers table(map);
-        ASSERT_TRUE(table.describes(map));
-        // Bridges built after the table was made show too.
+        const OverviewRivers before(map, 0);
+        // Bridges built since, with the map's generation counted on, call for a new table.
         for (std::size_t i = 0; i < map.rivers().size(); i += 97) {
             const RiverEdge edge = map.rivers()[i];
             map.setBridge(edge.a, edge.b, !edge.bridge);
         }
+        EXPECT_TRUE(before.describes(map, 0));
+        EXPECT_FALSE(before.describes(map, 1));
+        OverviewRivers table(map, 1);
         for (const View& v : views) {
             if (v.wraps != wraps) {
                 continue;
