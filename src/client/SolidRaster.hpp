@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -101,20 +102,15 @@ inline void fillTriangle(const Band& band, const RasterTriangle& t, std::uint32_
     }
 }
 
-// Whether the whole pixels of the three corners, as the renderer cuts them, leave the band
-// untouched: the triangle's pixel centres lie in the rows and columns between the smallest and
-// the largest.
-inline bool missesBand(const Band& band, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    const int ya = static_cast<int>(a.position.y);
-    const int yb = static_cast<int>(b.position.y);
-    const int yc = static_cast<int>(c.position.y);
-    if (std::max({ya, yb, yc}) <= band.top || std::min({ya, yb, yc}) >= band.bottom) {
+// Whether a triangle with corners d (see rasterCorners) leaves the band untouched: its pixel
+// centres lie in the rows and columns between the smallest and the largest whole corner.
+inline bool missesBand(const Band& band, const std::array<SDL_Point, 3>& d) {
+    constexpr int bits = triangleRaster::fractionBits;
+    if (std::max({d[0].y, d[1].y, d[2].y}) >> bits <= band.top || std::min({d[0].y, d[1].y, d[2].y}) >> bits >= band.bottom) {
         return true;
     }
-    const int xa = static_cast<int>(a.position.x);
-    const int xb = static_cast<int>(b.position.x);
-    const int xc = static_cast<int>(c.position.x);
-    return std::max({xa, xb, xc}) <= band.left || std::min({xa, xb, xc}) >= band.right;
+    return std::max({d[0].x, d[1].x, d[2].x}) >> bits <= band.left ||
+           std::min({d[0].x, d[1].x, d[2].x}) >> bits >= band.right;
 }
 
 // Draws the batches' pieces, in order, into the band; false on the first piece the renderer
@@ -145,10 +141,11 @@ inline bool rasterSolidBand(const std::vector<SolidBatch>& batches, SDL_BlendMod
                 solid = false;
                 return;
             }
-            if (missesBand(band, v0, v1, v2)) {
+            const std::array<SDL_Point, 3> corners = rasterCorners(v0, v1, v2);
+            if (missesBand(band, corners)) {
                 return;
             }
-            if (const std::optional<RasterTriangle> t = rasterTriangle(v0, v1, v2, 1, 1)) {
+            if (const std::optional<RasterTriangle> t = rasterEdges(corners)) {
                 fillTriangle(band, *t, argb(colour));
             }
         });

@@ -57,22 +57,11 @@ inline bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
 
 }  // namespace triangleRaster
 
-// The triangle of three vertices on a texture of the given size, or nothing when it covers no
-// area. Screen corners are truncated to whole pixels and texel corners to whole texels in
-// single precision, as the renderer queues them; texel corners on the far side of their box
-// move in by one, as the renderer's interpolation reaches them inclusively.
-inline std::optional<RasterTriangle> rasterTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
-                                                    int textureWidth, int textureHeight) {
+// The pixel centres of a triangle with corners d, in half-pixel units: its bounds, area and
+// edges, or nothing when it covers no area. Texel corners are left at 0.
+inline std::optional<RasterTriangle> rasterEdges(const std::array<SDL_Point, 3>& d) {
     using namespace triangleRaster;
-    const std::array<const SDL_Vertex*, 3> v{&v0, &v1, &v2};
-    std::array<SDL_Point, 3> d;
-    std::array<SDL_Point, 3> s;
-    for (int i = 0; i < 3; ++i) {
-        d[i] = {static_cast<int>(v[i]->position.x) << fractionBits, static_cast<int>(v[i]->position.y) << fractionBits};
-        s[i] = {static_cast<int>(v[i]->tex_coord.x * static_cast<float>(textureWidth)),
-                static_cast<int>(v[i]->tex_coord.y * static_cast<float>(textureHeight))};
-    }
-    int area = cross(d[0], d[1], d[2].x, d[2].y);
+    const int area = cross(d[0], d[1], d[2].x, d[2].y);
     if (area == 0) {
         return std::nullopt;
     }
@@ -83,17 +72,6 @@ inline std::optional<RasterTriangle> rasterTriangle(const SDL_Vertex& v0, const 
     const int maxY = std::max({d[0].y, d[1].y, d[2].y});
     t.bounds = {minX >> fractionBits, minY >> fractionBits, (maxX - minX) >> fractionBits,
                 (maxY - minY) >> fractionBits};
-
-    const int texelRight = std::max({s[0].x, s[1].x, s[2].x});
-    const int texelBottom = std::max({s[0].y, s[1].y, s[2].y});
-    const bool wide = texelRight > std::min({s[0].x, s[1].x, s[2].x});
-    const bool tall = texelBottom > std::min({s[0].y, s[1].y, s[2].y});
-    // Kept on the texture, which leaves texture coordinates within 0 .. 1 as they are.
-    for (int i = 0; i < 3; ++i) {
-        t.texelX[i] = std::clamp(s[i].x - (wide && s[i].x == texelRight ? 1 : 0), 0, textureWidth - 1);
-        t.texelY[i] = std::clamp(s[i].y - (tall && s[i].y == texelBottom ? 1 : 0), 0, textureHeight - 1);
-    }
-
     const bool clockwise = area > 0;
     const int sign = clockwise ? 1 : -1;
     t.area = area * sign;
@@ -106,6 +84,44 @@ inline std::optional<RasterTriangle> rasterTriangle(const SDL_Vertex& v0, const 
         t.stepX[i] = sign * ((a.y - b.y) << fractionBits);
         t.stepY[i] = sign * ((b.x - a.x) << fractionBits);
         t.bias[i] = topLeft(a, b, clockwise) ? 0 : -1;
+    }
+    return t;
+}
+
+// The screen corners of three vertices in half-pixel units, truncated to whole pixels first as
+// the renderer queues them.
+inline std::array<SDL_Point, 3> rasterCorners(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
+    using namespace triangleRaster;
+    const auto corner = [](const SDL_Vertex& v) {
+        return SDL_Point{static_cast<int>(v.position.x) << fractionBits, static_cast<int>(v.position.y) << fractionBits};
+    };
+    return {corner(v0), corner(v1), corner(v2)};
+}
+
+// The triangle of three vertices on a texture of the given size, or nothing when it covers no
+// area. Screen corners are truncated to whole pixels and texel corners to whole texels in
+// single precision, as the renderer queues them; texel corners on the far side of their box
+// move in by one, as the renderer's interpolation reaches them inclusively.
+inline std::optional<RasterTriangle> rasterTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
+                                                    int textureWidth, int textureHeight) {
+    std::optional<RasterTriangle> t = rasterEdges(rasterCorners(v0, v1, v2));
+    if (!t) {
+        return std::nullopt;
+    }
+    const std::array<const SDL_Vertex*, 3> v{&v0, &v1, &v2};
+    std::array<SDL_Point, 3> s;
+    for (int i = 0; i < 3; ++i) {
+        s[i] = {static_cast<int>(v[i]->tex_coord.x * static_cast<float>(textureWidth)),
+                static_cast<int>(v[i]->tex_coord.y * static_cast<float>(textureHeight))};
+    }
+    const int texelRight = std::max({s[0].x, s[1].x, s[2].x});
+    const int texelBottom = std::max({s[0].y, s[1].y, s[2].y});
+    const bool wide = texelRight > std::min({s[0].x, s[1].x, s[2].x});
+    const bool tall = texelBottom > std::min({s[0].y, s[1].y, s[2].y});
+    // Kept on the texture, which leaves texture coordinates within 0 .. 1 as they are.
+    for (int i = 0; i < 3; ++i) {
+        t->texelX[i] = std::clamp(s[i].x - (wide && s[i].x == texelRight ? 1 : 0), 0, textureWidth - 1);
+        t->texelY[i] = std::clamp(s[i].y - (tall && s[i].y == texelBottom ? 1 : 0), 0, textureHeight - 1);
     }
     return t;
 }
