@@ -22,6 +22,7 @@
 #include "Sdl.hpp"
 #include "ScaleBar.hpp"
 #include "Seas.hpp"
+#include "SolidRaster.hpp"
 #include "StartupLoads.hpp"
 #include "StartupSteps.hpp"
 #include "TerrainIcons.hpp"
@@ -386,8 +387,15 @@ public:
     // goes after them; `whole` cuts its vertices down to whole pixels.
     void countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool dashed, bool capStart,
                        bool capEnd) const;
-    // The border mesh of the map area, or of what reaches into the region, drawn in one call.
+    // The border mesh of the map area, or of what reaches into the region, into countryVertices
+    // and countryIndices; `whole` as in countryBorder.
+    void buildCountryMesh(bool whole, const SDL_Rect* region) const;
+    // The same mesh drawn in one call.
     void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
+    // On the software renderer: the whole layer drawn into countryPixels as that renderer draws
+    // its mesh, on `threads` threads or as many as the mesh deserves, and the changes uploaded
+    // into the texture; false when the renderer would draw the mesh otherwise than its CPU copy.
+    bool rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads = std::nullopt) const;
     void renderCountry(SDL_Renderer* renderer) const;
     void renderLakeDetails(SDL_Renderer* r) const;
     // Draws the detail lakes into the current target and returns the pixels it drew on.
@@ -445,6 +453,10 @@ public:
     mutable std::vector<int> countryIndices;
     mutable std::vector<SDL_Vertex> countryLineVertices;
     mutable std::vector<int> countryLineIndices;
+    // The border layer as rasterCountry drew it last, window-sized, and where it is not empty.
+    mutable std::vector<std::uint32_t> countryPixels;
+    mutable int countryPixelsWidth = 0;
+    mutable PixelBounds countryPixelBounds;
     bool benchmarkTimings = false;
     mutable double borderMilliseconds = 0;
     mutable std::size_t borderDrawCalls = 0;

@@ -1,10 +1,12 @@
 // The border of the active country: a gold line on a dark casing, dashed for disputed areas,
-// built as one mesh and kept in a window-sized texture while the view stays put.
+// built as one mesh, drawn on the CPU for the software renderer, and kept in a window-sized
+// texture while the view stays put.
 
 #include "BorderStroke.hpp"
 #include "Client.hpp"
 #include "Font.hpp"
 #include "LayerCache.hpp"
+#include "SolidRaster.hpp"
 
 namespace zalvek {
 
@@ -18,6 +20,10 @@ constexpr double lineHalfWidth = 1.5;
 constexpr double cullMargin = 8;
 
 Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// Every band of rows walks the whole mesh, so below this many triangles per thread another
+// band is not worth its thread.
+constexpr std::size_t trianglesPerThread = 8192;
 
 PixelBounds meshBounds(const std::vector<SDL_Vertex>& vertices) {
     PixelBounds bounds;
@@ -47,9 +53,9 @@ void Client::countryBorder(Point a, Point b, const PixelFrame& frame, bool whole
 }
 
 // Projects the visible copies of the active country's border lines through the view's local
-// frame, thinned to points at least a pixel apart, and draws casing and line in one geometry
-// call: all of them, or those that reach into the region.
-void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region) const {
+// frame, thinned to points at least a pixel apart, and meshes casing and line: all of them, or
+// those that reach into the region.
+void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
     countryVertices.clear();
     countryIndices.clear();
     const std::optional<std::size_t> active = activeCountry();
@@ -117,7 +123,6 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* regio
     };
     // The casings of all segments, then their lines over them: both strokes of a segment share
     // its outline, and the lines go after the casings when all are meshed.
-    const bool whole = softwareRenderer(renderer);
     countryLineVertices.clear();
     countryLineIndices.clear();
     std::size_t start = 0;
@@ -134,11 +139,59 @@ void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* regio
     for (const int index : countryLineIndices) {
         countryIndices.push_back(index + offset);
     }
+}
+
+// The border mesh drawn in one geometry call.
+void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region) const {
+    buildCountryMesh(softwareRenderer(renderer), region);
     if (!countryVertices.empty()) {
         ++borderDrawCalls;
         sdlCheck(SDL_RenderGeometry(renderer, nullptr, countryVertices.data(), static_cast<int>(countryVertices.size()),
                                     countryIndices.data(), static_cast<int>(countryIndices.size())));
     }
+}
+
+// The border layer drawn anew on the CPU for the software renderer, as that renderer draws the
+// mesh with blending off (as renderCountry does), and the changed pixels put into its texture.
+// The buffer stays transparent outside what it last drew, and the texture outside the pixels it
+// is copied from, so clearing and uploading the old and the new pixels keeps both so. False,
+// with the texture as it was, for a mesh the renderer would draw otherwise.
+bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads) const {
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (countryPixels.size() != size || countryPixelsWidth != width) {
+        countryPixels.assign(size, 0);
+        countryPixelsWidth = width;
+        countryPixelBounds = {};
+    }
+    const SDL_Rect area = viewport();
+    const PixelBounds& old = countryPixelBounds;
+    for (int y = old.top; y < old.bottom; ++y) {
+        std::fill_n(countryPixels.begin() + static_cast<std::ptrdiff_t>(y) * width + old.left, old.right - old.left, 0U);
+    }
+    buildCountryMesh(true, nullptr);
+    const bool solid = rasterSolid({{&countryVertices, &countryIndices}}, SDL_BLENDMODE_NONE, countryPixels.data(),
+                                   width, {0, 0}, area, std::nullopt,
+                                   threads.value_or(threadsFor(countryIndices.size() / 3, trianglesPerThread,
+                                                               workerCount())));
+    // A refused mesh may have left pixels anywhere in the map area.
+    countryPixelBounds = solid ? meshBounds(countryVertices).within(area) : PixelBounds{area.x, area.y, area.x + area.w,
+                                                                                         area.y + area.h};
+    if (!solid) {
+        return false;
+    }
+    PixelBounds changed = countryTextureBounds.within(area);
+    changed.add(countryPixelBounds);
+    if (!changed.empty()) {
+        const SDL_Rect rect = changed.rect();
+        sdlCheck(SDL_UpdateTexture(texture, &rect,
+                                   countryPixels.data() + static_cast<std::ptrdiff_t>(rect.y) * width + rect.x,
+                                   width * static_cast<int>(sizeof(std::uint32_t))));
+    }
+    if (!countryVertices.empty()) {
+        ++borderDrawCalls;
+    }
+    countryTextureBounds = countryPixelBounds;
+    return true;
 }
 
 // The border layer, redrawn into its texture only when the view, the window, the map generation
@@ -185,11 +238,12 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
         renderCountryGeometry(renderer, &strip);
         strips.add(meshBounds(countryVertices));
     };
-    if (pan && softwareRenderer(renderer) &&
+    const bool software = softwareRenderer(renderer);
+    if (pan && software &&
         shiftLayerTexture(renderer, countryTexture, countrySpare, area, *pan, {0, 0, 0, 0}, drawStrip)) {
         countryTextureBounds = countryTextureBounds.moved(*pan).within(area);
         countryTextureBounds.add(strips);
-    } else {
+    } else if (!software || !rasterCountry(countryTexture.get())) {
         // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
         // for an equal clip rectangle set on the texture.
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));

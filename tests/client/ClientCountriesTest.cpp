@@ -341,6 +341,28 @@ void showView(Client& client, int view) {
     client.camera.y -= 0.61;
 }
 
+TEST_F(CountryBorder, DrawnOnTheCpuItEqualsTheRenderersOwnDrawingOnAnyNumberOfThreads) {
+    Client& client = *world.client;
+    Canvas reference{1280, 850};
+    for (const std::size_t country : {std::size_t{0}, std::size_t{2}}) {
+        for (int view = 0; view < 3; ++view) {
+            SCOPED_TRACE(::testing::Message() << "country " << country << ", view " << view);
+            client.selectedCountry = country;
+            showView(client, view);
+            const std::vector<std::uint32_t> drawn = borderLayer(client, screen);
+            ASSERT_FALSE(client.countryPixelBounds.empty()) << "drawn on the CPU";
+            const std::vector<std::uint32_t> expected = geometryLayer(client, reference);
+            EXPECT_EQ(differingPixels(drawn, expected), 0u);
+            EXPECT_GT(std::count(expected.begin(), expected.end(), rgb(gold)), 100) << "the border is in view";
+            const std::vector<std::uint32_t> pixels = client.countryPixels;
+            for (const unsigned threads : {1u, 3u}) {
+                ASSERT_TRUE(client.rasterCountry(client.countryTexture.get(), threads));
+                EXPECT_TRUE(client.countryPixels == pixels) << threads << " threads";
+            }
+        }
+    }
+}
+
 TEST_F(CountryBorder, AfterAHoverChangeOrAPanTheLayerEqualsAFreshDrawing) {
     Client& client = *world.client;
     Canvas reference{1280, 850};
