@@ -183,8 +183,18 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
     const CacheKey key = currentKey(camera);
     const bool sized = streamingTexture(riverTexture, SDL_Point{area.w, area.h}) &&
                        riverPixels.size() == static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    // Only the pixels in riverBounds are not transparent; those outside need no clearing,
+    // uploading or copying.
+    const auto copyDrawn = [&] {
+        const PixelBounds shown = riverBounds.within(area);
+        if (!shown.empty()) {
+            const SDL_Rect target = shown.rect();
+            const SDL_Rect source{target.x - area.x, target.y - area.y, target.w, target.h};
+            sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), &source, &target));
+        }
+    };
     if (sized && riverKey == key) {
-        sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), nullptr, &area));
+        copyDrawn();
         return true;
     }
     const std::optional<PixelPan> pan = sized ? framePan(riverKey, key, area) : std::nullopt;
@@ -193,9 +203,14 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         riverTexture.reset();
         riverTexture = riverStreamingTexture(renderer, area.w, area.h);
         riverPixels.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), transparentPixel);
+        riverBounds = {};
     }
+    // What changes: the whole area after a shift, else the old drawing and the new one.
+    PixelBounds changed = pan ? PixelBounds{area.x, area.y, area.x + area.w, area.y + area.h} : riverBounds.within(area);
+    PixelBounds drawn;
     if (pan) {
         shiftPixels(riverPixels, area.w, area.h, *pan);
+        drawn = riverBounds.moved(*pan).within(area);
     }
     for (const SDL_Rect& region : regions) {
         const RiverGraphics::Layers layers = riverLayers(region, true);
@@ -203,15 +218,30 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
             batches.push_back({&mesh->vertices, &mesh->indices});
         }
-        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, {area.x, area.y}, region, transparentPixel)) {
+        // A strip is cleared whole; a full redraw clears only what was drawn before.
+        const SDL_Rect stale = pan ? region : (changed.empty() ? SDL_Rect{0, 0, 0, 0} : changed.rect());
+        SDL_Rect touched{};
+        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, {area.x, area.y}, region,
+                         SolidFill{transparentPixel, stale}, workerCount(), &touched)) {
             riverTexture.reset();  // the texture path makes a render target of its own
             riverKey = {};
             return false;
         }
+        if (touched.w > 0) {
+            const PixelBounds now{touched.x, touched.y, touched.x + touched.w, touched.y + touched.h};
+            drawn.add(now);
+            changed.add(now);
+        }
     }
-    sdlCheck(SDL_UpdateTexture(riverTexture.get(), nullptr, riverPixels.data(), area.w * 4));
+    riverBounds = drawn;
+    if (!changed.empty()) {
+        const SDL_Rect part = changed.rect();
+        const SDL_Rect local{part.x - area.x, part.y - area.y, part.w, part.h};
+        const std::uint32_t* first = riverPixels.data() + static_cast<std::ptrdiff_t>(local.y) * area.w + local.x;
+        sdlCheck(SDL_UpdateTexture(riverTexture.get(), &local, first, area.w * 4));
+    }
     riverKey = key;
-    sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), nullptr, &area));
+    copyDrawn();
     return true;
 }
 

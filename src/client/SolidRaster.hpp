@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,6 +49,7 @@ inline std::optional<SDL_Rect> filledRectangle(const RectanglePair& pair) {
 
 // Where pixels go: `pixels` holds `stride` per row and its pixel (0, 0) lies at window point
 // `origin`; drawing keeps to the columns of `clip` and the rows top .. bottom - 1.
+// The pieces' fills also widen the rectangle of every pixel they drew.
 struct Band {
     std::uint32_t* pixels;
     int stride;
@@ -56,14 +58,31 @@ struct Band {
     int right;  // one past
     int top;
     int bottom;  // one past
+    int drawnLeft = INT_MAX;
+    int drawnRight = INT_MIN;  // one past
+    int drawnTop = INT_MAX;
+    int drawnBottom = INT_MIN;  // one past
 
-    void fill(int y, int first, int last, std::uint32_t colour) const {
+    void clear(int y, int first, int last, std::uint32_t colour) const {
         std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
         std::fill(row + first, row + last, colour);
     }
+
+    void fill(int y, int first, int last, std::uint32_t colour) {
+        clear(y, first, last, colour);
+        drawnLeft = std::min(drawnLeft, first);
+        drawnRight = std::max(drawnRight, last);
+        drawnTop = std::min(drawnTop, y);
+        drawnBottom = std::max(drawnBottom, y + 1);
+    }
+
+    SDL_Rect drawn() const {
+        return drawnLeft < drawnRight ? SDL_Rect{drawnLeft, drawnTop, drawnRight - drawnLeft, drawnBottom - drawnTop}
+                                      : SDL_Rect{0, 0, 0, 0};
+    }
 };
 
-inline void fillRectangle(const Band& band, const SDL_Rect& r, std::uint32_t colour) {
+inline void fillRectangle(Band& band, const SDL_Rect& r, std::uint32_t colour) {
     const int x0 = std::max(r.x, band.left);
     const int x1 = std::min(r.x + r.w, band.right);
     if (x0 >= x1) {
@@ -77,7 +96,7 @@ inline void fillRectangle(const Band& band, const SDL_Rect& r, std::uint32_t col
 // Rows of a triangle up to this many take a division per edge each; taller ones step.
 inline constexpr int dividedRows = 2;
 
-inline void fillTriangle(const Band& band, const RasterTriangle& t, std::uint32_t colour) {
+inline void fillTriangle(Band& band, const RasterTriangle& t, std::uint32_t colour) {
     const int x0 = std::max(t.bounds.x, band.left);
     const int x1 = std::min(t.bounds.x + t.bounds.w, band.right);
     const int y0 = std::max(t.bounds.y, band.top);
@@ -115,7 +134,7 @@ inline bool missesBand(const Band& band, const std::array<SDL_Point, 3>& d) {
 
 // Draws the batches' pieces, in order, into the band; false on the first piece the renderer
 // would blend or shade (see rasterSolid).
-inline bool rasterSolidBand(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, const Band& band) {
+inline bool rasterSolidBand(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, Band& band) {
     bool solid = true;
     for (const SolidBatch& batch : batches) {
         const std::vector<SDL_Vertex>& vertices = *batch.vertices;
@@ -161,16 +180,26 @@ inline bool solidBlendMode(SDL_BlendMode blend) { return blend == SDL_BLENDMODE_
 // Below this many pixels of clip per thread, drawing is not worth splitting further.
 inline constexpr std::size_t solidPixelsPerThread = 65536;
 
+// What each band fills before it draws: `colour` over the part of the clip inside `rect`.
+struct SolidFill {
+    std::uint32_t colour;
+    SDL_Rect rect;
+};
+
 // Draws the batches, in order, into the part `clip` of `pixels`, which holds `stride` pixels per
 // row and whose pixel (0, 0) lies at window point `origin`, as the renderer draws them with the
 // draw blend mode `blend`. Bands of rows are drawn on `threads` threads at once, each first
-// filled with `fill` when one is given; every pixel ends as with one thread, since each band
-// takes the pieces in the same order. False, with the clip partly drawn, when the renderer
-// would blend or shade a piece: any blend mode but none or alpha blending, a translucent colour
-// under blending (rectangles always blend), or a triangle whose corners differ in colour.
+// filled as `fill` says when given; every pixel ends as with one thread, since each band takes
+// the pieces in the same order. `touched`, when given, receives the rectangle of every pixel
+// the pieces drew (empty for none). False, with the clip partly drawn, when the renderer would
+// blend or shade a piece: any blend mode but none or alpha blending, a translucent colour under
+// blending (rectangles always blend), or a triangle whose corners differ in colour.
 inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels, int stride,
-                        SDL_Point origin, const SDL_Rect& clip, std::optional<std::uint32_t> fill = std::nullopt,
-                        unsigned threads = workerCount()) {
+                        SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill = std::nullopt,
+                        unsigned threads = workerCount(), SDL_Rect* touched = nullptr) {
+    if (touched != nullptr) {
+        *touched = {0, 0, 0, 0};
+    }
     if (!solidBlendMode(blend)) {
         return false;
     }
@@ -180,22 +209,36 @@ inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode bl
     const std::size_t area = static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h);
     const unsigned parts = threadsFor(area, solidPixelsPerThread, threads);
     std::vector<char> solid(parts, 0);
+    std::vector<SDL_Rect> drawn(parts, SDL_Rect{0, 0, 0, 0});
     runParts(parts, [&](unsigned part, unsigned count) {
         const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, count);
-        const solidRaster::Band band{pixels,
-                                     stride,
-                                     origin,
-                                     clip.x,
-                                     clip.x + clip.w,
-                                     clip.y + static_cast<int>(rows.first),
-                                     clip.y + static_cast<int>(rows.last)};
+        solidRaster::Band band{pixels,
+                               stride,
+                               origin,
+                               clip.x,
+                               clip.x + clip.w,
+                               clip.y + static_cast<int>(rows.first),
+                               clip.y + static_cast<int>(rows.last)};
         if (fill) {
-            for (int y = band.top; y < band.bottom; ++y) {
-                band.fill(y, band.left, band.right, *fill);
+            const int x0 = std::max(band.left, fill->rect.x);
+            const int x1 = std::min(band.right, fill->rect.x + fill->rect.w);
+            for (int y = std::max(band.top, fill->rect.y); y < std::min(band.bottom, fill->rect.y + fill->rect.h) && x0 < x1;
+                 ++y) {
+                band.clear(y, x0, x1, fill->colour);
             }
         }
         solid[part] = solidRaster::rasterSolidBand(batches, blend, band) ? 1 : 0;
+        drawn[part] = band.drawn();
     });
+    if (touched != nullptr) {
+        for (const SDL_Rect& r : drawn) {
+            if (r.w > 0 && touched->w > 0) {
+                SDL_UnionRect(touched, &r, touched);
+            } else if (r.w > 0) {
+                *touched = r;
+            }
+        }
+    }
     return std::find(solid.begin(), solid.end(), 0) == solid.end();
 }
 

@@ -312,8 +312,8 @@ TEST(RiverLayer, CpuRasterDrawsWhatTheRendererDrawsOfTheMeshes) {
         }
         const auto draw = [&](unsigned threads) {
             std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h, 1);
-            EXPECT_TRUE(rasterSolid(batches, SDL_BLENDMODE_NONE, pixels.data(), area.w, {area.x, area.y}, area, 0,
-                                    threads));
+            EXPECT_TRUE(rasterSolid(batches, SDL_BLENDMODE_NONE, pixels.data(), area.w, {area.x, area.y}, area,
+                                    SolidFill{0, area}, threads));
             return pixels;
         };
         EXPECT_EQ(draw(1), draw(5)) << "threads draw what one thread draws";

@@ -246,11 +246,36 @@ TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
         std::vector<std::uint32_t> pixels = noiseBackground();
         runParts(threads, [&](unsigned part, unsigned parts) {
             const RowBlock rows = rowBlock(canvasHeight, part, parts);
-            const solidRaster::Band band{pixels.data(), canvasWidth, {0, 0}, 0, canvasWidth,
+            solidRaster::Band band{pixels.data(), canvasWidth, {0, 0}, 0, canvasWidth,
                                          static_cast<int>(rows.first), static_cast<int>(rows.last)};
             EXPECT_TRUE(solidRaster::rasterSolidBand({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, band));
         });
         EXPECT_EQ(pixels, one) << threads << " bands";
+    }
+    // What the pieces drew lies in the rectangle reported, on one thread as on several.
+    const std::vector<std::uint32_t> background = noiseBackground();
+    SDL_Rect changed{0, 0, 0, 0};
+    for (int y = 0; y < canvasHeight; ++y) {
+        for (int x = 0; x < canvasWidth; ++x) {
+            const SDL_Rect pixel{x, y, 1, 1};
+            if (one[static_cast<std::size_t>(y * canvasWidth + x)] != background[static_cast<std::size_t>(y * canvasWidth + x)]) {
+                if (changed.w == 0) {
+                    changed = pixel;
+                } else {
+                    SDL_UnionRect(&changed, &pixel, &changed);
+                }
+            }
+        }
+    }
+    const SDL_Rect clip{5, 9, 140, 101};
+    SDL_IntersectRect(&changed, &clip, &changed);
+    for (const unsigned threads : {1u, 8u}) {
+        std::vector<std::uint32_t> pixels = noiseBackground();
+        SDL_Rect touched{};
+        ASSERT_TRUE(rasterSolid({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, pixels.data(), canvasWidth,
+                                {0, 0}, clip, std::nullopt, threads, &touched));
+        EXPECT_TRUE(SDL_RectEquals(&touched, &changed) == SDL_TRUE)
+            << threads << " threads: " << touched.x << "," << touched.y << " " << touched.w << "x" << touched.h;
     }
 }
 
