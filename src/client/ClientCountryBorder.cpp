@@ -67,11 +67,15 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
     const Camera& view = frame.local;
     const double columnScale = view.scale * view.horizontalScale;
     const double rowScale = view.scale * view.verticalScale;
-    // The map area widened by the margin, in the local frame.
-    const double top = headerHeight - cullMargin - frame.origin.dy;
-    const double bottom = height - footerHeight + cullMargin - frame.origin.dy;
-    const double lo = (-cullMargin - frame.origin.dx - view.x) / columnScale;
-    const double hi = (width - panelWidth + cullMargin - frame.origin.dx - view.x) / columnScale;
+    // The map area or the region, widened by the margin and a pixel more, in the local frame: a
+    // line wholly beyond it has no segment that the segment test below keeps, so it is passed
+    // over unprojected.
+    const SDL_Rect shown = region != nullptr ? *region : viewport();
+    constexpr double lineMargin = cullMargin + 1;
+    const double top = shown.y - lineMargin - frame.origin.dy;
+    const double bottom = shown.y + shown.h + lineMargin - frame.origin.dy;
+    const double lo = (shown.x - lineMargin - frame.origin.dx - view.x) / columnScale;
+    const double hi = (shown.x + shown.w + lineMargin - frame.origin.dx - view.x) / columnScale;
     const double period = map.period();
 
     std::vector<Point> points;
@@ -112,7 +116,6 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
 
     // A segment with both ends beyond the same side of the widened region cannot reach into it;
     // each dash pattern depends on its own segment only, so leaving it out changes nothing.
-    const SDL_Rect shown = region != nullptr ? *region : viewport();
     const double left = shown.x - cullMargin - frame.origin.dx;
     const double right = shown.x + shown.w + cullMargin - frame.origin.dx;
     const double above = shown.y - cullMargin - frame.origin.dy;
