@@ -83,20 +83,21 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
         }
     }
     if (recompute) {
-        // The new raster goes into the buffer of the one before the last, so no frame allocates.
-        paintOverview({map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare);
+        // The new raster goes into the buffer of the one before the last, so no frame allocates;
+        // the threads that paint or draw rows also write them into the texture.
+        const LockedPixels locked(overviewTexture.get());
+        const PixelRows rows = locked.rows();
+        paintOverview({map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare,
+                      includeRivers ? nullptr : &rows);
         std::swap(overviewPixels, overviewSpare);
         if (includeRivers) {
             // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
             if (!overviewRiverTable || !overviewRiverTable->describes(map, mapGeneration)) {
                 overviewRiverTable.emplace(map, mapGeneration);
             }
-            const LockedPixels locked(overviewTexture.get());
             overviewRiverTable->draw(map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
                                      camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
-                                     area, overviewPixels.data(), locked.rows());
-        } else {
-            sdlCheck(SDL_UpdateTexture(overviewTexture.get(), nullptr, overviewPixels.data(), area.w * 4));
+                                     area, overviewPixels.data(), rows);
         }
         overviewKey = key;
         overviewRivers = includeRivers;

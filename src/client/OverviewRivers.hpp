@@ -124,8 +124,8 @@ public:
                         return;
                     }
                     // Two ranks per copy, the line's and then its bridge mark's; 0 where nothing is.
-                    const std::uint64_t rank =
-                        (std::uint64_t{boundary.index} * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(k - firstCopy)) * 2 + 1;
+                    const std::uint64_t copy = static_cast<std::uint64_t>(k - firstCopy);
+                    const std::uint64_t rank = (boundary.index * static_cast<std::uint64_t>(copies) + copy) * 2 + 1;
                     drawRiverLine(line, [&](int x, int y, std::uint32_t value, bool mark) {
                         if (x < 0 || x >= rect.w || y < top || y >= bottom) {
                             return;
@@ -134,7 +134,7 @@ public:
                         const std::uint64_t wanted = rank + (mark ? 1 : 0);
                         if (wanted > ranks_[at]) {
                             ranks_[at] = wanted;
-                            target.pixels[static_cast<std::size_t>(y) * target.stride + static_cast<std::size_t>(x)] = value;
+                            target.pixels[static_cast<std::size_t>(y) * target.stride + x] = value;
                         }
                     });
                 });

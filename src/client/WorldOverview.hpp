@@ -3,6 +3,7 @@
 #include "Camera.hpp"
 #include "Hex.hpp"
 #include "KeyTable.hpp"
+#include "LockedTexture.hpp"
 #include "Map.hpp"
 #include "RiverGeometry.hpp"
 #include "TerrainDisplay.hpp"
@@ -187,17 +188,26 @@ struct RiverLine {
     int bridgeY;
 };
 
-// lround for the coordinates of a raster: halves away from zero.
+// lround for the coordinates of a raster, which lie well inside int: halves away from zero,
+// as roundHalfAway. The step from the truncated value is added without a branch, because the
+// fractions of projected river points follow no pattern and a branch on them would be
+// mispredicted half the time.
 inline int roundedPixel(double v) {
-    return static_cast<int>(roundHalfAway(v));
+    const auto whole = static_cast<std::int64_t>(v);
+    const double fraction = v - static_cast<double>(whole);  // exact
+    return static_cast<int>(whole) + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
 // The line of a segment projected to window points a and b, in the pixels of a raster whose
 // pixel (0, 0) lies at window point (rect.x, rect.y).
 inline RiverLine riverLine(Point a, Point b, const RiverEdge& edge, const SDL_Rect& rect) {
-    return {roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
-            roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge,
-            roundedPixel((a.x + b.x) / 2 - rect.x), roundedPixel((a.y + b.y) / 2 - rect.y)};
+    RiverLine line{roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
+                   roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge, 0, 0};
+    if (edge.bridge) {
+        line.bridgeX = roundedPixel((a.x + b.x) / 2 - rect.x);
+        line.bridgeY = roundedPixel((a.y + b.y) / 2 - rect.y);
+    }
+    return line;
 }
 
 // Calls plot(x, y, value, false) for every pixel of the line's one-pixel Bresenham line, both
@@ -508,33 +518,41 @@ private:
 
 // The overview raster without rivers (see OverviewPainter), into `pixels`, which it resizes to
 // the area and overwrites entirely; a shift's pixels must be another buffer. With a shift, only
-// the pixels the old raster does not cover are computed. Rows are independent, so `threads`
-// threads take every threads-th row each; the raster is the same for any number.
+// the pixels the old raster does not cover are computed. With `copy`, every finished row is
+// also copied there, by the thread that made it. Rows are independent, so `threads` threads
+// take every threads-th row each; the raster is the same for any number.
 inline void paintOverview(const OverviewSource& source, const std::optional<OverviewShift>& shift,
-                          std::vector<std::uint32_t>& pixels, bool spans = true, unsigned threads = workerCount()) {
+                          std::vector<std::uint32_t>& pixels, const PixelRows* copy = nullptr, bool spans = true,
+                          unsigned threads = workerCount()) {
     const int w = source.area.w;
     const int h = source.area.h;
     pixels.resize(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)));
     const OverviewPainter painter(source, spans);
-    std::size_t computed = static_cast<std::size_t>(w) * h;
+    // Moving a pixel costs far less than computing one, so a copy counts a quarter.
+    std::size_t work = static_cast<std::size_t>(w) * h;
     if (shift) {
-        computed = static_cast<std::size_t>(std::abs(shift->dx)) * h + static_cast<std::size_t>(std::abs(shift->dy)) * w;
+        work = static_cast<std::size_t>(std::abs(shift->dx)) * h + static_cast<std::size_t>(std::abs(shift->dy)) * w +
+               (copy != nullptr ? pixels.size() / 4 : 0);
     }
-    runParts(threadsFor(computed, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
+    runParts(threadsFor(work, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
         LandTerrainCache land(source.grid);
         for (int y = static_cast<int>(part); y < h; y += static_cast<int>(parts)) {
             std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
             OverviewPainter::Row painted(painter, y);
             if (!shift || y - shift->dy < 0 || y - shift->dy >= h) {
                 painted.paint(row, 0, w, land);
-                continue;
+            } else {
+                const int reusedStart = std::max(0, shift->dx);
+                const int reusedEnd = std::min(w, w + shift->dx);
+                std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w +
+                                (reusedStart - shift->dx),
+                            reusedEnd - reusedStart, row + reusedStart);
+                painted.paint(row, 0, reusedStart, land);
+                painted.paint(row, reusedEnd, w, land);
             }
-            const int reusedStart = std::max(0, shift->dx);
-            const int reusedEnd = std::min(w, w + shift->dx);
-            std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w + (reusedStart - shift->dx),
-                        reusedEnd - reusedStart, row + reusedStart);
-            painted.paint(row, 0, reusedStart, land);
-            painted.paint(row, reusedEnd, w, land);
+            if (copy != nullptr) {
+                std::copy_n(row, w, copy->pixels + static_cast<std::size_t>(y) * copy->stride);
+            }
         }
     });
 }
@@ -544,7 +562,7 @@ inline std::vector<std::uint32_t> overviewRaster(const OverviewSource& source,
                                                  const std::optional<OverviewShift>& shift = std::nullopt,
                                                  bool spans = true, unsigned threads = workerCount()) {
     std::vector<std::uint32_t> pixels;
-    paintOverview(source, shift, pixels, spans, threads);
+    paintOverview(source, shift, pixels, nullptr, spans, threads);
     return pixels;
 }
 

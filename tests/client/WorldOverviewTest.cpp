@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,14 @@ TEST(RiverRaster, VisitsEveryCopyThatTouchesTheRectangle) {
     xs.clear();
     riverSegments(map, {-10, 5}, {20, 9}, identity, collect);
     EXPECT_TRUE(xs.empty()) << "rows far below the edge";
+}
+
+TEST(RiverRaster, PixelsRoundHalvesAwayFromZeroAsTheMapsRounding) {
+    for (const double v : {0.0, -0.0, 0.49999999999999994, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4999999999999996,
+                           std::nextafter(0.5, 0.0), std::nextafter(-0.5, 0.0), 1e9 + 0.5, -1e9 - 0.5, 3.7, -3.7,
+                           2147483646.5, -2147483647.5}) {
+        EXPECT_EQ(roundedPixel(v), static_cast<int>(roundHalfAway(v))) << v;
+    }
 }
 
 TEST(RiverRaster, DrawsBresenhamLinesByWidthClassWithBridgeMarks) {
@@ -259,6 +268,41 @@ TEST_F(OverviewRasterTest, ThreadsGiveTheRasterOfOneThread) {
             EXPECT_EQ(overviewRaster(s, std::nullopt, true, threads), one) << c.name << ", " << threads << " threads";
         }
         EXPECT_EQ(overviewRaster(s, std::nullopt, false, 5), overviewRaster(s, std::nullopt, false, 1)) << c.name;
+    }
+}
+
+TEST_F(OverviewRasterTest, EveryRowIsAlsoCopiedIntoRowsOfAnotherPitch) {
+    for (const OverviewCase& c : cameras()) {
+        OverviewSource s = source(c.camera);
+        s.area = {0, 82, 700, 520};
+        const auto w = static_cast<std::size_t>(s.area.w);
+        const auto h = static_cast<std::size_t>(s.area.h);
+        const std::vector<std::uint32_t> before = overviewRaster(s);
+        Camera moved = c.camera;
+        moved.x += 8;
+        moved.y -= 3;
+        OverviewSource after = source(moved);
+        after.area = s.area;
+        const std::optional<OverviewShift> shift = overviewShift(before, c.camera, moved, s.area.w, s.area.h);
+        ASSERT_TRUE(shift) << c.name;
+        for (const std::optional<OverviewShift>& reuse : {std::optional<OverviewShift>{}, shift}) {
+            const std::vector<std::uint32_t> truth = overviewRaster(after, reuse);
+            for (const unsigned threads : {1u, 4u}) {
+                const std::size_t stride = w + 5;
+                std::vector<std::uint32_t> rows(stride * h, 0x12345678u);
+                const PixelRows copy{rows.data(), stride};
+                std::vector<std::uint32_t> pixels;
+                paintOverview(after, reuse, pixels, &copy, true, threads);
+                EXPECT_EQ(pixels, truth) << c.name;
+                std::size_t wrong = 0;
+                for (std::size_t y = 0; y < h; ++y) {
+                    for (std::size_t x = 0; x < stride; ++x) {
+                        wrong += rows[y * stride + x] != (x < w ? truth[y * w + x] : 0x12345678u);
+                    }
+                }
+                EXPECT_EQ(wrong, 0u) << c.name << (reuse ? " after a pan" : "") << ", " << threads << " threads";
+            }
+        }
     }
 }
 
