@@ -185,10 +185,7 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     PixelBounds changed = countryTextureBounds.within(area);
     changed.add(countryPixelBounds);
     if (!changed.empty()) {
-        const SDL_Rect rect = changed.rect();
-        sdlCheck(SDL_UpdateTexture(texture, &rect,
-                                   countryPixels.data() + static_cast<std::ptrdiff_t>(rect.y) * width + rect.x,
-                                   width * static_cast<int>(sizeof(std::uint32_t))));
+        uploadPixels(texture, countryPixels, width, changed.rect());
     }
     if (!countryVertices.empty()) {
         ++borderDrawCalls;

@@ -236,9 +236,7 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
     riverBounds = drawn;
     if (!changed.empty()) {
         const SDL_Rect part = changed.rect();
-        const SDL_Rect local{part.x - area.x, part.y - area.y, part.w, part.h};
-        const std::uint32_t* first = riverPixels.data() + static_cast<std::ptrdiff_t>(local.y) * area.w + local.x;
-        sdlCheck(SDL_UpdateTexture(riverTexture.get(), &local, first, area.w * 4));
+        uploadPixels(riverTexture.get(), riverPixels, area.w, {part.x - area.x, part.y - area.y, part.w, part.h});
     }
     riverKey = key;
     copyDrawn();

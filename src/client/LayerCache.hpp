@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -97,6 +99,14 @@ inline void copyLayer(SDL_Renderer* renderer, SDL_Texture* texture, const PixelB
     if (SDL_IntersectRect(&whole, &wanted, &part) == SDL_TRUE) {
         sdlCheck(SDL_RenderCopy(renderer, texture, &part, &part));
     }
+}
+
+// Puts the part `rect` of a layer drawn on the CPU into its texture: `pixels` holds rows of
+// `width` ARGB words whose pixel (0, 0) is the texture's.
+inline void uploadPixels(SDL_Texture* texture, const std::vector<std::uint32_t>& pixels, int width,
+                         const SDL_Rect& rect) {
+    const std::uint32_t* first = pixels.data() + static_cast<std::ptrdiff_t>(rect.y) * width + rect.x;
+    sdlCheck(SDL_UpdateTexture(texture, &rect, first, width * static_cast<int>(sizeof(std::uint32_t))));
 }
 
 // Whether this is SDL's software renderer, which cuts vertex positions down to whole pixels.
