@@ -1,0 +1,127 @@
+#include "WorkerThreads.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace zalvek {
+
+unsigned workerCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+namespace {
+
+// One call's parts. It lives on the calling thread's stack; workers touch it only under the
+// pool's lock, and the caller returns only once every part has ended, after which nobody can.
+struct Batch {
+    void (*part)(const void*, unsigned);
+    const void* context;
+    unsigned parts;
+    unsigned next = 1;  // the first part nobody has taken; part 0 is the caller's
+    unsigned ended = 0;
+};
+
+// Threads started on first use and kept for the life of the process: workerCount() - 1 of them,
+// as the calling thread is the last worker of every batch.
+class WorkerPool {
+public:
+    static WorkerPool& shared() {
+        static WorkerPool pool;
+        return pool;
+    }
+
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    ~WorkerPool() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+
+    void run(Batch& batch) {
+        {
+            const std::lock_guard lock(mutex_);
+            open_.push_back(&batch);
+        }
+        work_.notify_all();
+        batch.part(batch.context, 0);
+        std::unique_lock lock(mutex_);
+        ++batch.ended;
+        while (batch.next < batch.parts) {
+            runTaken(lock, batch, take(batch));
+        }
+        ended_.wait(lock, [&] { return batch.ended == batch.parts; });
+    }
+
+private:
+    WorkerPool() {
+        const unsigned count = workerCount() - 1;
+        threads_.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                break;  // fewer workers: callers take the parts nobody else does
+            }
+        }
+    }
+
+    // Takes the next part of a batch with parts left; the lock is held.
+    unsigned take(Batch& batch) {
+        const unsigned part = batch.next++;
+        if (batch.next == batch.parts) {
+            open_.erase(std::find(open_.begin(), open_.end(), &batch));
+        }
+        return part;
+    }
+
+    // Runs a taken part without the lock and counts it ended.
+    void runTaken(std::unique_lock<std::mutex>& lock, Batch& batch, unsigned part) {
+        lock.unlock();
+        batch.part(batch.context, part);
+        lock.lock();
+        if (++batch.ended == batch.parts) {
+            ended_.notify_all();
+        }
+    }
+
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return stopping_ || !open_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            Batch& batch = *open_.front();
+            runTaken(lock, batch, take(batch));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable ended_;
+    std::deque<Batch*> open_;  // batches with parts nobody has taken, oldest first
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+namespace detail {
+
+void runOnWorkers(unsigned parts, void (*part)(const void*, unsigned), const void* context) {
+    Batch batch{part, context, parts};
+    WorkerPool::shared().run(batch);
+}
+
+}  // namespace detail
+
+}  // namespace zalvek
