@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,12 @@ constexpr std::size_t noEdge = std::numeric_limits<std::size_t>::max();
 constexpr std::int64_t maxGridCells = 64000000;
 // Resampling fewer fields than this on a thread of its own costs more than it saves.
 constexpr std::size_t fieldsPerThread = 1 << 15;
+// Resampling threads take this many rows at a time.
+constexpr std::size_t rowsPerTake = 16;
+// The river search runs in rounds of this many rivers, whose finds wait in memory until they
+// are filed, and gives a thread at least this many of them.
+constexpr std::size_t riversPerRound = 1 << 13;
+constexpr std::size_t riversPerThread = 1 << 8;
 
 // The three forward edges of a field: east, south-east, south-west.
 constexpr std::array<Hex, 3> forwardSteps = {{{1, 0}, {0, 1}, {-1, 1}}};
@@ -74,6 +81,13 @@ struct Contribution {
     std::uint32_t next;
 };
 
+// A contribution found for the grid edge from `from` to `to`, not yet filed under its candidate.
+struct Found {
+    Hex from;
+    Hex to;
+    Contribution contribution;
+};
+
 struct Candidate {
     Hex from;
     Hex to;
@@ -90,21 +104,36 @@ public:
           graph_(grid_.period(), segments_), candidateIndex_(source.rivers_.size() * 3),
           represented_(source.rivers_.size(), false) {}
 
-    // The terrain and the rivers are made at the same time: the rivers need the water of a few
-    // grid fields only, which they work out from the source themselves, so the calling thread
-    // builds them while the other threads resample the terrain.
+    // The rivers need the water of a few grid fields only, which they work out from the source
+    // themselves. So the grid edges near each source river are searched on every thread first,
+    // then the calling thread makes the grid rivers from them while the other threads resample
+    // the terrain, and joins the resampling once it is done.
     Map build() {
-        findCityFields();
+        // The city fields and the wet river vertices touch different data.
+        runParts(std::min(threads_, 2u), [&](unsigned part, unsigned count) {
+            if (part == 0) {
+                findCityFields();
+            }
+            if (part == 1 || count == 1) {
+                markWetVertices();
+            }
+        });
+        collectCandidates();
         const auto rows = static_cast<std::size_t>(grid_.height_);
         const unsigned parts = threadsFor(grid_.tiles_.size(), fieldsPerThread, threads_);
-        runParts(parts, [&](unsigned part, unsigned count) {
+        std::atomic<std::size_t> nextRows = 0;
+        runParts(parts, [&](unsigned part, unsigned) {
             if (part == 0) {
-                buildRivers();
+                makeGridRivers();
             }
-            if (count == 1) {
-                resampleRows({0, rows});
-            } else if (part > 0) {
-                resampleRows(rowBlock(rows, part - 1, count - 1));
+            // Rows are taken a few at a time by whichever thread is free, so the calling
+            // thread takes its share of what is left once the rivers are made.
+            for (;;) {
+                const std::size_t first = nextRows.fetch_add(rowsPerTake);
+                if (first >= rows) {
+                    break;
+                }
+                resampleRows({first, std::min(rows, first + rowsPerTake)});
             }
         });
         placeCities();
@@ -138,9 +167,7 @@ private:
         return grid;
     }
 
-    void buildRivers() {
-        markWetVertices();
-        collectCandidates();
+    void makeGridRivers() {
         makeRivers();
         attachUnrepresented();
         storeLinks();
@@ -250,42 +277,65 @@ private:
         return candidates_[*index];
     }
 
-    // Every grid edge near a source segment whose centre line the segment meets. A segment at
-    // a river mouth is doubled towards the water and searched wider, so the grid river reaches
-    // the coast, but it never makes an edge touching grid water.
+    // Every grid edge near a source segment whose centre line the segment meets. The rivers are
+    // searched in rounds, each split over threads, and what a round found is filed in river
+    // order, so candidates and their contributions come in the order of one thread.
     void collectCandidates() {
         candidates_.reserve(source_.rivers_.size() * 3);
         contributions_.reserve(source_.rivers_.size() * 4);
-        for (std::size_t i = 0; i < source_.rivers_.size(); ++i) {
-            const EdgeLine line = edgeLineOf(source_.rivers_[i]);
-            Segment ends = segments_[i];
-            const bool startMouth = graph_.mouth(ends.start);
-            const bool prolonged = startMouth || graph_.mouth(ends.end);
-            if (startMouth) {
-                ends.start = 2.0 * ends.start - ends.end;
-            } else if (prolonged) {
-                ends.end = 2.0 * ends.end - ends.start;
-            }
-            const Hex center = worldToHex(grid_.gridPoint(line.midpoint));
-            const int reach = prolonged ? 3 : 2;
-            // A centre line of length sqrt3 can only meet the segment from a field whose centre
-            // lies within sqrt3 of some point of it; the others are skipped unexamined.
-            const Point middle = 0.5 * (ends.start + ends.end);
-            const Point half = ends.end - middle;
-            const double radius = sqrt3 + std::hypot(half.x, half.y) + 1e-6;
-            for (int dr = -reach; dr <= reach; ++dr) {
-                for (int dq = -reach; dq <= reach; ++dq) {
-                    const Hex raw = center + Hex{dq, dr};
-                    const Point offset = hexToWorld(raw) - middle;
-                    if (offset.x * offset.x + offset.y * offset.y <= radius * radius) {
-                        collectAround(i, raw, ends, prolonged);
-                    }
+        const std::size_t count = source_.rivers_.size();
+        std::vector<std::vector<Found>> found(std::max(threads_, 1u));
+        for (std::size_t first = 0; first < count; first += riversPerRound) {
+            const std::size_t last = std::min(count, first + riversPerRound);
+            const unsigned parts = threadsFor(last - first, riversPerThread, threads_);
+            runParts(parts, [&](unsigned part, unsigned partCount) {
+                const RowBlock block = rowBlock(last - first, part, partCount);
+                std::vector<Found>& mine = found[part];
+                mine.clear();
+                for (std::size_t i = first + block.first; i < first + block.last; ++i) {
+                    searchAround(i, mine);
+                }
+            });
+            for (unsigned part = 0; part < parts; ++part) {
+                for (const Found& f : found[part]) {
+                    contribute(candidate(f.from, f.to), f.contribution);
                 }
             }
         }
     }
 
-    void collectAround(std::size_t river, Hex raw, Segment ends, bool prolonged) {
+    // The grid edges near source river i that its segment meets, in search order. A segment at
+    // a river mouth is doubled towards the water and searched wider, so the grid river reaches
+    // the coast, but it never makes an edge touching grid water.
+    void searchAround(std::size_t i, std::vector<Found>& found) const {
+        const EdgeLine line = edgeLineOf(source_.rivers_[i]);
+        Segment ends = segments_[i];
+        const bool startMouth = graph_.mouth(ends.start);
+        const bool prolonged = startMouth || graph_.mouth(ends.end);
+        if (startMouth) {
+            ends.start = 2.0 * ends.start - ends.end;
+        } else if (prolonged) {
+            ends.end = 2.0 * ends.end - ends.start;
+        }
+        const Hex center = worldToHex(grid_.gridPoint(line.midpoint));
+        const int reach = prolonged ? 3 : 2;
+        // A centre line of length sqrt3 can only meet the segment from a field whose centre
+        // lies within sqrt3 of some point of it; the others are skipped unexamined.
+        const Point middle = 0.5 * (ends.start + ends.end);
+        const Point half = ends.end - middle;
+        const double radius = sqrt3 + std::hypot(half.x, half.y) + 1e-6;
+        for (int dr = -reach; dr <= reach; ++dr) {
+            for (int dq = -reach; dq <= reach; ++dq) {
+                const Hex raw = center + Hex{dq, dr};
+                const Point offset = hexToWorld(raw) - middle;
+                if (offset.x * offset.x + offset.y * offset.y <= radius * radius) {
+                    searchFrom(i, raw, ends, prolonged, found);
+                }
+            }
+        }
+    }
+
+    void searchFrom(std::size_t river, Hex raw, Segment ends, bool prolonged, std::vector<Found>& found) const {
         const auto from = grid_.canonical(raw);
         if (!from) {
             return;
@@ -302,8 +352,8 @@ private:
             const Point line = q - p;
             const bool startLeft = cross(line, ends.start - p) >= 0;
             const bool endLeft = cross(line, ends.end - p) >= 0;
-            contribute(candidate(*from, *to),
-                       {river, {ends.start - centre, ends.end - centre}, startLeft != endLeft, endOfList});
+            found.push_back(
+                {*from, *to, {river, {ends.start - centre, ends.end - centre}, startLeft != endLeft, endOfList}});
         }
     }
 

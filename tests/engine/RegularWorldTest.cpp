@@ -207,11 +207,13 @@ TEST(RegularWorld, SyntheticNetworkKeepsItsLinks) {
 }
 
 TEST(RegularWorld, ThreadsBuildTheGridOfOneThread) {
-    std::istringstream input(testing::syntheticWorld({400, 200, 3000, 5}));
+    // Rivers enough for the river search to run in two rounds of threads.
+    std::istringstream input(testing::syntheticWorld({400, 200, 12000, 5}));
     const Map source = Map::load(input);
     const Map one = Map::regularWorld(source, clientRatio, 1);
     ASSERT_GT(static_cast<std::size_t>(one.width()) * one.height(), 4u << 15) << "enough fields to split";
-    for (const unsigned threads : {2u, 5u}) {
+    ASSERT_GT(source.rivers().size(), 1u << 13) << "rivers enough for two rounds";
+    for (const unsigned threads : {2u, 3u, 5u}) {
         const Map many = Map::regularWorld(source, clientRatio, threads);
         ASSERT_EQ(many.height(), one.height());
         std::size_t differing = 0;
