@@ -65,8 +65,13 @@ public:
     explicit HexRow(double y) : third_(y / 3.0), fr_(0.6666666666666666 * y), rr_(roundHalfAway(fr_)),
                                 dr_(std::abs(rr_ - fr_)) {}
 
-    Hex at(double x) const {
-        const double fq = 0.5773502691896257 * x - third_;
+    Hex at(double x) const { return atProjected(projected(x)); }
+
+    // x as the search first scales it; a caller with many points of few x keeps these.
+    static double projected(double x) { return 0.5773502691896257 * x; }
+
+    Hex atProjected(double projectedX) const {
+        const double fq = projectedX - third_;
         const double fs = -fq - fr_;
         double rq = roundHalfAway(fq);
         double rr = rr_;

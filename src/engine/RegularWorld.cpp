@@ -121,6 +121,7 @@ public:
         collectCandidates();
         const auto rows = static_cast<std::size_t>(grid_.height_);
         const unsigned parts = threadsFor(grid_.tiles_.size(), fieldsPerThread, threads_);
+        const std::array<std::vector<double>, 2> columns = projectedColumns();
         std::atomic<std::size_t> nextRows = 0;
         runParts(parts, [&](unsigned part, unsigned) {
             if (part == 0) {
@@ -133,7 +134,7 @@ public:
                 if (first >= rows) {
                     break;
                 }
-                resampleRows({first, std::min(rows, first + rowsPerTake)});
+                resampleRows({first, std::min(rows, first + rowsPerTake)}, columns);
             }
         });
         placeCities();
@@ -178,10 +179,29 @@ private:
     HexRow sourceRow(int row) const { return HexRow(grid_.sourcePoint(hexToWorld(grid_.hexAt(0, row))).y); }
 
     // The tile of the source field under the centre of grid field (col, row), whose row search
-    // is `search`. This runs for every one of up to 64 million fields, so the source column is
-    // folded by hand: it lies within one column of the source's range.
+    // is `search`.
     std::uint8_t sourceTile(const HexRow& search, int col, int row) const {
-        Hex s = search.at(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))).x);
+        return tileOfSource(search.at(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, row))).x));
+    }
+
+    // The source x of every grid column, as the field search scales it, for even and odd rows:
+    // the centre of field (col, row) lies at sqrt3 * (col + row % 2 / 2) exactly, so these are
+    // the values every row computes, taken from a table instead of three multiplications.
+    std::array<std::vector<double>, 2> projectedColumns() const {
+        std::array<std::vector<double>, 2> columns;
+        for (int parity = 0; parity < 2; ++parity) {
+            columns[parity].reserve(static_cast<std::size_t>(grid_.width_));
+            for (int col = 0; col < grid_.width_; ++col) {
+                columns[parity].push_back(HexRow::projected(grid_.sourcePoint(hexToWorld(grid_.hexAt(col, parity))).x));
+            }
+        }
+        return columns;
+    }
+
+    // The tile of source field s, its row kept on the source. This runs for every one of up to
+    // 64 million grid fields, so the column is folded by hand: it lies within one column of the
+    // source's range.
+    std::uint8_t tileOfSource(Hex s) const {
         s.r = std::clamp(s.r, 0, source_.height_ - 1);
         const int sourceWidth = source_.width_;
         int column = source_.column(s);
@@ -191,13 +211,14 @@ private:
 
     // Every grid field takes the tile of the source field under its centre; cities are placed
     // afterwards, so a sampled city keeps only its road and bridge. Rows are independent.
-    void resampleRows(RowBlock rows) {
+    void resampleRows(RowBlock rows, const std::array<std::vector<double>, 2>& columns) {
         for (std::size_t r = rows.first; r < rows.last; ++r) {
             const int row = static_cast<int>(r);
             std::uint8_t* tile = grid_.tiles_.data() + r * static_cast<std::size_t>(grid_.width_);
             const HexRow search = sourceRow(row);
+            const double* projected = columns[r % 2].data();
             for (int col = 0; col < grid_.width_; ++col) {
-                std::uint8_t byte = sourceTile(search, col, row);
+                std::uint8_t byte = tileOfSource(search.atProjected(projected[col]));
                 if ((byte & 0x0F) == static_cast<std::uint8_t>(Terrain::City)) {
                     byte &= 0x30;
                 }
