@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -23,10 +24,11 @@
 
 namespace {
 
-// Heap accounting for the whole program: allocation count, live bytes and their peak.
-std::size_t allocations = 0;
-std::size_t liveBytes = 0;
-std::size_t peakBytes = 0;
+// Heap accounting for the whole program: allocation count, live bytes and their peak. Atomic,
+// as the build allocates on worker threads too.
+std::atomic<std::size_t> allocations = 0;
+std::atomic<std::size_t> liveBytes = 0;
+std::atomic<std::size_t> peakBytes = 0;
 
 }  // namespace
 
@@ -36,8 +38,10 @@ void* operator new(std::size_t size) {
         throw std::bad_alloc();
     }
     ++allocations;
-    liveBytes += malloc_usable_size(p);
-    peakBytes = std::max(peakBytes, liveBytes);
+    const std::size_t live = liveBytes += malloc_usable_size(p);
+    std::size_t peak = peakBytes;
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
     return p;
 }
 
@@ -365,7 +369,7 @@ void buildCountryGrid(benchmark::State& state) {
     double heapMiB = 0;
     for (auto _ : state) {
         const std::size_t before = liveBytes;
-        peakBytes = liveBytes;
+        peakBytes = liveBytes.load();
         const CountryGrid grid = CountryGrid::build(w.map, w.political.countries, &w.water, w.cities);
         heapMiB = (peakBytes - before) / 1048576.0;
         statistics = grid.statistics();

@@ -2,6 +2,7 @@
 // spans, the settlements, and a run-based union-find pass that fills enclosed gaps.
 
 #include "CountryGrid.hpp"
+#include "WorkerThreads.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,15 @@ struct Crossing {
         return a.row != b.row ? a.row < b.row : a.x < b.x;
     }
 };
+
+// Rows first .. last - 1 of the grid.
+struct RowRange {
+    int first;
+    int last;
+};
+
+// Polygon bands of fewer rows than this are not worth a thread of their own.
+constexpr std::size_t rowsPerThread = 8;
 
 // A maximal run [start, end) of non-territory fields in one row.
 struct Run {
@@ -88,19 +98,31 @@ public:
         latitudeStep_ = height > 1 ? (latitudes_.front() - latitudes_.back()) / (height - 1) : 1.0;
     }
 
-    void fillPolygons(const Countries& countries) {
-        std::vector<Crossing> crossings;
-        for (std::size_t country = 0; country < countries.entries.size(); ++country) {
-            for (const CountryPolygon& polygon : countries.entries[country].polygons) {
-                crossings.clear();
-                for (const std::vector<Point>& ring : polygon.rings) {
-                    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-                        addCrossings(ring[j], ring[i], crossings);
+    // Bands of rows are filled on threads at once. Each band takes every polygon in file order
+    // and only the crossings of its own rows, so every row is filled as with one thread.
+    void fillPolygons(const Countries& countries, unsigned threads) {
+        const auto rows = static_cast<std::size_t>(map_.height());
+        const unsigned parts = threadsFor(rows, rowsPerThread, threads);
+        std::vector<std::size_t> filled(parts, 0);
+        runParts(parts, [&](unsigned part, unsigned count) {
+            const RowBlock block = rowBlock(rows, part, count);
+            const RowRange band{static_cast<int>(block.first), static_cast<int>(block.last)};
+            std::vector<Crossing> crossings;
+            for (std::size_t country = 0; country < countries.entries.size(); ++country) {
+                for (const CountryPolygon& polygon : countries.entries[country].polygons) {
+                    crossings.clear();
+                    for (const std::vector<Point>& ring : polygon.rings) {
+                        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                            addCrossings(ring[j], ring[i], band, crossings);
+                        }
                     }
+                    std::sort(crossings.begin(), crossings.end());
+                    filled[part] += fillPairs(crossings, static_cast<std::uint16_t>(country));
                 }
-                std::sort(crossings.begin(), crossings.end());
-                fillPairs(crossings, static_cast<std::uint16_t>(country));
             }
+        });
+        for (const std::size_t fields : filled) {
+            grid_.statistics_.polygonFields += fields;
         }
     }
 
@@ -251,13 +273,20 @@ private:
         return row;
     }
 
-    // The scan lines of the rows with min(y) <= latitude < max(y) cross the edge from a to b.
-    void addCrossings(Point a, Point b, std::vector<Crossing>& crossings) const {
-        if (a.y == b.y) {
+    // The scan lines of the rows of `band` with min(y) <= latitude < max(y) cross the edge
+    // from a to b. Scan latitudes fall from row to row, so an edge wholly above or below the
+    // band's latitudes is passed over without a row search.
+    void addCrossings(Point a, Point b, RowRange band, std::vector<Crossing>& crossings) const {
+        if (a.y == b.y || band.first >= band.last) {
             return;
         }
-        const int first = firstRowBelow(std::max(a.y, b.y));
-        const int end = firstRowBelow(std::min(a.y, b.y));
+        const double top = std::max(a.y, b.y);
+        const double bottom = std::min(a.y, b.y);
+        if (!(latitudes_[band.last - 1] < top) || bottom > latitudes_[band.first]) {
+            return;
+        }
+        const int first = std::max(firstRowBelow(top), band.first);
+        const int end = std::min(firstRowBelow(bottom), band.last);
         for (int row = first; row < end; ++row) {
             const double latitude = latitudes_[row];
             crossings.push_back({row, a.x + (b.x - a.x) * (latitude - a.y) / (b.y - a.y)});
@@ -265,9 +294,10 @@ private:
     }
 
     // Consecutive crossings of a row pair up into the fields whose centre longitude lies in
-    // [x0, x1); an odd last crossing is ignored.
-    void fillPairs(const std::vector<Crossing>& crossings, std::uint16_t country) {
+    // [x0, x1); an odd last crossing is ignored. Returns how many fields it filled.
+    std::size_t fillPairs(const std::vector<Crossing>& crossings, std::uint16_t country) {
         const int width = map_.width();
+        std::size_t total = 0;
         for (std::size_t i = 0; i < crossings.size();) {
             const int row = crossings[i].row;
             std::size_t end = i;
@@ -291,9 +321,10 @@ private:
                     line[column] = free ? country : line[column];
                 }
             }
-            grid_.statistics_.polygonFields += filled;
+            total += filled;
             i = end;
         }
+        return total;
     }
 
     void collectRuns() {
@@ -401,7 +432,8 @@ private:
 };
 
 CountryGrid CountryGrid::build(const Map& map, const Countries& countries,
-                               const WaterTerritories* water, std::span<const City> settlements) {
+                               const WaterTerritories* water, std::span<const City> settlements,
+                               unsigned threads) {
     if (!map.isWorld() || !map.offsetRows()) {
         throw std::invalid_argument("Laenderraster nur fuer Weltkarten");
     }
@@ -415,7 +447,7 @@ CountryGrid CountryGrid::build(const Map& map, const Countries& countries,
                        noOwner);
     Stopwatch stopwatch;
     Builder builder(map, grid);
-    builder.fillPolygons(countries);
+    builder.fillPolygons(countries, threads);
     grid.statistics_.polygonMilliseconds = stopwatch.lap();
     if (water != nullptr) {
         builder.fillWater(*water, countries.entries.size());

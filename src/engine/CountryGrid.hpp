@@ -4,6 +4,7 @@
 #include "Countries.hpp"
 #include "Map.hpp"
 #include "WaterTerritories.hpp"
+#include "WorkerThreads.hpp"
 
 #include <array>
 #include <cstddef>
@@ -49,9 +50,11 @@ public:
     // Precedence: country polygons (earlier countries first), then water territories, then the
     // fields of settlements, then enclosed gaps given to the one country around them.
     // Throws std::invalid_argument for a map that is not an odd-r world map, for more than
-    // 32766 countries and for water territories of another size.
+    // 32766 countries and for water territories of another size. The polygons are filled on
+    // up to `threads` threads; the grid is the same for any count.
     static CountryGrid build(const Map& map, const Countries& countries,
-                             const WaterTerritories* water, std::span<const City> settlements);
+                             const WaterTerritories* water, std::span<const City> settlements,
+                             unsigned threads = workerCount());
 
     bool empty() const { return cells_.empty(); }
     int width() const { return width_; }

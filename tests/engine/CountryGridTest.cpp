@@ -117,6 +117,33 @@ TEST(CountryGrid, WholeWorldPolygonCoversEveryField) {
     EXPECT_EQ(grid.rows(0), (std::array<int, 2>{0, 2}));
 }
 
+// Bands of rows on threads fill every row as one thread does: overlapping polygons across the
+// band borders (the earlier country keeps a shared field), a slanted one, one with a hole and
+// one across the whole width, with band borders falling inside each of them.
+TEST(CountryGrid, ThreadsFillThePolygonsOfOneThread) {
+    testing::PictureWorld world = pictureWorld(std::vector<std::string>(48, std::string(64, '~')), 4);
+    CountryPolygon holed = rectangle(-150, -60, -20, 70);
+    holed.rings.push_back(rectangle(-120, -30, -60, 40).rings[0]);
+    world.countries.entries[0].polygons = {holed, rectangle(100, -80, 170, -10)};
+    world.countries.entries[1].polygons = {rectangle(-90, -85, 60, 20)};
+    world.countries.entries[2].polygons = {{{{{-40, 80}, {150, 30}, {10, -70}}}, {-40, -70}, {150, 80}}};
+    world.countries.entries[3].polygons = {rectangle(-180, -5, 180, 5)};
+    const CountryGrid one = CountryGrid::build(world.map, world.countries, nullptr, {}, 1);
+    ASSERT_GT(one.statistics().polygonFields, 1000u);
+    for (const unsigned threads : {2u, 3u, 5u}) {
+        const CountryGrid many = CountryGrid::build(world.map, world.countries, nullptr, {}, threads);
+        std::size_t differing = 0;
+        for (int row = 0; row < one.height(); ++row) {
+            for (int column = 0; column < one.width(); ++column) {
+                differing += one.cell(column, row) != many.cell(column, row);
+            }
+        }
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+        EXPECT_EQ(many.statistics().polygonFields, one.statistics().polygonFields) << threads << " threads";
+        EXPECT_EQ(many.statistics().enclosedFields, one.statistics().enclosedFields) << threads << " threads";
+    }
+}
+
 // Water of row 2: a water field of A's polygon, then unowned water, then unowned land; the
 // files name the countries as ["A", "B"].
 struct LayeredWorld : ::testing::Test {
