@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Camera.hpp"
+#include "FieldRuns.hpp"
 #include "Hex.hpp"
 #include "KeyTable.hpp"
 #include "LockedTexture.hpp"
@@ -87,10 +88,6 @@ inline constexpr std::size_t riverEdgesPerThread = 16384;
 
 inline constexpr std::uint32_t backgroundPixel = pixelValue({19, 31, 34, 255});
 
-// How far, in pixels, a pixel centre must lie inside a field's edge for a run of the overview
-// to take it without a lookup of its own.
-inline constexpr double spanEdgeMargin = 1e-6;
-
 // The overview's pixel value of every 4-bit terrain code as shown on a world map, city fields
 // as plain.
 inline constexpr int terrainCodes = 16;
@@ -112,17 +109,6 @@ inline std::uint32_t riverPixel(unsigned widthClass) {
         return pixelValue({104, 180, 213, 255});
     }
     return widthClass == 2 ? pixelValue({93, 165, 198, 255}) : pixelValue({78, 145, 181, 255});
-}
-
-// std::floor and std::ceil as int, without the library call, for values well inside int.
-inline int floorToInt(double v) {
-    const int whole = static_cast<int>(v);
-    return whole - (whole > v ? 1 : 0);
-}
-
-inline int ceilToInt(double v) {
-    const int whole = static_cast<int>(v);
-    return whole + (whole < v ? 1 : 0);
 }
 
 // Whether river edge `edge` lies too far above or below the world rectangle lo..hi to touch it.
@@ -364,82 +350,79 @@ inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_
     return OverviewShift{&pixels, pan->dx, pan->dy};
 }
 
-// Paints pixels of the overview raster without rivers, row by row. From zoom 2 on one hex
-// lookup colours the whole run of a row that lies in the same field (`spans` off looks every
-// pixel up on its own, the reference the runs must equal).
+// Paints pixels of the overview raster without rivers, row by row. From zoom 2 on the row's
+// fields come in runs (see FieldRuns), so one terrain read colours a whole run (`spans` off
+// looks every pixel up on its own, the reference the runs must equal).
 class OverviewPainter {
 public:
     OverviewPainter(const OverviewSource& source, bool spans)
-        : source(source), runs(spans && source.camera.scale >= 2),
-          columnScale(source.camera.scale * source.camera.horizontalScale),
-          gridColumnScale(source.gridCamera.scale * source.gridCamera.horizontalScale), shown(displayedPixels()) {
-        sourceColumns = worldColumns(source.camera, columnScale);
-        gridColumns = worldColumns(source.gridCamera, gridColumnScale);
+        : source(source), runs(spans && source.camera.scale >= 2), shown(displayedPixels()) {
+        sourceColumns = worldColumns(source.camera);
+        gridColumns = worldColumns(source.gridCamera);
     }
 
-    // The half width in pixels, at the height of a row, of the fields of field row r.
-    struct HalfWidth {
-        int r = std::numeric_limits<int>::min();
-        double pixels = 0;
-    };
-
-    // Where a row stands: the field under the last source and grid lookups and the end of
-    // their runs. A run holds for every pixel up to its end, so whichever of the two runs ends
-    // first is the only one looked up again there. A run of -1 pixels ends at once.
+    // One row of the raster. On a world map the detailed map's runs are painted first, its land
+    // as the terrain code waiting for the grid, and then the grid's runs colour the waiting
+    // pixels: two passes over short runs in order instead of one that interleaves both maps.
     class Row {
     public:
         Row(const OverviewPainter& painter, int y)
-            : painter(painter), rowY(y + painter.source.area.y + 0.5),
-              sourceRow((rowY - painter.source.camera.y) /
-                        (painter.source.camera.scale * painter.source.camera.verticalScale)),
-              gridRow((rowY - painter.source.gridCamera.y) /
-                      (painter.source.gridCamera.scale * painter.source.gridCamera.verticalScale)) {}
+            : painter(painter), rowY(y + painter.source.area.y + 0.5), sourceRow(worldRow(painter.source.camera)),
+              gridRow(worldRow(painter.source.gridCamera)),
+              sourceRuns(painter.source.camera, painter.source.area.x, worldRow(painter.source.camera)),
+              gridRuns(painter.source.gridCamera, painter.source.area.x, worldRow(painter.source.gridCamera)) {}
 
         // Fills pixels from .. to - 1 of the row.
-        void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) {
+        void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
             if (!painter.runs) {
                 paintPixels(row, from, to, land);
                 return;
             }
             const OverviewSource& s = painter.source;
+            const std::array<std::uint32_t, terrainCodes>& shown = painter.shown;
             const bool world = s.map.isWorld();
-            int x = from;
-            while (x < to) {
-                if (x >= sourceRun.end) {
-                    const Hex f = sourceRow.at(painter.sourceColumns[x]);
-                    const std::optional<Hex> src = s.map.canonical(f);
-                    sourceRun = src ? Run{painter.spanEnd(f, s.camera, x, rowY, sourceHalf), s.map.at(*src).terrain}
-                                    : Run{x + 1, std::nullopt};
-                }
-                int end = sourceRun.end;
+            sourceRuns.forEach(from, to, painter.sourceColumns.data(), [&](int start, int end, Hex f) {
                 std::uint32_t value = backgroundPixel;
-                if (sourceRun.terrain) {
-                    Terrain terrain = *sourceRun.terrain;
-                    if (world && terrain != Terrain::Water) {
-                        if (x >= gridRun.end) {
-                            const Hex g = gridRow.at(painter.gridColumns[x]);
-                            const std::optional<Hex> field = s.grid.canonical(g);
-                            gridRun = field ? Run{painter.spanEnd(g, s.gridCamera, x, rowY, gridHalf),
-                                                  s.grid.at(*field).terrain}
-                                            : Run{x + 1, std::nullopt};
-                            if (gridRun.terrain == Terrain::Water) {
-                                gridRun.terrain = land(*field);
-                            }
-                        }
-                        end = std::min(end, gridRun.end);
-                        if (gridRun.terrain) {
-                            terrain = *gridRun.terrain;
-                        }
-                    }
-                    value = painter.shown[static_cast<int>(terrain)];
+                if (const std::optional<FieldTerrain> src = fieldTerrain(s.map, f)) {
+                    const Terrain terrain = src->terrain;
+                    value = world && terrain != Terrain::Water ? static_cast<std::uint32_t>(terrain)
+                                                               : shown[static_cast<int>(terrain)];
                 }
-                end = std::min(end, to);
-                std::fill(row + x, row + end, value);
-                x = end;
+                std::fill(row + start, row + end, value);
+            });
+            if (!world) {
+                return;
             }
+            gridRuns.forEach(from, to, painter.gridColumns.data(), [&](int start, int end, Hex g) {
+                const std::optional<FieldTerrain> field = fieldTerrain(s.grid, g);
+                if (!field) {
+                    // No grid field: the land keeps the detailed map's terrain.
+                    for (int x = start; x < end; ++x) {
+                        row[x] = waiting(row[x]) ? shown[row[x]] : row[x];
+                    }
+                    return;
+                }
+                Terrain terrain = field->terrain;
+                if (terrain == Terrain::Water) {
+                    if (std::none_of(row + start, row + end, waiting)) {
+                        return;
+                    }
+                    terrain = land(field->field);
+                }
+                const std::uint32_t value = shown[static_cast<int>(terrain)];
+                for (int x = start; x < end; ++x) {
+                    row[x] = waiting(row[x]) ? value : row[x];
+                }
+            });
         }
 
     private:
+        // A pixel of the detailed map's land that the grid has not coloured yet holds the land's
+        // terrain code, which no finished pixel has: those are all opaque.
+        static bool waiting(std::uint32_t pixel) { return pixel < terrainCodes; }
+
+        double worldRow(const Camera& cam) const { return (rowY - cam.y) / (cam.scale * cam.verticalScale); }
+
         // Every pixel looked up on its own.
         void paintPixels(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
             const OverviewSource& s = painter.source;
@@ -462,42 +445,18 @@ public:
             }
         }
 
-        // A run of pixels from the last lookup on, all inside one field; no terrain where that
-        // field does not exist.
-        struct Run {
-            int end;
-            std::optional<Terrain> terrain;
-        };
-
         const OverviewPainter& painter;
         double rowY;
         HexRow sourceRow;
         HexRow gridRow;
-        Run sourceRun{-1, std::nullopt};
-        Run gridRun{-1, std::nullopt};
-        HalfWidth sourceHalf;
-        HalfWidth gridHalf;
+        FieldRuns sourceRuns;
+        FieldRuns gridRuns;
     };
 
 private:
-    // Every pixel of the row before the result has its centre inside `field`: the last one's
-    // centre lies left of the field's right edge at this height, by a margin far above the
-    // rounding of the lookups, so a centre on the edge itself is looked up on its own.
-    // A row meets fields of two or three field rows only, so the half width is kept for the
-    // last of them.
-    int spanEnd(Hex field, const Camera& cam, int x, double rowY, HalfWidth& kept) const {
-        if (field.r != kept.r) {
-            const double dy = std::abs((rowY - (field.r * 1.5 * cam.scale * cam.verticalScale + cam.y)) /
-                                       (cam.verticalScale * cam.scale));
-            const double half = 0.8660254037844386 * std::clamp(2 * (1 - dy), 0.0, 1.0);
-            kept = {field.r, cam.scale * half * cam.horizontalScale};
-        }
-        const double right = (field.q + field.r * 0.5) * sqrt3 * cam.scale * cam.horizontalScale + cam.x + kept.pixels;
-        return std::min(source.area.w, std::max(x + 1, ceilToInt(right - 0.5 - spanEdgeMargin)));
-    }
-
     // The world x of every pixel column's centre, as Camera::toWorld computes it.
-    std::vector<double> worldColumns(const Camera& cam, double scale) const {
+    std::vector<double> worldColumns(const Camera& cam) const {
+        const double scale = cam.scale * cam.horizontalScale;
         std::vector<double> columns(static_cast<std::size_t>(std::max(source.area.w, 0)));
         for (std::size_t x = 0; x < columns.size(); ++x) {
             columns[x] = (static_cast<int>(x) + source.area.x + 0.5 - cam.x) / scale;
@@ -507,9 +466,6 @@ private:
 
     const OverviewSource& source;
     bool runs;
-    // The same arithmetic as Camera::toWorld, with the row's part done once.
-    double columnScale;
-    double gridColumnScale;
     const std::array<std::uint32_t, terrainCodes>& shown;
     // Every pixel column's world x in both cameras, the same for every row.
     std::vector<double> sourceColumns;

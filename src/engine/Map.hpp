@@ -128,6 +128,13 @@ public:
         const std::uint8_t byte = tiles_[index(h)];
         return {static_cast<Terrain>(byte & 0x0F), (byte & 0x10) != 0, (byte & 0x20) != 0};
     }
+    // The terrain of the field in column `column` of row `row`, both inside the map, unchecked:
+    // for rasters that read many fields of a row and fold them into the map themselves.
+    Terrain terrainIn(int column, int row) const {
+        return static_cast<Terrain>(tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                           static_cast<std::size_t>(column)] &
+                                    0x0F);
+    }
     const std::vector<RiverEdge>& rivers() const { return rivers_; }
     const RiverEdge* riverEdge(Hex a, Hex b) const;
     bool riverBetween(Hex a, Hex b) const { return riverEdge(a, b) != nullptr; }

@@ -161,15 +161,19 @@ protected:
 };
 
 TEST_F(OverviewRasterTest, SpansEqualPerPixelLookups) {
+    // Also a map that is no world: it neither wraps nor has a grid, so beside it lies background.
+    const Map flat = letterMap(mixedRows(24, 16, 7), false);
     for (const OverviewCase& c : cameras()) {
-        const std::vector<std::uint32_t> spans = overviewRaster(source(c.camera));
-        const std::vector<std::uint32_t> pixels = overviewRaster(source(c.camera), std::nullopt, false);
-        ASSERT_EQ(spans.size(), pixels.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            differing += spans[i] != pixels[i];
+        for (const OverviewSource& s : {source(c.camera), OverviewSource{flat, flat, c.camera, c.camera, {0, 82, 210, 150}}}) {
+            const std::vector<std::uint32_t> spans = overviewRaster(s);
+            const std::vector<std::uint32_t> pixels = overviewRaster(s, std::nullopt, false);
+            ASSERT_EQ(spans.size(), pixels.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                differing += spans[i] != pixels[i];
+            }
+            EXPECT_EQ(differing, 0u) << c.name << (s.map.isWorld() ? "" : ", no world");
         }
-        EXPECT_EQ(differing, 0u) << c.name;
     }
 }
 
