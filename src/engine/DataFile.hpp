@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundedInteger.hpp"
+#include "SplitJsonParse.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -28,14 +29,15 @@ inline std::ifstream openDataFile(const std::filesystem::path& path, std::string
 }
 
 // Reads a whole data file and parses it as strict JSON; reading the text first keeps parsing
-// of the large geography documents fast. JSON errors pass through unchanged.
+// of the large geography documents fast, and their large arrays are parsed on threads. JSON
+// errors pass through unchanged.
 inline nlohmann::json parseDataFile(const std::filesystem::path& path, std::string_view message) {
     std::ifstream input = openDataFile(path, message);
     const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
     if (input.bad()) {
         throw std::runtime_error(std::string(message) + path.string());
     }
-    return nlohmann::json::parse(text);
+    return parseSplittingArrays(text);
 }
 
 // Loads the file at `path` with `load(path)`. A failure whose message does not name the file

@@ -2,6 +2,7 @@
 
 #include "DataFile.hpp"
 #include "Map.hpp"
+#include "SplitJsonParse.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -348,7 +349,7 @@ Map Map::load(std::istream& input) {
     try {
         // The library parses text several times faster than it reads a stream.
         const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-        const json document = json::parse(text);
+        const json document = parseSplittingArrays(text);
         return Reader(document).read();
     } catch (const std::exception& error) {
         throw std::runtime_error(std::string("Ungueltige Kartendaten: ") + error.what());
