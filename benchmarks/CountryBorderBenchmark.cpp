@@ -69,7 +69,7 @@ void border(benchmark::State& state, const char* code, Motion motion) {
         draws += static_cast<double>(client.borderDrawCalls);
     }
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
-    state.counters["vertices"] = static_cast<double>(client.countryVertices.size());
+    state.counters["vertices"] = static_cast<double>(client.countryMeshVertices());
 }
 
 void austriaPan(benchmark::State& state) { border(state, "AUT", Motion::Pan); }

@@ -3,6 +3,7 @@
 #include "Army.hpp"
 #include "Battle.hpp"
 #include "BridgeNames.hpp"
+#include "BorderStroke.hpp"
 #include "Camera.hpp"
 #include "Cities.hpp"
 #include "CityFootprint.hpp"
@@ -382,15 +383,18 @@ public:
     Point geographyOf(Point world) const;
     // The country's border polylines in world units, cached until the map generation changes.
     const std::vector<std::vector<Point>>& linesOf(std::size_t country) const;
-    // Appends one border segment, its ends in the coordinates of the pixel frame, to the border
-    // mesh: its casing to countryVertices and countryIndices, its line to the line mesh that
-    // goes after them; `whole` cuts its vertices down to whole pixels.
-    void countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool dashed, bool capStart,
-                       bool capEnd) const;
-    // The border mesh of the map area, or of what reaches into the region, into countryVertices
-    // and countryIndices; `whole` as in countryBorder.
-    void buildCountryMesh(bool whole, const SDL_Rect* region) const;
-    // The same mesh drawn in one call.
+    // The border mesh of the map area, or of what reaches into the region, into countryMeshes:
+    // groups of segments in order, meshed on `threads` threads or as many as they deserve.
+    // `whole` cuts vertices down to whole pixels, as the software renderer does, and then meshes
+    // each stroke with fewer triangles that fill the same pixels; `fans` keeps every stroke's
+    // full fan, the mesh those are checked against.
+    void buildCountryMesh(bool whole, const SDL_Rect* region, std::optional<unsigned> threads = std::nullopt,
+                          bool fans = false) const;
+    // The groups' casings and then their lines as one mesh in countryVertices and countryIndices.
+    void joinCountryMesh() const;
+    // The vertices of the last border mesh.
+    std::size_t countryMeshVertices() const;
+    // The mesh drawn in one call.
     void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
     // On the software renderer: the whole layer drawn into countryPixels as that renderer draws
     // its mesh, on `threads` threads or as many as the mesh deserves, and the changes uploaded
@@ -449,10 +453,9 @@ public:
     std::optional<std::size_t> selectedCountry;
     mutable std::unordered_map<std::size_t, std::vector<std::vector<Point>>> countryLines;
     mutable unsigned countryLinesGeneration = 0;
+    mutable std::vector<BorderMesh> countryMeshes;
     mutable std::vector<SDL_Vertex> countryVertices;
     mutable std::vector<int> countryIndices;
-    mutable std::vector<SDL_Vertex> countryLineVertices;
-    mutable std::vector<int> countryLineIndices;
     // The border layer as rasterCountry drew it last, window-sized, and where it is not empty.
     mutable std::vector<std::uint32_t> countryPixels;
     mutable int countryPixelsWidth = 0;

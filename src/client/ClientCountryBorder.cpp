@@ -1,6 +1,6 @@
 // The border of the active country: a gold line on a dark casing, dashed for disputed areas,
-// built as one mesh, drawn on the CPU for the software renderer, and kept in a window-sized
-// texture while the view stays put.
+// meshed in groups of segments, drawn on the CPU for the software renderer, and kept in a
+// window-sized texture while the view stays put.
 
 #include "BorderStroke.hpp"
 #include "Client.hpp"
@@ -24,46 +24,71 @@ Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (
 // Every band of rows walks the whole mesh, so below this many triangles per thread another
 // band is not worth its thread.
 constexpr std::size_t trianglesPerThread = 8192;
+// Below this many segments per thread, meshing them is not worth another thread.
+constexpr std::size_t segmentsPerThread = 128;
 
 PixelBounds meshBounds(const std::vector<SDL_Vertex>& vertices) {
-    PixelBounds bounds;
-    for (const SDL_Vertex& v : vertices) {
-        bounds.add(v.position.x, v.position.y, v.position.x, v.position.y);
+    if (vertices.empty()) {
+        return {};
     }
+    SDL_FPoint low = vertices.front().position;
+    SDL_FPoint high = low;
+    for (const SDL_Vertex& v : vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    PixelBounds bounds;
+    bounds.add(low.x, low.y, high.x, high.y);
     return bounds;
 }
 
-}  // namespace
+// How one segment's strokes go into the mesh.
+struct SegmentStyle {
+    PixelFrame frame;
+    bool whole;
+    bool dashed;
+    bool fans;
+};
 
-void Client::countryBorder(Point a, Point b, const PixelFrame& frame, bool whole, bool dashed, bool capStart,
-                           bool capEnd) const {
-    const VertexPlacement placement{frame.origin, whole};
+// Appends one border segment, its ends in the coordinates of the pixel frame, to the mesh: its
+// casing and its line, with round caps at both ends, or its dashes for a dashed border.
+void meshSegment(BorderMesh& mesh, Point a, Point b, const SegmentStyle& style) {
+    const VertexPlacement placement{style.frame.origin, style.whole};
     const auto stroke = [&](const StrokeOutline& outline) {
-        appendStroke(countryVertices, countryIndices, outline, casingHalfWidth, casingColor, placement);
-        appendStroke(countryLineVertices, countryLineIndices, outline, lineHalfWidth, gold, placement);
+        if (style.fans) {
+            appendStroke(mesh.casingVertices, mesh.casingIndices, outline, casingHalfWidth, casingColor, placement);
+            appendStroke(mesh.lineVertices, mesh.lineIndices, outline, lineHalfWidth, gold, placement);
+        } else {
+            appendWholeStroke(mesh.casingVertices, mesh.casingIndices, outline, casingHalfWidth, casingColor, placement);
+            appendWholeStroke(mesh.lineVertices, mesh.lineIndices, outline, lineHalfWidth, gold, placement);
+        }
     };
-    if (!dashed) {
-        stroke(strokeOutline(a, b, capStart, capEnd));
+    if (!style.dashed) {
+        stroke(strokeOutline(a, b, true, true));
         return;
     }
-    const Point origin{frame.local.x, frame.local.y};
-    forEachDash(a, b, origin, capStart, capEnd, [&](double from, double to, bool start, bool end) {
+    const Point origin{style.frame.local.x, style.frame.local.y};
+    forEachDash(a, b, origin, true, true, [&](double from, double to, bool start, bool end) {
         stroke(strokeOutline(along(a, b, from), along(a, b, to), start, end));
     });
 }
 
+}  // namespace
+
 // Projects the visible copies of the active country's border lines through the view's local
-// frame, thinned to points at least a pixel apart, and meshes casing and line: all of them, or
-// those that reach into the region.
-void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
-    countryVertices.clear();
-    countryIndices.clear();
+// frame, thinned to points at least a pixel apart, and meshes casing and line of the segments
+// that reach into the map area or the region, in groups of consecutive segments on threads.
+void Client::buildCountryMesh(bool whole, const SDL_Rect* region, std::optional<unsigned> threads, bool fans) const {
+    // Groups beyond this mesh's stay, empty, so that their buffers are kept for later meshes.
+    for (BorderMesh& mesh : countryMeshes) {
+        mesh.clear();
+    }
     const std::optional<std::size_t> active = activeCountry();
     if (!map.isWorld() || !active || countryGrid.empty()) {
         return;
     }
-    const bool dashed = countries.entries.at(*active).status == "disputed";
-    const PixelFrame frame = pixelFrame(camera);
+    const SegmentStyle style{pixelFrame(camera), whole, countries.entries.at(*active).status == "disputed", fans};
+    const PixelFrame& frame = style.frame;
     const Camera& view = frame.local;
     const double columnScale = view.scale * view.horizontalScale;
     const double rowScale = view.scale * view.verticalScale;
@@ -77,9 +102,19 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
     const double lo = (shown.x - lineMargin - frame.origin.dx - view.x) / columnScale;
     const double hi = (shown.x + shown.w + lineMargin - frame.origin.dx - view.x) / columnScale;
     const double period = map.period();
+    // A segment with both ends beyond the same side of the widened region cannot reach into it;
+    // each dash pattern depends on its own segment only, so leaving it out changes nothing.
+    const double left = shown.x - cullMargin - frame.origin.dx;
+    const double right = shown.x + shown.w + cullMargin - frame.origin.dx;
+    const double above = shown.y - cullMargin - frame.origin.dy;
+    const double below = shown.y + shown.h + cullMargin - frame.origin.dy;
+    const auto hidden = [&](Point a, Point b) {
+        return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < above && b.y < above) ||
+               (a.y > below && b.y > below);
+    };
 
     std::vector<Point> points;
-    std::vector<std::size_t> ends;  // one past the last point of each screen line
+    std::vector<std::size_t> segments;  // the points that end a kept segment
     for (const std::vector<Point>& line : linesOf(*active)) {
         Point low = line.front();
         Point high = low;
@@ -106,47 +141,57 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region) const {
                 }
                 points.push_back(s);
             }
-            if (points.size() - start < 2) {
-                points.resize(start);
-            } else {
-                ends.push_back(points.size());
+            for (std::size_t i = start + 1; i < points.size(); ++i) {
+                if (!hidden(points[i - 1], points[i])) {
+                    segments.push_back(i);
+                }
             }
         }
     }
 
-    // A segment with both ends beyond the same side of the widened region cannot reach into it;
-    // each dash pattern depends on its own segment only, so leaving it out changes nothing.
-    const double left = shown.x - cullMargin - frame.origin.dx;
-    const double right = shown.x + shown.w + cullMargin - frame.origin.dx;
-    const double above = shown.y - cullMargin - frame.origin.dy;
-    const double below = shown.y + shown.h + cullMargin - frame.origin.dy;
-    const auto hidden = [&](Point a, Point b) {
-        return (a.x < left && b.x < left) || (a.x > right && b.x > right) || (a.y < above && b.y < above) ||
-               (a.y > below && b.y > below);
-    };
-    // The casings of all segments, then their lines over them: both strokes of a segment share
-    // its outline, and the lines go after the casings when all are meshed.
-    countryLineVertices.clear();
-    countryLineIndices.clear();
-    std::size_t start = 0;
-    for (const std::size_t end : ends) {
-        for (std::size_t i = start + 1; i < end; ++i) {
-            if (!hidden(points[i - 1], points[i])) {
-                countryBorder(points[i - 1], points[i], frame, whole, dashed, true, true);
-            }
+    // Each group meshes its consecutive segments as one thread would, and the groups go into
+    // the mesh in order, so the mesh is the same on any number of threads.
+    const unsigned parts = threadsFor(segments.size(), segmentsPerThread, threads.value_or(workerCount()));
+    countryMeshes.resize(std::max<std::size_t>(countryMeshes.size(), parts));
+    runParts(parts, [&](unsigned part, unsigned count) {
+        BorderMesh& mesh = countryMeshes[part];
+        const RowBlock block = rowBlock(segments.size(), part, count);
+        for (std::size_t k = block.first; k < block.last; ++k) {
+            meshSegment(mesh, points[segments[k] - 1], points[segments[k]], style);
         }
-        start = end;
+    });
+}
+
+void Client::joinCountryMesh() const {
+    countryVertices.clear();
+    countryIndices.clear();
+    const auto append = [&](const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+        const int offset = static_cast<int>(countryVertices.size());
+        countryVertices.insert(countryVertices.end(), vertices.begin(), vertices.end());
+        for (const int index : indices) {
+            countryIndices.push_back(index + offset);
+        }
+    };
+    for (const BorderMesh& mesh : countryMeshes) {
+        append(mesh.casingVertices, mesh.casingIndices);
     }
-    const int offset = static_cast<int>(countryVertices.size());
-    countryVertices.insert(countryVertices.end(), countryLineVertices.begin(), countryLineVertices.end());
-    for (const int index : countryLineIndices) {
-        countryIndices.push_back(index + offset);
+    for (const BorderMesh& mesh : countryMeshes) {
+        append(mesh.lineVertices, mesh.lineIndices);
     }
+}
+
+std::size_t Client::countryMeshVertices() const {
+    std::size_t count = 0;
+    for (const BorderMesh& mesh : countryMeshes) {
+        count += mesh.casingVertices.size() + mesh.lineVertices.size();
+    }
+    return count;
 }
 
 // The border mesh drawn in one geometry call.
 void Client::renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region) const {
     buildCountryMesh(softwareRenderer(renderer), region);
+    joinCountryMesh();
     if (!countryVertices.empty()) {
         ++borderDrawCalls;
         sdlCheck(SDL_RenderGeometry(renderer, nullptr, countryVertices.data(), static_cast<int>(countryVertices.size()),
@@ -171,14 +216,25 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     for (int y = old.top; y < old.bottom; ++y) {
         std::fill_n(countryPixels.begin() + static_cast<std::ptrdiff_t>(y) * width + old.left, old.right - old.left, 0U);
     }
-    buildCountryMesh(true, nullptr);
-    const bool solid = rasterSolid({{&countryVertices, &countryIndices}}, SDL_BLENDMODE_NONE, countryPixels.data(),
-                                   width, {0, 0}, area, std::nullopt,
-                                   threads.value_or(threadsFor(countryIndices.size() / 3, trianglesPerThread,
-                                                               workerCount())));
+    buildCountryMesh(true, nullptr, threads);
+    // The casings of all groups, then their lines. No triangle of the mesh shares a corner with
+    // one of another stroke, so the renderer's walk over the joined mesh pairs the same
+    // triangles as over these batches.
+    std::vector<SolidBatch> batches;
+    std::size_t triangles = 0;
+    for (const BorderMesh& mesh : countryMeshes) {
+        batches.push_back({&mesh.casingVertices, &mesh.casingIndices});
+        triangles += (mesh.casingIndices.size() + mesh.lineIndices.size()) / 3;
+    }
+    for (const BorderMesh& mesh : countryMeshes) {
+        batches.push_back({&mesh.lineVertices, &mesh.lineIndices});
+    }
+    SDL_Rect touched;
+    const bool solid = rasterSolid(batches, SDL_BLENDMODE_NONE, countryPixels.data(), width, {0, 0}, area, std::nullopt,
+                                   threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())), &touched);
     // A refused mesh may have left pixels anywhere in the map area.
-    countryPixelBounds = solid ? meshBounds(countryVertices).within(area) : PixelBounds{area.x, area.y, area.x + area.w,
-                                                                                         area.y + area.h};
+    countryPixelBounds = solid ? PixelBounds{touched.x, touched.y, touched.x + touched.w, touched.y + touched.h}.within(area)
+                               : PixelBounds{area.x, area.y, area.x + area.w, area.y + area.h};
     if (!solid) {
         return false;
     }
@@ -187,7 +243,7 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     if (!changed.empty()) {
         uploadPixels(texture, countryPixels, width, changed.rect());
     }
-    if (!countryVertices.empty()) {
+    if (triangles > 0) {
         ++borderDrawCalls;
     }
     countryTextureBounds = countryPixelBounds;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace zalvek {
@@ -92,6 +94,53 @@ TEST(BorderStroke, CapsRoundTheEndsThatAskForThem) {
         }
         EXPECT_FALSE(canvas.lit(15, 20) || canvas.lit(45, 20));
     }
+}
+
+// The pixels the software renderer fills for a mesh drawn with blending off.
+std::vector<std::uint32_t> drawn(Canvas& canvas, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    canvas.clear();
+    SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
+    EXPECT_TRUE(vertices.empty() ||
+                SDL_RenderGeometry(canvas.renderer(), nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                   indices.data(), static_cast<int>(indices.size())) == 0);
+    return canvas.pixels({0, 0, canvas.width(), canvas.height()});
+}
+
+TEST(BorderStroke, OnWholePixelsFewerTrianglesFillTheSamePixelsAsTheFan) {
+    // Short and long segments in every direction from fractional points, the border's two
+    // widths and others, every kind of cap, and frames whose origin moves the whole pixels.
+    Canvas canvas(48, 48);
+    std::mt19937 random(19);
+    const auto unit = [&] { return static_cast<double>(random() % 1000000) / 1000000.0; };
+    std::size_t fanTriangles = 0;
+    std::size_t wholeTriangles = 0;
+    int differing = 0;
+    for (int n = 0; n < 6000; ++n) {
+        const double length = std::array{0.0, 0.4, 1.0, 1.6, 2.5, 4.0, 9.0, 17.0}[static_cast<std::size_t>(n % 8)];
+        const double w = std::array{1.5, 2.5, 0.7, 4.0}[static_cast<std::size_t>(n / 8 % 4)];
+        const bool capStart = n / 32 % 2 == 0;
+        const bool capEnd = n / 64 % 2 == 0;
+        const double angle = unit() * 2 * std::numbers::pi;
+        const Point a{14 + unit() * 6, 14 + unit() * 6};
+        const Point b{a.x + length * std::cos(angle), a.y + length * std::sin(angle)};
+        const VertexPlacement placement{{static_cast<int>(random() % 5) - 2, static_cast<int>(random() % 5) - 2}, true};
+        const StrokeOutline outline = strokeOutline(a, b, capStart, capEnd);
+        const SDL_Color color{255, 255, 255, 255};
+        std::vector<SDL_Vertex> fanVertices;
+        std::vector<int> fanIndices;
+        appendStroke(fanVertices, fanIndices, outline, w, color, placement);
+        std::vector<SDL_Vertex> wholeVertices;
+        std::vector<int> wholeIndices;
+        appendWholeStroke(wholeVertices, wholeIndices, outline, w, color, placement);
+        if (drawn(canvas, fanVertices, fanIndices) != drawn(canvas, wholeVertices, wholeIndices) && ++differing <= 5) {
+            ADD_FAILURE() << "from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << "), half-width " << w
+                          << ", caps " << capStart << capEnd;
+        }
+        fanTriangles += fanIndices.size() / 3;
+        wholeTriangles += wholeIndices.size() / 3;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(wholeTriangles * 5, fanTriangles * 3);
 }
 
 }  // namespace

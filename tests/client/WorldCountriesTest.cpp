@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -112,6 +113,68 @@ TEST_F(WorldCountries, CountriesAreFocusedByCodeWithTheirCaptions) {
         EXPECT_EQ(outside, 0);
     }
     EXPECT_EQ(testing::errorOf([&] { client->focusCountry("xyz"); }), "Land nicht gefunden: XYZ");
+}
+
+// The map area after the border mesh went to the software renderer with blending off, as the
+// layer draws it: its strokes of fewer triangles, or every stroke's full fan.
+std::vector<std::uint32_t> borderMeshPicture(const Client& client, Canvas& canvas, bool fans) {
+    canvas.clear();
+    const SDL_Rect area = client.viewport();
+    SDL_RenderSetClipRect(canvas.renderer(), &area);
+    SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
+    client.buildCountryMesh(true, nullptr, std::nullopt, fans);
+    client.joinCountryMesh();
+    if (!client.countryVertices.empty()) {
+        EXPECT_EQ(SDL_RenderGeometry(canvas.renderer(), nullptr, client.countryVertices.data(),
+                                     static_cast<int>(client.countryVertices.size()), client.countryIndices.data(),
+                                     static_cast<int>(client.countryIndices.size())),
+                  0);
+    }
+    return canvas.pixels(area);
+}
+
+TEST_F(WorldCountries, BorderStrokesOfFewerTrianglesFillWhatTheirFullFansFill) {
+    start("");
+    // Selected and hovered countries, plain and dashed, at the frame benchmark's zooms around
+    // Vienna and across the date line, each from a fractional camera position.
+    const struct {
+        const char* code;  // selected; empty for the country under the mouse
+        Point geography;
+        double scale;
+    } views[] = {
+        {"AUT", {16.3738, 48.2082}, 4},  {"AUT", {16.3738, 48.2082}, 18}, {"AUT", {16.3738, 48.2082}, 0.1},
+        {"", {10.5, 51.0}, 4},            {"RUS", {179.9, 66.5}, 4},       {"FJI", {179.9, -16.8}, 18},
+        {"SAH", {-13.0, 26.0}, 4},        {"", {-13.0, 24.5}, 1.5},
+    };
+    Canvas reference{1280, 850};
+    for (const auto& view : views) {
+        SCOPED_TRACE(::testing::Message() << (*view.code ? view.code : "hovered") << " at " << view.scale);
+        if (*view.code) {
+            client->focusCountry(view.code);
+            const std::optional<std::size_t> selected = client->selectedCountry;
+            client->focusGeography(view.geography, view.scale);
+            client->selectedCountry = selected;
+        } else {
+            hover(view.geography, view.scale);
+            ASSERT_TRUE(client->hoveredCountry.has_value());
+        }
+        client->camera.x += 0.37;
+        client->camera.y -= 0.61;
+        const std::vector<std::uint32_t> fans = borderMeshPicture(*client, reference, true);
+        const std::size_t fanTriangles = client->countryIndices.size() / 3;
+        EXPECT_GT(std::count(fans.begin(), fans.end(), rgb(gold)), 100) << "the border is in view";
+        EXPECT_TRUE(borderMeshPicture(*client, screen, false) == fans);
+        EXPECT_LT(client->countryIndices.size() / 3 * 3, fanTriangles * 2) << "a third fewer triangles";
+        // Drawn on the CPU, with mesh and raster on one thread or several.
+        screen.clear();
+        client->renderCountry(screen.renderer());
+        EXPECT_TRUE(screen.pixels(client->viewport()) == fans);
+        const std::vector<std::uint32_t> pixels = client->countryPixels;
+        for (const unsigned threads : {1u, 3u}) {
+            ASSERT_TRUE(client->rasterCountry(client->countryTexture.get(), threads));
+            EXPECT_TRUE(client->countryPixels == pixels) << threads << " threads";
+        }
+    }
 }
 
 }  // namespace
