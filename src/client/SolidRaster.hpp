@@ -9,6 +9,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,8 @@
 // same corners, edge tests and top-left rule as the textured raster (TriangleRaster.hpp), the
 // renderer's upright rectangle pairs filled as it fills rectangles, and the colour written as
 // it is. That is exact where the renderer writes the colour too: for any colour with blending
-// off and for opaque colours with alpha blending. Bands of rows are drawn on threads, each band
-// walking the batches itself and setting up only the triangles that reach into it.
+// off and for opaque colours with alpha blending. Threads set up runs of the pieces once, then
+// draw bands of rows from the pieces that reach into them.
 namespace zalvek {
 
 // An untextured batch as it would go to SDL_RenderGeometry.
@@ -132,44 +133,194 @@ inline bool missesBand(const Band& band, const std::array<SDL_Point, 3>& d) {
            std::min({d[0].x, d[1].x, d[2].x}) >> bits >= band.right;
 }
 
-// Draws the batches' pieces, in order, into the band; false on the first piece the renderer
-// would blend or shade (see rasterSolid).
-inline bool rasterSolidBand(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, Band& band) {
+// Whether the renderer takes triangle k of the batch (counted in threes of indices) with the
+// one before it for a rectangle, provided the one before is not already the second of a
+// rectangle; the rectangle when it does (see walkRendererPieces).
+inline RectanglePair pairWithBefore(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                                    std::size_t k) {
+    if (k == 0) {
+        return {};
+    }
+    const std::size_t t = 3 * k;
+    // Only a triangle sharing two corners with the one before can close a rectangle.
+    int shared = 0;
+    for (std::size_t i = t - 3; i < t; ++i) {
+        shared += indices[i] == indices[t] || indices[i] == indices[t + 1] || indices[i] == indices[t + 2];
+    }
+    if (shared != 2) {
+        return {};
+    }
+    return rectanglePair(vertices, {indices[t - 3], indices[t - 2], indices[t - 1]},
+                         {indices[t], indices[t + 1], indices[t + 2]});
+}
+
+// Calls visit(piece) for those pieces of the renderer's walk over the batch (walkRendererPieces)
+// whose `triangle` lies in triangles first .. last - 1, in the walk's order, without walking
+// the triangles before: triangle k closes a rectangle exactly when it could and triangle k - 1
+// did not, so only the run of triangles that could close one just before `first` decides how
+// the walk enters the range.
+template <typename Visit>
+void walkPieceRange(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, std::size_t first,
+                    std::size_t last, Visit&& visit) {
+    const std::size_t count = indices.size() / 3;
+    last = std::min(last, count);
+    if (first >= last) {
+        return;
+    }
+    // Whether triangle first - 1 closed a rectangle: after the last triangle before it that
+    // cannot close one, every second one closes one.
+    bool closedBefore = false;
+    if (first > 0) {
+        std::size_t open = first - 1;
+        while (pairWithBefore(vertices, indices, open).taken) {
+            --open;  // triangle 0 cannot close one
+        }
+        closedBefore = (first - 1 - open) % 2 == 1;
+    }
+    RectanglePair here = pairWithBefore(vertices, indices, first);
+    for (std::size_t k = first; k < last; ++k) {
+        const bool closes = here.taken && !closedBefore;
+        const RectanglePair next = k + 1 < count ? pairWithBefore(vertices, indices, k + 1) : RectanglePair{};
+        if (closes) {
+            visit(RendererPiece{3 * k, here});
+        } else if (!next.taken) {
+            visit(RendererPiece{3 * k, {}});
+        }
+        closedBefore = closes;
+        here = next;
+    }
+}
+
+// Whether the renderer writes a piece's colour as it is (see rasterSolid): a rectangle of an
+// opaque colour, or a triangle of one colour, opaque or drawn without blending.
+inline bool solidPiece(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                       const RendererPiece& piece, SDL_BlendMode blend) {
+    const SDL_Color colour = vertices[static_cast<std::size_t>(indices[piece.triangle])].color;
+    const bool opaque = colour.a == SDL_ALPHA_OPAQUE;
+    if (piece.rectangle.taken) {
+        return opaque;
+    }
+    return sameColour(colour, vertices[static_cast<std::size_t>(indices[piece.triangle + 1])].color) &&
+           sameColour(colour, vertices[static_cast<std::size_t>(indices[piece.triangle + 2])].color) &&
+           (opaque || blend == SDL_BLENDMODE_NONE);
+}
+
+// Draws a piece into the band.
+inline void drawPiece(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                      const RendererPiece& piece, Band& band) {
+    const SDL_Vertex& v0 = vertices[static_cast<std::size_t>(indices[piece.triangle])];
+    if (piece.rectangle.taken) {
+        if (const std::optional<SDL_Rect> rect = filledRectangle(piece.rectangle)) {
+            fillRectangle(band, *rect, argb(v0.color));
+        }
+        return;
+    }
+    const std::array<SDL_Point, 3> corners = rasterCorners(v0, vertices[static_cast<std::size_t>(indices[piece.triangle + 1])],
+                                                           vertices[static_cast<std::size_t>(indices[piece.triangle + 2])]);
+    if (missesBand(band, corners)) {
+        return;
+    }
+    if (const std::optional<RasterTriangle> t = rasterEdges(corners)) {
+        fillTriangle(band, *t, argb(v0.color));
+    }
+}
+
+// Triangles of a batch are taken in runs of this many; a band skips every run whose pieces
+// cannot reach into it.
+inline constexpr std::size_t runTriangles = 32;
+
+// A run of triangles of a batch: the whole pixels its corners lie on (left .. right and
+// top .. bottom, both ends included), which hold every pixel its pieces draw, and whether all
+// its pieces are solid.
+struct Run {
+    const SolidBatch* batch;
+    std::size_t first;
+    std::size_t last;  // one past
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
     bool solid = true;
+
+    bool reaches(const Band& band) const {
+        return right >= band.left && left < band.right && bottom >= band.top && top < band.bottom;
+    }
+};
+
+// The runs of the batches, in order.
+inline std::vector<Run> runsOf(const std::vector<SolidBatch>& batches) {
+    std::vector<Run> runs;
     for (const SolidBatch& batch : batches) {
-        const std::vector<SDL_Vertex>& vertices = *batch.vertices;
-        const std::vector<int>& indices = *batch.indices;
-        walkRendererPieces(vertices, indices, [&](const RendererPiece& piece) {
-            if (!solid) {
-                return;
-            }
-            const SDL_Vertex& v0 = vertices[static_cast<std::size_t>(indices[piece.triangle])];
-            const SDL_Color colour = v0.color;
-            const bool opaque = colour.a == SDL_ALPHA_OPAQUE;
-            if (piece.rectangle.taken) {
-                solid = opaque;
-                if (const std::optional<SDL_Rect> rect = filledRectangle(piece.rectangle); rect && opaque) {
-                    fillRectangle(band, *rect, argb(colour));
-                }
-                return;
-            }
-            const SDL_Vertex& v1 = vertices[static_cast<std::size_t>(indices[piece.triangle + 1])];
-            const SDL_Vertex& v2 = vertices[static_cast<std::size_t>(indices[piece.triangle + 2])];
-            if (!sameColour(colour, v1.color) || !sameColour(colour, v2.color) ||
-                (!opaque && blend != SDL_BLENDMODE_NONE)) {
-                solid = false;
-                return;
-            }
-            const std::array<SDL_Point, 3> corners = rasterCorners(v0, v1, v2);
-            if (missesBand(band, corners)) {
-                return;
-            }
-            if (const std::optional<RasterTriangle> t = rasterEdges(corners)) {
-                fillTriangle(band, *t, argb(colour));
-            }
+        const std::size_t count = batch.indices->size() / 3;
+        for (std::size_t first = 0; first < count; first += runTriangles) {
+            runs.push_back({&batch, first, std::min(first + runTriangles, count)});
+        }
+    }
+    return runs;
+}
+
+// The colour's four channels as one word, for comparing colours at once.
+inline std::uint32_t colourWord(SDL_Color c) {
+    std::uint32_t word;
+    std::memcpy(&word, &c, sizeof word);
+    return word;
+}
+
+// Finds the run's corners, and whether its pieces are solid: at once where every triangle has
+// corners of one opaque colour, else piece by piece. Truncating to whole pixels keeps the order
+// of positions, so the extreme positions truncated are the extreme whole corners.
+inline void measureRun(Run& run, SDL_BlendMode blend) {
+    const std::vector<SDL_Vertex>& vertices = *run.batch->vertices;
+    const std::vector<int>& indices = *run.batch->indices;
+    SDL_FPoint low = vertices[static_cast<std::size_t>(indices[3 * run.first])].position;
+    SDL_FPoint high = low;
+    bool uniform = true;
+    for (std::size_t i = 3 * run.first; i < 3 * run.last; i += 3) {
+        const SDL_Vertex& v0 = vertices[static_cast<std::size_t>(indices[i])];
+        const SDL_Vertex& v1 = vertices[static_cast<std::size_t>(indices[i + 1])];
+        const SDL_Vertex& v2 = vertices[static_cast<std::size_t>(indices[i + 2])];
+        low = {std::min({low.x, v0.position.x, v1.position.x, v2.position.x}),
+               std::min({low.y, v0.position.y, v1.position.y, v2.position.y})};
+        high = {std::max({high.x, v0.position.x, v1.position.x, v2.position.x}),
+                std::max({high.y, v0.position.y, v1.position.y, v2.position.y})};
+        const std::uint32_t colour = colourWord(v0.color);
+        uniform = uniform && v0.color.a == SDL_ALPHA_OPAQUE && colourWord(v1.color) == colour &&
+                  colourWord(v2.color) == colour;
+    }
+    run.left = static_cast<int>(low.x);
+    run.top = static_cast<int>(low.y);
+    run.right = static_cast<int>(high.x);
+    run.bottom = static_cast<int>(high.y);
+    if (!uniform) {
+        walkPieceRange(vertices, indices, run.first, run.last, [&](const RendererPiece& piece) {
+            run.solid = run.solid && solidPiece(vertices, indices, piece, blend);
         });
     }
-    return solid;
+}
+
+// Draws the pieces of the runs, in order, that reach into the band, up to the first piece that
+// is not solid.
+inline void drawRuns(const std::vector<Run>& runs, SDL_BlendMode blend, Band& band) {
+    for (const Run& run : runs) {
+        if (!run.reaches(band)) {
+            if (!run.solid) {
+                return;
+            }
+            continue;
+        }
+        const std::vector<SDL_Vertex>& vertices = *run.batch->vertices;
+        const std::vector<int>& indices = *run.batch->indices;
+        bool solid = true;
+        walkPieceRange(vertices, indices, run.first, run.last, [&](const RendererPiece& piece) {
+            solid = solid && (run.solid || solidPiece(vertices, indices, piece, blend));
+            if (solid) {
+                drawPiece(vertices, indices, piece, band);
+            }
+        });
+        if (!solid) {
+            return;
+        }
+    }
 }
 
 }  // namespace solidRaster
@@ -188,15 +339,17 @@ struct SolidFill {
 
 // Draws the batches, in order, into the part `clip` of `pixels`, which holds `stride` pixels per
 // row and whose pixel (0, 0) lies at window point `origin`, as the renderer draws them with the
-// draw blend mode `blend`. Bands of rows are drawn on `threads` threads at once, each first
-// filled as `fill` says when given; every pixel ends as with one thread, since each band takes
-// the pieces in the same order. `touched`, when given, receives the rectangle of every pixel
-// the pieces drew (empty for none). False, with the clip partly drawn, when the renderer would
-// blend or shade a piece: any blend mode but none or alpha blending, a translucent colour under
-// blending (rectangles always blend), or a triangle whose corners differ in colour.
-inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels, int stride,
-                        SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill = std::nullopt,
-                        unsigned threads = workerCount(), SDL_Rect* touched = nullptr) {
+// draw blend mode `blend`, in `parts` bands of rows at once, each first filled as `fill` says
+// when given. Runs of triangles are measured first, so that a band walks and sets up only the
+// runs that can reach into it; every pixel ends as with one band, since each
+// band takes the pieces in the batches' order. `touched`, when given, receives the rectangle
+// of every pixel the pieces drew (empty for none). False, with the clip partly drawn, when the
+// renderer would blend or shade a piece: any blend mode but none or alpha blending, a
+// translucent colour under blending (rectangles always blend), or a triangle whose corners
+// differ in colour.
+inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels,
+                             int stride, SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill,
+                             unsigned parts, SDL_Rect* touched) {
     if (touched != nullptr) {
         *touched = {0, 0, 0, 0};
     }
@@ -206,9 +359,12 @@ inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode bl
     if (clip.w <= 0 || clip.h <= 0) {
         return true;
     }
-    const std::size_t area = static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h);
-    const unsigned parts = threadsFor(area, solidPixelsPerThread, threads);
-    std::vector<char> solid(parts, 0);
+    parts = std::clamp(parts, 1u, static_cast<unsigned>(clip.h));
+    // Measured on this thread: a reading of every corner costs less than starting threads.
+    std::vector<solidRaster::Run> runs = solidRaster::runsOf(batches);
+    for (solidRaster::Run& run : runs) {
+        solidRaster::measureRun(run, blend);
+    }
     std::vector<SDL_Rect> drawn(parts, SDL_Rect{0, 0, 0, 0});
     runParts(parts, [&](unsigned part, unsigned count) {
         const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, count);
@@ -227,7 +383,7 @@ inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode bl
                 band.clear(y, x0, x1, fill->colour);
             }
         }
-        solid[part] = solidRaster::rasterSolidBand(batches, blend, band) ? 1 : 0;
+        solidRaster::drawRuns(runs, blend, band);
         drawn[part] = band.drawn();
     });
     if (touched != nullptr) {
@@ -239,7 +395,18 @@ inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode bl
             }
         }
     }
-    return std::find(solid.begin(), solid.end(), 0) == solid.end();
+    return std::all_of(runs.begin(), runs.end(), [](const solidRaster::Run& run) { return run.solid; });
+}
+
+// rasterSolidParts on as many of `threads` threads as the clip's pixels deserve.
+inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels, int stride,
+                        SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill = std::nullopt,
+                        unsigned threads = workerCount(), SDL_Rect* touched = nullptr) {
+    const std::size_t area = clip.w > 0 && clip.h > 0
+                                 ? static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h)
+                                 : 0;
+    return rasterSolidParts(batches, blend, pixels, stride, origin, clip, fill,
+                            threadsFor(area, solidPixelsPerThread, threads), touched);
 }
 
 }  // namespace zalvek

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zalvek {
@@ -202,6 +203,10 @@ TEST(SolidRaster, RefusesBatchesTheRendererWouldBlendOrShade) {
                               wholeCanvas),
                   c.solid)
             << c.name;
+        EXPECT_EQ(rasterSolidParts({{&c.batch.vertices, &c.batch.indices}}, c.blend, pixels.data(), canvasWidth, {0, 0},
+                                   wholeCanvas, std::nullopt, 3, nullptr),
+                  c.solid)
+            << c.name << " in three parts";
         if (c.solid) {
             EXPECT_EQ(differingPixels(rasterPicture(c.batch, c.blend, wholeCanvas, 1),
                                 rendererPicture(c.batch, c.blend, wholeCanvas)),
@@ -211,8 +216,12 @@ TEST(SolidRaster, RefusesBatchesTheRendererWouldBlendOrShade) {
     }
 }
 
+constexpr SDL_Color stripColour{10, 20, 30, 255};
+
 // Polygons and rectangles, then strips in their natural order, where every triangle shares an
-// edge with the one before and upright quads stand among slanted ones; `copies` times.
+// edge with the one before and upright quads stand among slanted ones, then the two halves of
+// one upright rectangle again and again, where every triangle could close a rectangle with the
+// one before and every second one does; `copies` times.
 Batch joinedBatch(int copies) {
     Batch batch;
     for (int copy = 0; copy < copies; ++copy) {
@@ -226,31 +235,79 @@ Batch joinedBatch(int copies) {
         for (int i = 0; i < 60; ++i) {
             const float x = static_cast<float>(i * 2 + copy % 3);
             const float lift = i % 4 == 0 ? 0.0f : 0.5f;
-            batch.vertices.push_back({{x, 20 + lift}, {10, 20, 30, 255}, {0, 0}});
-            batch.vertices.push_back({{x, 40}, {10, 20, 30, 255}, {0, 0}});
+            batch.vertices.push_back({{x, 20 + lift}, stripColour, {0, 0}});
+            batch.vertices.push_back({{x, 40}, stripColour, {0, 0}});
             if (i > 0) {
                 const int l = strip + 2 * i;
                 batch.indices.insert(batch.indices.end(), {l - 2, l - 1, l, l - 1, l + 1, l});
             }
         }
+        const int halves = static_cast<int>(batch.vertices.size());
+        const float left = 30.5f + static_cast<float>(copy * 17);
+        for (const SDL_FPoint& corner : {SDL_FPoint{left, 60.3f}, SDL_FPoint{left + 20.6f, 60.3f},
+                                         SDL_FPoint{left + 20.6f, 95.8f}, SDL_FPoint{left, 95.8f}}) {
+            batch.vertices.push_back({corner, {90, 20, 30, 255}, {0, 0}});
+        }
+        for (int i = 0; i < 5 + copy; ++i) {
+            batch.indices.insert(batch.indices.end(), {halves, halves + 1, halves + 2, halves, halves + 2, halves + 3});
+        }
     }
     return batch;
 }
 
-// Bands on threads each walk the batch and set up the triangles reaching into them; rectangle
-// pairs and tall and flat triangles cross the bands' edges.
+// The walk entered anywhere takes the pieces the whole walk takes there: runs of triangles
+// that could close rectangles cross the entry points.
+TEST(SolidRaster, WalkEnteredAnywhereTakesTheWholeWalksPieces) {
+    const Batch batch = joinedBatch(1);
+    std::vector<RendererPiece> whole;
+    walkRendererPieces(batch.vertices, batch.indices, [&](const RendererPiece& p) { whole.push_back(p); });
+    ASSERT_GT(rectangles(batch), 10);
+    const std::size_t count = batch.indices.size() / 3;
+    const auto same = [](const RendererPiece& a, const RendererPiece& b) {
+        return a.triangle == b.triangle && a.rectangle.taken == b.rectangle.taken &&
+               a.rectangle.topLeft.x == b.rectangle.topLeft.x && a.rectangle.topLeft.y == b.rectangle.topLeft.y &&
+               a.rectangle.bottomRight.x == b.rectangle.bottomRight.x &&
+               a.rectangle.bottomRight.y == b.rectangle.bottomRight.y;
+    };
+    for (std::size_t split = 0; split <= count; ++split) {
+        std::vector<RendererPiece> joined;
+        for (const auto& [first, last] : {std::pair{std::size_t{0}, split}, std::pair{split, count + 1}}) {
+            solidRaster::walkPieceRange(batch.vertices, batch.indices, first, last,
+                                        [&](const RendererPiece& p) { joined.push_back(p); });
+        }
+        ASSERT_EQ(joined.size(), whole.size()) << "entered at " << split;
+        EXPECT_TRUE(std::equal(joined.begin(), joined.end(), whole.begin(), same)) << "entered at " << split;
+    }
+}
+
+// Runs of the pieces split where rectangle pairs and strips run on, and bands of rows crossed by
+// tall and flat triangles: every number of parts draws what one draws.
 TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
     const Batch batch = joinedBatch(3);
     const std::vector<std::uint32_t> one = rasterPicture(batch, SDL_BLENDMODE_NONE, wholeCanvas, 1);
-    for (const unsigned threads : {2u, 3u, 8u}) {
+    for (const unsigned parts : {2u, 3u, 7u, 8u}) {
         std::vector<std::uint32_t> pixels = noiseBackground();
-        runParts(threads, [&](unsigned part, unsigned parts) {
-            const RowBlock rows = rowBlock(canvasHeight, part, parts);
-            solidRaster::Band band{pixels.data(), canvasWidth, {0, 0}, 0, canvasWidth,
-                                         static_cast<int>(rows.first), static_cast<int>(rows.last)};
-            EXPECT_TRUE(solidRaster::rasterSolidBand({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, band));
-        });
-        EXPECT_EQ(pixels, one) << threads << " bands";
+        EXPECT_TRUE(rasterSolidParts({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, pixels.data(),
+                                     canvasWidth, {0, 0}, wholeCanvas, std::nullopt, parts, nullptr));
+        EXPECT_EQ(pixels, one) << parts << " parts";
+    }
+    // A shaded strip triangle halfway through stops every band there, also the bands below the
+    // strips, which it does not reach.
+    Batch shaded = batch;
+    std::size_t corner = shaded.indices.size() / 2;
+    while (shaded.vertices[static_cast<std::size_t>(shaded.indices[corner])].color.r != stripColour.r) {
+        ++corner;
+    }
+    shaded.vertices[static_cast<std::size_t>(shaded.indices[corner])].color.g ^= 1;
+    std::vector<std::uint32_t> stopped = noiseBackground();
+    EXPECT_FALSE(rasterSolidParts({{&shaded.vertices, &shaded.indices}}, SDL_BLENDMODE_NONE, stopped.data(), canvasWidth,
+                                  {0, 0}, wholeCanvas, std::nullopt, 1, nullptr));
+    EXPECT_NE(stopped, one);
+    for (const unsigned parts : {3u, 8u}) {
+        std::vector<std::uint32_t> pixels = noiseBackground();
+        EXPECT_FALSE(rasterSolidParts({{&shaded.vertices, &shaded.indices}}, SDL_BLENDMODE_NONE, pixels.data(),
+                                      canvasWidth, {0, 0}, wholeCanvas, std::nullopt, parts, nullptr));
+        EXPECT_EQ(pixels, stopped) << parts << " parts";
     }
     // What the pieces drew lies in the rectangle reported, on one thread as on several.
     const std::vector<std::uint32_t> background = noiseBackground();
@@ -269,13 +326,13 @@ TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
     }
     const SDL_Rect clip{5, 9, 140, 101};
     SDL_IntersectRect(&changed, &clip, &changed);
-    for (const unsigned threads : {1u, 8u}) {
+    for (const unsigned parts : {1u, 8u}) {
         std::vector<std::uint32_t> pixels = noiseBackground();
         SDL_Rect touched{};
-        ASSERT_TRUE(rasterSolid({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, pixels.data(), canvasWidth,
-                                {0, 0}, clip, std::nullopt, threads, &touched));
+        ASSERT_TRUE(rasterSolidParts({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, pixels.data(),
+                                     canvasWidth, {0, 0}, clip, std::nullopt, parts, &touched));
         EXPECT_TRUE(SDL_RectEquals(&touched, &changed) == SDL_TRUE)
-            << threads << " threads: " << touched.x << "," << touched.y << " " << touched.w << "x" << touched.h;
+            << parts << " parts: " << touched.x << "," << touched.y << " " << touched.w << "x" << touched.h;
     }
 }
 
