@@ -1,5 +1,6 @@
 #include "Countries.hpp"
 
+#include "CountryStream.hpp"
 #include "DataFile.hpp"
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,6 @@ namespace zalvek {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t minRingPoints = 4;
 
 bool inside(const std::vector<Point>& ring, Point p) {
     bool result = false;
@@ -125,7 +124,14 @@ std::optional<std::size_t> Countries::disputedAt(Point p) const {
 }
 
 Countries Countries::load(const std::filesystem::path& path) {
-    const json document = parseDataFile(path, "Laenderdatei nicht lesbar: ");
+    const std::string text = readDataFile(path, "Laenderdatei nicht lesbar: ");
+    if (std::optional<Countries> streamed = streamCountries(text)) {
+        return std::move(*streamed);
+    }
+    return read(parseSplittingArrays(text));
+}
+
+Countries Countries::read(const json& document) {
     if (document.at("schema_version") != 1) {
         throw std::runtime_error("Unbekanntes Laenderschema");
     }

@@ -12,6 +12,9 @@
 
 namespace zalvek {
 
+// The fewest points a polygon ring may have.
+inline constexpr std::size_t minRingPoints = 4;
+
 // One polygon in geographic coordinates (x = longitude, y = latitude, degrees): ring 0 is the
 // outer boundary, every further ring a hole. Rings are closed implicitly.
 struct CountryPolygon {
@@ -40,6 +43,8 @@ public:
     std::vector<Country> disputedAreas;
 
     static Countries load(const std::filesystem::path& path);
+    // The countries of a parsed document, as load reads a document of unusual shape.
+    static Countries read(const nlohmann::json& document);
 
     // The first area in list order with a polygon containing p.
     std::optional<std::size_t> at(Point p) const;

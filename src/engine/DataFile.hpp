@@ -28,16 +28,22 @@ inline std::ifstream openDataFile(const std::filesystem::path& path, std::string
     return input;
 }
 
+// The whole text of a data file; a file that cannot be opened or read throws the given message
+// followed by the path.
+inline std::string readDataFile(const std::filesystem::path& path, std::string_view message) {
+    std::ifstream input = openDataFile(path, message);
+    std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    if (input.bad()) {
+        throw std::runtime_error(std::string(message) + path.string());
+    }
+    return text;
+}
+
 // Reads a whole data file and parses it as strict JSON; reading the text first keeps parsing
 // of the large geography documents fast, and their large arrays are parsed on threads. JSON
 // errors pass through unchanged.
 inline nlohmann::json parseDataFile(const std::filesystem::path& path, std::string_view message) {
-    std::ifstream input = openDataFile(path, message);
-    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-    if (input.bad()) {
-        throw std::runtime_error(std::string(message) + path.string());
-    }
-    return parseSplittingArrays(text);
+    return parseSplittingArrays(readDataFile(path, message));
 }
 
 // Loads the file at `path` with `load(path)`. A failure whose message does not name the file
