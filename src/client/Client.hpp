@@ -13,6 +13,7 @@
 #include "CountryFlags.hpp"
 #include "CountryGrid.hpp"
 #include "LayerCache.hpp"
+#include "LayerTiles.hpp"
 #include "Map.hpp"
 #include "OverviewRivers.hpp"
 #include "PlaceSearch.hpp"
@@ -407,7 +408,7 @@ public:
 
     CountryFlags flags;
     // Where the border and lake textures hold something.
-    mutable PixelBounds countryTextureBounds;
+    mutable LayerTiles countryTextureTiles;
     mutable PixelBounds lakeBounds;
 
     // --- input and hover -----------------------------------------------------------------
@@ -459,7 +460,7 @@ public:
     // The border layer as rasterCountry drew it last, window-sized, and where it is not empty.
     mutable std::vector<std::uint32_t> countryPixels;
     mutable int countryPixelsWidth = 0;
-    mutable PixelBounds countryPixelBounds;
+    mutable LayerTiles countryPixelTiles;
     bool benchmarkTimings = false;
     mutable double borderMilliseconds = 0;
     mutable std::size_t borderDrawCalls = 0;

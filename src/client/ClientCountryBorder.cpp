@@ -27,19 +27,29 @@ constexpr std::size_t trianglesPerThread = 8192;
 // Below this many segments per thread, meshing them is not worth another thread.
 constexpr std::size_t segmentsPerThread = 128;
 
-PixelBounds meshBounds(const std::vector<SDL_Vertex>& vertices) {
-    if (vertices.empty()) {
-        return {};
+// The pixels each triangle of the mesh can fill.
+template <typename Visit>
+void forEachTriangleBounds(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Visit&& visit) {
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const SDL_FPoint a = vertices[static_cast<std::size_t>(indices[t])].position;
+        const SDL_FPoint b = vertices[static_cast<std::size_t>(indices[t + 1])].position;
+        const SDL_FPoint c = vertices[static_cast<std::size_t>(indices[t + 2])].position;
+        PixelBounds bounds;
+        bounds.add(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                   std::max({a.y, b.y, c.y}));
+        visit(bounds);
     }
-    SDL_FPoint low = vertices.front().position;
-    SDL_FPoint high = low;
-    for (const SDL_Vertex& v : vertices) {
-        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
-        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+}
+
+void markMesh(LayerTiles& tiles, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    forEachTriangleBounds(vertices, indices, [&](const PixelBounds& b) { tiles.mark(b.left, b.top, b.right, b.bottom); });
+}
+
+// Copies the marked tiles of a layer's texture to the same place in the current target.
+void copyTiles(SDL_Renderer* renderer, SDL_Texture* texture, const LayerTiles& tiles, const SDL_Rect& area) {
+    for (const SDL_Rect& r : tiles.rects(area)) {
+        sdlCheck(SDL_RenderCopy(renderer, texture, &r, &r));
     }
-    PixelBounds bounds;
-    bounds.add(low.x, low.y, high.x, high.y);
-    return bounds;
 }
 
 // How one segment's strokes go into the mesh.
@@ -209,12 +219,13 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     if (countryPixels.size() != size || countryPixelsWidth != width) {
         countryPixels.assign(size, 0);
         countryPixelsWidth = width;
-        countryPixelBounds = {};
+        countryPixelTiles.reset(width, height);
     }
     const SDL_Rect area = viewport();
-    const PixelBounds& old = countryPixelBounds;
-    for (int y = old.top; y < old.bottom; ++y) {
-        std::fill_n(countryPixels.begin() + static_cast<std::ptrdiff_t>(y) * width + old.left, old.right - old.left, 0U);
+    for (const SDL_Rect& r : countryPixelTiles.rects(area)) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            std::fill_n(countryPixels.begin() + static_cast<std::ptrdiff_t>(y) * width + r.x, r.w, 0U);
+        }
     }
     buildCountryMesh(true, nullptr, threads);
     // The casings of all groups, then their lines. No triangle of the mesh shares a corner with
@@ -229,24 +240,26 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     for (const BorderMesh& mesh : countryMeshes) {
         batches.push_back({&mesh.lineVertices, &mesh.lineIndices});
     }
-    SDL_Rect touched;
     const bool solid = rasterSolid(batches, SDL_BLENDMODE_NONE, countryPixels.data(), width, {0, 0}, area, std::nullopt,
-                                   threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())), &touched);
-    // A refused mesh may have left pixels anywhere in the map area.
-    countryPixelBounds = solid ? PixelBounds{touched.x, touched.y, touched.x + touched.w, touched.y + touched.h}.within(area)
-                               : PixelBounds{area.x, area.y, area.x + area.w, area.y + area.h};
+                                   threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())));
+    countryPixelTiles.reset(width, height);
     if (!solid) {
+        // A refused mesh may have left pixels anywhere in the map area.
+        countryPixelTiles.mark(area.x, area.y, area.x + area.w, area.y + area.h);
         return false;
     }
-    PixelBounds changed = countryTextureBounds.within(area);
-    changed.add(countryPixelBounds);
-    if (!changed.empty()) {
-        uploadPixels(texture, countryPixels, width, changed.rect());
+    for (const SolidBatch& batch : batches) {
+        markMesh(countryPixelTiles, *batch.vertices, *batch.indices);
+    }
+    LayerTiles changed = countryPixelTiles;
+    changed.add(countryTextureTiles);
+    for (const SDL_Rect& r : changed.rects(area)) {
+        uploadPixels(texture, countryPixels, width, r);
     }
     if (triangles > 0) {
         ++borderDrawCalls;
     }
-    countryTextureBounds = countryPixelBounds;
+    countryTextureTiles = countryPixelTiles;
     return true;
 }
 
@@ -275,8 +288,9 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
     }
     const CacheKey key = currentKey(camera);
     const bool kept = state == LayerTexture::Kept && countryTextureCountry == active;
+    const SDL_Rect area = viewport();
     if (kept && countryTextureKey == key) {
-        copyLayer(renderer, countryTexture.get(), countryTextureBounds);
+        copyTiles(renderer, countryTexture.get(), countryTextureTiles, area);
         return;
     }
     SavedRenderState saved(renderer);
@@ -286,19 +300,20 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
         sdlCheck(SDL_RenderSetViewport(renderer, nullptr));
         sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
     };
-    const SDL_Rect area = viewport();
     const std::optional<PixelPan> pan = kept ? framePan(countryTextureKey, key, area) : std::nullopt;
-    PixelBounds strips;
+    std::vector<PixelBounds> strips;  // the pixels each triangle of the strips can fill
     const auto drawStrip = [&](const SDL_Rect& strip) {
         prepare();
         renderCountryGeometry(renderer, &strip);
-        strips.add(meshBounds(countryVertices));
+        forEachTriangleBounds(countryVertices, countryIndices, [&](const PixelBounds& b) { strips.push_back(b); });
     };
     const bool software = softwareRenderer(renderer);
     if (pan && software &&
         shiftLayerTexture(renderer, countryTexture, countrySpare, area, *pan, {0, 0, 0, 0}, drawStrip)) {
-        countryTextureBounds = countryTextureBounds.moved(*pan).within(area);
-        countryTextureBounds.add(strips);
+        countryTextureTiles.move(*pan);
+        for (const PixelBounds& b : strips) {
+            countryTextureTiles.mark(b.left, b.top, b.right, b.bottom);
+        }
     } else if (!software || !rasterCountry(countryTexture.get())) {
         // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
         // for an equal clip rectangle set on the texture.
@@ -312,24 +327,25 @@ void Client::renderCountry(SDL_Renderer* renderer) const {
         sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
         // A kept texture is transparent but where it was drawn on, so only that is cleared;
         // a new one is cleared whole.
-        const PixelBounds old = countryTextureBounds.within(area);
         if (state == LayerTexture::Made) {
             sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
             sdlCheck(SDL_RenderClear(renderer));
-        } else if (!old.empty()) {
-            const SDL_Rect drawn = old.rect();
+        } else {
             sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-            sdlCheck(SDL_RenderFillRect(renderer, &drawn));
+            for (const SDL_Rect& r : countryTextureTiles.rects(area)) {
+                sdlCheck(SDL_RenderFillRect(renderer, &r));
+            }
         }
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
         renderCountryGeometry(renderer);
         // Nothing is drawn outside the map area, so nothing outside it is copied.
-        countryTextureBounds = meshBounds(countryVertices).within(area);
+        countryTextureTiles.reset(width, height);
+        markMesh(countryTextureTiles, countryVertices, countryIndices);
     }
     saved.restore();
     countryTextureKey = key;
     countryTextureCountry = active;
-    copyLayer(renderer, countryTexture.get(), countryTextureBounds);
+    copyTiles(renderer, countryTexture.get(), countryTextureTiles, area);
 }
 
 }  // namespace zalvek

@@ -350,7 +350,7 @@ TEST_F(CountryBorder, DrawnOnTheCpuItEqualsTheRenderersOwnDrawingOnAnyNumberOfTh
             client.selectedCountry = country;
             showView(client, view);
             const std::vector<std::uint32_t> drawn = borderLayer(client, screen);
-            ASSERT_FALSE(client.countryPixelBounds.empty()) << "drawn on the CPU";
+            ASSERT_FALSE(client.countryPixelTiles.empty()) << "drawn on the CPU";
             const std::vector<std::uint32_t> expected = geometryLayer(client, reference);
             EXPECT_EQ(differingPixels(drawn, expected), 0u);
             EXPECT_GT(std::count(expected.begin(), expected.end(), rgb(gold)), 100) << "the border is in view";
