@@ -42,19 +42,20 @@ inline std::uint64_t riverVertexKey(Point world) {
     return (static_cast<std::uint64_t>(column) << 32) | static_cast<std::uint32_t>(row);
 }
 
-// Moves every free point towards the mean of its neighbours, `passes` times; each pass reads
-// only the previous pass's points. Anchored points and the ends of an open path stay put, so
-// junctions and river mouths keep their place.
-inline std::vector<Point> smoothRiverPath(const std::vector<Point>& points, const std::vector<bool>& anchors,
-                                          bool closed, int passes) {
-    std::vector<Point> result = points;
+// Moves every free point towards the mean of its neighbours, `passes` times, into `result`;
+// each pass reads only the previous pass's points, and `next` holds the pass being written.
+// Anchored points and the ends of an open path stay put, so junctions and river mouths keep
+// their place.
+inline void smoothRiverPath(const std::vector<Point>& points, const std::vector<bool>& anchors, bool closed,
+                            int passes, std::vector<Point>& result, std::vector<Point>& next) {
+    result = points;
     const std::size_t n = result.size();
     if (n <= 2) {
-        return result;
+        return;
     }
     // Fixed points hold the same value in both buffers throughout, and every pass writes all
     // the free ones, so the buffers are copied once and then only swapped.
-    std::vector<Point> next = result;
+    next = result;
     for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
             if ((!closed && (i == 0 || i == n - 1)) || (i < anchors.size() && anchors[i])) {
@@ -66,6 +67,13 @@ inline std::vector<Point> smoothRiverPath(const std::vector<Point>& points, cons
         }
         result.swap(next);
     }
+}
+
+inline std::vector<Point> smoothRiverPath(const std::vector<Point>& points, const std::vector<bool>& anchors,
+                                          bool closed, int passes) {
+    std::vector<Point> result;
+    std::vector<Point> next;
+    smoothRiverPath(points, anchors, closed, passes, result, next);
     return result;
 }
 

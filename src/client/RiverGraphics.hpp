@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "KeyTable.hpp"
 #include "PixelFrame.hpp"
 #include "RiverGeometry.hpp"
 #include "Sdl.hpp"
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 // The rivers of one view as smooth, tapering ribbons with banks, a highlight and bridge glyphs.
@@ -77,7 +77,8 @@ public:
         // smoothly there. A repeated point ends the band.
         void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
                    double offset) {
-            Strip band(*this, color, offset);
+            std::vector<int> seconds;
+            Strip band(*this, color, offset, seconds);
             const bool ring = isRing(points);
             for (std::size_t i = 0; i < points.size(); ++i) {
                 const std::optional<Point> direction = stripDirection(points, i, ring);
@@ -112,11 +113,15 @@ public:
         }
 
         // A band being added to a mesh point by point: the first triangle of every step goes
-        // in at once, the second ones when the band ends (see VertexPlacement).
+        // in at once, the second ones when the band ends (see VertexPlacement); `seconds` holds
+        // them meanwhile, a buffer the caller may keep for the next band.
         class Strip {
         public:
-            Strip(Mesh& mesh, SDL_Color color, double offset)
-                : mesh(mesh), color(color), offset(offset), base(static_cast<int>(mesh.vertices.size())) {}
+            Strip(Mesh& mesh, SDL_Color color, double offset, std::vector<int>& seconds)
+                : mesh(mesh), color(color), offset(offset), base(static_cast<int>(mesh.vertices.size())),
+                  seconds(seconds) {
+                seconds.clear();
+            }
             Strip(const Strip&) = delete;
             Strip& operator=(const Strip&) = delete;
             ~Strip() { mesh.indices.insert(mesh.indices.end(), seconds.begin(), seconds.end()); }
@@ -128,8 +133,12 @@ public:
                 mesh.vertices.push_back(mesh.vertex({c.x - normal.x, c.y - normal.y}, color));
                 if (count > 0) {
                     const int l = base + 2 * count;
-                    mesh.indices.insert(mesh.indices.end(), {l - 2, l - 1, l});
-                    seconds.insert(seconds.end(), {l - 1, l + 1, l});
+                    for (const int k : {l - 2, l - 1, l}) {
+                        mesh.indices.push_back(k);
+                    }
+                    for (const int k : {l - 1, l + 1, l}) {
+                        seconds.push_back(k);
+                    }
                 }
                 ++count;
             }
@@ -140,7 +149,7 @@ public:
             double offset;
             int base;
             int count = 0;
-            std::vector<int> seconds;
+            std::vector<int>& seconds;
         };
 
         // One geometry call; an empty mesh leaves the renderer alone.
@@ -184,9 +193,32 @@ public:
     static constexpr SDL_Color railColor{226, 225, 203, 255};
 
 private:
+    // The edges at a node in insertion order. A hexagon corner has at most three, kept in
+    // place; more, which only repeated segments make, go to the heap.
+    class NodeEdges {
+    public:
+        void push_back(std::size_t e) {
+            if (count_ < inPlace) {
+                first_[count_] = e;
+            } else {
+                more_.push_back(e);
+            }
+            ++count_;
+        }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        std::size_t operator[](std::size_t i) const { return i < inPlace ? first_[i] : more_[i - inPlace]; }
+
+    private:
+        static constexpr std::size_t inPlace = 3;
+        std::array<std::size_t, inPlace> first_{};
+        std::size_t count_ = 0;
+        std::vector<std::size_t> more_;
+    };
+
     struct Node {
-        Point point;                    // screen position of the first segment end that made it
-        std::vector<std::size_t> edges;  // incident edges in insertion order
+        Point point;      // screen position of the first segment end that made it
+        NodeEdges edges;  // incident edges in insertion order
     };
 
     struct Edge {
@@ -243,19 +275,20 @@ public:
         Scene scene;
         scene.placements.resize(edges.size());
         std::vector<bool> visited(edges.size(), false);
+        ChainScratch scratch;
         for (std::size_t n = 0; n < nodes.size(); ++n) {
             if (nodes[n].edges.size() == 2) {
                 continue;
             }
-            for (const std::size_t e : nodes[n].edges) {
-                if (!visited[e]) {
-                    chain(n, e, visited, scene);
+            for (std::size_t k = 0; k < nodes[n].edges.size(); ++k) {
+                if (const std::size_t e = nodes[n].edges[k]; !visited[e]) {
+                    chain(n, e, visited, scene, scratch);
                 }
             }
         }
         for (std::size_t e = 0; e < edges.size(); ++e) {
             if (!visited[e]) {
-                chain(edges[e].a, e, visited, scene);
+                chain(edges[e].a, e, visited, scene, scratch);
             }
         }
         return scene;
@@ -301,6 +334,7 @@ public:
         const auto reaches = [&](Point low, Point high, double width) {
             return region == nullptr || region->reaches(low, high, bankWidth(width) + 2);
         };
+        RibbonScratch scratch;
         for (const Path& path : scene.paths) {
             Point low = path.points.front();
             Point high = low;
@@ -309,7 +343,7 @@ public:
                 high = {std::max(high.x, p.x), std::max(high.y, p.y)};
             }
             if (reaches(low, high, *std::max_element(path.widths.begin(), path.widths.end()))) {
-                ribbon(out, path, strides);
+                ribbon(out, path, strides, scratch);
             }
         }
         // Round caps close the ribbons at their ends and fill the gaps at junctions.
@@ -423,11 +457,11 @@ private:
     static double bankWidth(double w) { return w + std::max(0.35 * w, 1.2); }
 
     std::size_t node(Point world, Point screen) {
-        const auto [entry, added] = index.try_emplace(riverVertexKey(world), nodes.size());
+        const auto [entry, added] = index.tryEmplace(riverVertexKey(world), nodes.size());
         if (added) {
             nodes.push_back({screen, {}});
         }
-        return entry->second;
+        return *entry;
     }
 
     // Whether a round cap closes the ribbons at the node: a river's end or a junction.
@@ -435,8 +469,8 @@ private:
 
     double widestEdge(const Node& n) const {
         double w = 0;
-        for (const std::size_t e : n.edges) {
-            w = std::max(w, edges[e].width);
+        for (std::size_t k = 0; k < n.edges.size(); ++k) {
+            w = std::max(w, edges[n.edges[k]].width);
         }
         return w;
     }
@@ -450,11 +484,26 @@ private:
         return widestEdge(at);
     }
 
+    // The working lists of chain, kept from one chain to the next so that their memory is
+    // taken once.
+    struct ChainScratch {
+        std::vector<std::size_t> nodes;
+        std::vector<std::size_t> edges;
+        std::vector<Point> points;
+        std::vector<double> widths;
+        std::vector<bool> anchors;
+        std::vector<Point> smooth;
+        std::vector<Point> pass;
+    };
+
     // Follows segments from node `start` along `first` through nodes of two segments, then
     // smooths the chain's control polygon (node points and segment midpoints) and samples it.
-    void chain(std::size_t start, std::size_t first, std::vector<bool>& visited, Scene& scene) const {
-        std::vector<std::size_t> pathNodes{start};
-        std::vector<std::size_t> pathEdges;
+    void chain(std::size_t start, std::size_t first, std::vector<bool>& visited, Scene& scene,
+               ChainScratch& scratch) const {
+        std::vector<std::size_t>& pathNodes = scratch.nodes;
+        std::vector<std::size_t>& pathEdges = scratch.edges;
+        pathNodes.assign(1, start);
+        pathEdges.clear();
         std::size_t current = start;
         std::size_t edgeIndex = first;
         bool closed = false;
@@ -464,7 +513,7 @@ private:
             const Edge& edge = edges[edgeIndex];
             current = edge.a == current ? edge.b : edge.a;
             pathNodes.push_back(current);
-            const std::vector<std::size_t>& around = nodes[current].edges;
+            const NodeEdges& around = nodes[current].edges;
             if (current == start) {
                 closed = around.size() == 2;
                 break;
@@ -478,9 +527,12 @@ private:
             return;
         }
 
-        std::vector<Point> points{nodes[start].point};
-        std::vector<double> widths{nodeWidth(start)};
-        std::vector<bool> anchors{!closed};
+        std::vector<Point>& points = scratch.points;
+        std::vector<double>& widths = scratch.widths;
+        std::vector<bool>& anchors = scratch.anchors;
+        points.assign(1, nodes[start].point);
+        widths.assign(1, nodeWidth(start));
+        anchors.assign(1, !closed);
         for (std::size_t i = 0; i < pathEdges.size(); ++i) {
             const Edge& edge = edges[pathEdges[i]];
             points.push_back(mix(nodes[edge.a].point, nodes[edge.b].point, 0.5));
@@ -494,7 +546,8 @@ private:
             widths.push_back(nodeWidth(next));
             anchors.push_back(nodes[next].edges.size() != 2);
         }
-        const std::vector<Point> smooth = smoothRiverPath(points, anchors, closed, smoothingPasses);
+        smoothRiverPath(points, anchors, closed, smoothingPasses, scratch.smooth, scratch.pass);
+        const std::vector<Point>& smooth = scratch.smooth;
         const std::size_t n = smooth.size();
         for (std::size_t i = 0; i < pathEdges.size(); ++i) {
             const Point before = smooth[2 * i];
@@ -536,17 +589,25 @@ private:
         return stride;
     }
 
+    // The working lists of ribbon, kept from one path to the next.
+    struct RibbonScratch {
+        std::vector<Point> kept;
+        std::vector<double> water;
+        std::array<std::vector<int>, 3> seconds;  // of the bank, the water and the highlight
+    };
+
     // Bank, water and a thinner highlight shifted up and left, like light on the water. A path
     // samples each of its edges eight times from the node it enters by, so sample i lies at
     // position i % 8 of its edge; the ribbon keeps the positions its edge's stride divides, and
     // both ends. The choice rests on each edge alone, not on where the path begins, so a view
     // of part of the rivers draws the same ribbons there as a view of all of them.
-    static void ribbon(Layers& out, const Path& path, const std::vector<std::size_t>& strides) {
+    static void ribbon(Layers& out, const Path& path, const std::vector<std::size_t>& strides,
+                       RibbonScratch& scratch) {
         const std::vector<Point>& points = path.points;
-        std::vector<Point> kept;
-        std::vector<double> water;
-        kept.reserve(points.size());
-        water.reserve(points.size());
+        std::vector<Point>& kept = scratch.kept;
+        std::vector<double>& water = scratch.water;
+        kept.clear();
+        water.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0 && i + 1 < points.size() && (i % samplesPerEdge) % strides[path.edges[i]] != 0) {
                 continue;
@@ -555,9 +616,9 @@ private:
             water.push_back(path.widths[i]);
         }
         // The three bands share each point's direction.
-        Mesh::Strip bank(out.bank, bankColor, 0);
-        Mesh::Strip flow(out.water, waterColor, 0);
-        Mesh::Strip light(out.light, highlightColor, 0.08);
+        Mesh::Strip bank(out.bank, bankColor, 0, scratch.seconds[0]);
+        Mesh::Strip flow(out.water, waterColor, 0, scratch.seconds[1]);
+        Mesh::Strip light(out.light, highlightColor, 0.08, scratch.seconds[2]);
         const bool ring = Mesh::isRing(kept);
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const std::optional<Point> direction = Mesh::stripDirection(kept, i, ring);
@@ -622,7 +683,7 @@ private:
     mutable std::optional<Scene> cachedScene;
     std::vector<Node> nodes;
     std::vector<Edge> edges;
-    std::unordered_map<std::uint64_t, std::size_t> index;
+    KeyTable<std::size_t> index;
 };
 
 }  // namespace zalvek

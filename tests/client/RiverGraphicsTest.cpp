@@ -76,6 +76,28 @@ TEST(RiverGraphicsScene, JunctionSplitsIntoPathsFromItsNode) {
     EXPECT_EQ(waterCaps(rivers), 4u);  // the junction and the three free ends
 }
 
+// Segments added again give the junction more edges than a hexagon corner has; they are
+// followed in the order they came, through the far corners that now have two, and the widest
+// sizes the junction.
+TEST(RiverGraphicsScene, RepeatedSegmentsAddEdgesBeyondThreeInOrder) {
+    RiverGraphics rivers;
+    const std::array<double, 5> widths{4, 3, 2, 9, 5};
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        addCorners(rivers, junction, junctionEnds[i % junctionEnds.size()], widths[i]);
+    }
+    const auto& paths = rivers.geometry().paths;
+    ASSERT_EQ(paths.size(), 3u);
+    const std::array<std::array<std::size_t, 2>, 3> ends{{{0, 3}, {1, 4}, {2, 2}}};  // first and last edge
+    const std::array<double, 3> lastWidths{9, 9, 2};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(paths[i].edges.front(), ends[i][0]) << i;
+        EXPECT_EQ(paths[i].edges.back(), ends[i][1]) << i;
+        expectAt(paths[i].points.front(), screenOf(junction));
+        EXPECT_DOUBLE_EQ(paths[i].widths.front(), 9) << i;
+        EXPECT_DOUBLE_EQ(paths[i].widths.back(), lastWidths[i]) << i;
+    }
+}
+
 TEST(RiverGraphicsScene, ChainThroughCornersTapersBetweenItsWidths) {
     RiverGraphics rivers;
     addCorners(rivers, field[0], field[1], 2);
