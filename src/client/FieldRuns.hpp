@@ -45,12 +45,17 @@ public:
         halfWidth_ = 0.8660254037844386 * std::clamp(2 * (1 - below), 0.0, 1.0) * camera.scale * camera.horizontalScale;
     }
 
+    // Whether the row has the fields and edges of `other` (of the same camera): so are two rows
+    // that pass the middles of the same field row, where the edges are upright.
+    bool sameEdges(const FieldRuns& other) const { return rowA_ == other.rowA_ && halfWidth_ == other.halfWidth_; }
+
     // Calls visit(start, end, field) for runs of pixels start .. end - 1 that cover from .. to - 1
     // in order, each inside `field` (not reduced to the map's stored copy). A pixel whose centre
     // lies on an edge, within the margin, is a run of its own, looked up at world x
-    // columns[pixel] as worldToHex would.
+    // columns[pixel] as worldToHex would. Returns whether there was such a pixel.
     template <typename Visit>
-    void forEach(int from, int to, const double* columns, Visit&& visit) const {
+    bool forEach(int from, int to, const double* columns, Visit&& visit) const {
+        bool lookedUp = false;
         int x = from;
         // The field of row a whose centre lies a whole period left of `from`, so its run is
         // empty and the run of the next field begins at or before `from`.
@@ -60,20 +65,25 @@ public:
             const double centre = q * period_ + origin_;
             // The right edge of the field, in pixels from pixel 0's centre.
             const double edge = upper ? centre + halfWidth_ : centre + period_ - halfWidth_;
+            // The run ends before the pixel centre nearest to the edge, or after it when that
+            // centre lies left of the edge.
             const int nearest = floorToInt(edge + 0.5);
-            const bool onEdge = std::abs(edge - nearest) <= fieldEdgeMargin;
-            const int end = std::min(onEdge ? nearest : floorToInt(edge) + 1, to);
+            const double beyond = edge - nearest;
+            const bool onEdge = std::abs(beyond) <= fieldEdgeMargin;
+            const int end = std::min(nearest + static_cast<int>(beyond > fieldEdgeMargin), to);
             if (end > x) {
                 visit(x, end, Hex{q, upper ? rowA_ : rowA_ + 1});
                 x = end;
             }
             if (onEdge && nearest == x && x < to) {
                 visit(x, x + 1, lookup_.at(columns[x]));
+                lookedUp = true;
                 ++x;
             }
             q += upper ? 0 : 1;
             upper = !upper;
         }
+        return lookedUp;
     }
 
 private:

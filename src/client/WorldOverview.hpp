@@ -367,21 +367,29 @@ public:
     class Row {
     public:
         Row(const OverviewPainter& painter, int y)
-            : painter(painter), rowY(y + painter.source.area.y + 0.5), sourceRow(worldRow(painter.source.camera)),
+            : painter(&painter), rowY(y + painter.source.area.y + 0.5), sourceRow(worldRow(painter.source.camera)),
               gridRow(worldRow(painter.source.gridCamera)),
               sourceRuns(painter.source.camera, painter.source.area.x, worldRow(painter.source.camera)),
               gridRuns(painter.source.gridCamera, painter.source.area.x, worldRow(painter.source.gridCamera)) {}
 
+        // Whether this row equals row `above`, painted over its whole width: both rows meet the
+        // same fields of both maps at the same pixels, and no pixel of `above` was looked up on
+        // its own (such a lookup depends on the row).
+        bool repeats(const Row& above) const {
+            return painter->runs && !above.lookedUp && sourceRuns.sameEdges(above.sourceRuns) &&
+                   (!painter->source.map.isWorld() || gridRuns.sameEdges(above.gridRuns));
+        }
+
         // Fills pixels from .. to - 1 of the row.
-        void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
-            if (!painter.runs) {
+        void paint(std::uint32_t* row, int from, int to, LandTerrainCache& land) {
+            if (!painter->runs) {
                 paintPixels(row, from, to, land);
                 return;
             }
-            const OverviewSource& s = painter.source;
-            const std::array<std::uint32_t, terrainCodes>& shown = painter.shown;
+            const OverviewSource& s = painter->source;
+            const std::array<std::uint32_t, terrainCodes>& shown = painter->shown;
             const bool world = s.map.isWorld();
-            sourceRuns.forEach(from, to, painter.sourceColumns.data(), [&](int start, int end, Hex f) {
+            lookedUp |= sourceRuns.forEach(from, to, painter->sourceColumns.data(), [&](int start, int end, Hex f) {
                 std::uint32_t value = backgroundPixel;
                 if (const std::optional<FieldTerrain> src = fieldTerrain(s.map, f)) {
                     const Terrain terrain = src->terrain;
@@ -393,7 +401,7 @@ public:
             if (!world) {
                 return;
             }
-            gridRuns.forEach(from, to, painter.gridColumns.data(), [&](int start, int end, Hex g) {
+            lookedUp |= gridRuns.forEach(from, to, painter->gridColumns.data(), [&](int start, int end, Hex g) {
                 const std::optional<FieldTerrain> field = fieldTerrain(s.grid, g);
                 if (!field) {
                     // No grid field: the land keeps the detailed map's terrain.
@@ -425,32 +433,33 @@ public:
 
         // Every pixel looked up on its own.
         void paintPixels(std::uint32_t* row, int from, int to, LandTerrainCache& land) const {
-            const OverviewSource& s = painter.source;
+            const OverviewSource& s = painter->source;
             const bool world = s.map.isWorld();
             for (int x = from; x < to; ++x) {
                 std::uint32_t value = backgroundPixel;
-                if (const std::optional<Hex> src = s.map.canonical(sourceRow.at(painter.sourceColumns[x]))) {
+                if (const std::optional<Hex> src = s.map.canonical(sourceRow.at(painter->sourceColumns[x]))) {
                     Terrain terrain = s.map.at(*src).terrain;
                     if (world && terrain != Terrain::Water) {
-                        if (const std::optional<Hex> field = s.grid.canonical(gridRow.at(painter.gridColumns[x]))) {
+                        if (const std::optional<Hex> field = s.grid.canonical(gridRow.at(painter->gridColumns[x]))) {
                             terrain = s.grid.at(*field).terrain;
                             if (terrain == Terrain::Water) {
                                 terrain = land(*field);
                             }
                         }
                     }
-                    value = painter.shown[static_cast<int>(terrain)];
+                    value = painter->shown[static_cast<int>(terrain)];
                 }
                 row[x] = value;
             }
         }
 
-        const OverviewPainter& painter;
+        const OverviewPainter* painter;  // a pointer, so that a row can be kept by assignment
         double rowY;
         HexRow sourceRow;
         HexRow gridRow;
         FieldRuns sourceRuns;
         FieldRuns gridRuns;
+        bool lookedUp = false;
     };
 
 private:
@@ -472,11 +481,15 @@ private:
     std::vector<double> gridColumns;
 };
 
+// Rows of the overview are painted in blocks of this many, so that a row can repeat the one
+// above it (see OverviewPainter::Row::repeats) within its block.
+inline constexpr int overviewBlockRows = 16;
+
 // The overview raster without rivers (see OverviewPainter), into `pixels`, which it resizes to
 // the area and overwrites entirely; a shift's pixels must be another buffer. With a shift, only
 // the pixels the old raster does not cover are computed. With `copy`, every finished row is
 // also copied there, by the thread that made it. Rows are independent, so `threads` threads
-// take every threads-th row each; the raster is the same for any number.
+// take every threads-th block of rows each; the raster is the same for any number.
 inline void paintOverview(const OverviewSource& source, const std::optional<OverviewShift>& shift,
                           std::vector<std::uint32_t>& pixels, const PixelRows* copy = nullptr, bool spans = true,
                           unsigned threads = workerCount()) {
@@ -490,24 +503,39 @@ inline void paintOverview(const OverviewSource& source, const std::optional<Over
         work = static_cast<std::size_t>(std::abs(shift->dx)) * h + static_cast<std::size_t>(std::abs(shift->dy)) * w +
                (copy != nullptr ? pixels.size() / 4 : 0);
     }
-    runParts(threadsFor(work, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
+    const unsigned parts = threadsFor(work, pixelsPerThread, threads);
+    runParts(parts, [&](unsigned part, unsigned) {
         LandTerrainCache land(source.grid);
-        for (int y = static_cast<int>(part); y < h; y += static_cast<int>(parts)) {
-            std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-            OverviewPainter::Row painted(painter, y);
-            if (!shift || y - shift->dy < 0 || y - shift->dy >= h) {
-                painted.paint(row, 0, w, land);
-            } else {
-                const int reusedStart = std::max(0, shift->dx);
-                const int reusedEnd = std::min(w, w + shift->dx);
-                std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w +
-                                (reusedStart - shift->dx),
-                            reusedEnd - reusedStart, row + reusedStart);
-                painted.paint(row, 0, reusedStart, land);
-                painted.paint(row, reusedEnd, w, land);
-            }
-            if (copy != nullptr) {
-                std::copy_n(row, w, copy->pixels + static_cast<std::size_t>(y) * copy->stride);
+        for (int block = static_cast<int>(part) * overviewBlockRows; block < h;
+             block += static_cast<int>(parts) * overviewBlockRows) {
+            // The last row of the block painted over its whole width, when the row above is
+            // that row or repeats it.
+            OverviewPainter::Row whole(painter, block);
+            bool above = false;
+            for (int y = block; y < std::min(h, block + overviewBlockRows); ++y) {
+                std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+                OverviewPainter::Row painted(painter, y);
+                if (!shift || y - shift->dy < 0 || y - shift->dy >= h) {
+                    if (above && painted.repeats(whole)) {
+                        std::copy_n(row - w, w, row);
+                    } else {
+                        painted.paint(row, 0, w, land);
+                        whole = painted;
+                        above = true;
+                    }
+                } else {
+                    above = false;
+                    const int reusedStart = std::max(0, shift->dx);
+                    const int reusedEnd = std::min(w, w + shift->dx);
+                    std::copy_n(shift->pixels->data() + static_cast<std::size_t>(y - shift->dy) * w +
+                                    (reusedStart - shift->dx),
+                                reusedEnd - reusedStart, row + reusedStart);
+                    painted.paint(row, 0, reusedStart, land);
+                    painted.paint(row, reusedEnd, w, land);
+                }
+                if (copy != nullptr) {
+                    std::copy_n(row, w, copy->pixels + static_cast<std::size_t>(y) * copy->stride);
+                }
             }
         }
     });

@@ -156,6 +156,8 @@ protected:
             {"zoom 18", {-400.6, -30.2, 18, 1, 1.3}},
             {"zoom 40 at the seam", {-p * 40 + 90.3, -200.1, 40, 1, 1}},
             {"zoom 3 across the seam", {-p * 3 * 0.5 - 60, 100, 3, 1.73, 1}},
+            // The upright edge right of field (0, 0) on the centre of pixel 20 in every row.
+            {"zoom 4 with an edge on pixel centres", {20.5 - 2 * sqrt3, 100.3, 4, 1, 1}},
         };
     }
 };
