@@ -398,8 +398,9 @@ public:
     // The mesh drawn in one call.
     void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
     // On the software renderer: the whole layer drawn into countryPixels as that renderer draws
-    // its mesh, on `threads` threads or as many as the mesh deserves, and the changes uploaded
-    // into the texture; false when the renderer would draw the mesh otherwise than its CPU copy.
+    // its mesh, on `threads` threads or as many as the pixels it reaches deserve, and the changes
+    // uploaded into the texture; false when the renderer would draw the mesh otherwise than its
+    // CPU copy.
     bool rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads = std::nullopt) const;
     void renderCountry(SDL_Renderer* renderer) const;
     void renderLakeDetails(SDL_Renderer* r) const;

@@ -21,9 +21,9 @@ constexpr double cullMargin = 8;
 
 Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-// Every band of rows walks the whole mesh, so below this many triangles per thread another
-// band is not worth its thread.
-constexpr std::size_t trianglesPerThread = 8192;
+// Below this many triangles per band of rows, another band on a thread of its own costs more
+// than it saves.
+constexpr std::size_t trianglesPerThread = 2048;
 // Below this many segments per thread, meshing them is not worth another thread.
 constexpr std::size_t segmentsPerThread = 128;
 
@@ -240,16 +240,22 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     for (const BorderMesh& mesh : countryMeshes) {
         batches.push_back({&mesh.lineVertices, &mesh.lineIndices});
     }
-    const bool solid = rasterSolid(batches, SDL_BLENDMODE_NONE, countryPixels.data(), width, {0, 0}, area, std::nullopt,
-                                   threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())));
+    // Drawn within the pixels the triangles can fill, so that the bands share the rows that
+    // hold triangles.
     countryPixelTiles.reset(width, height);
-    if (!solid) {
-        // A refused mesh may have left pixels anywhere in the map area.
-        countryPixelTiles.mark(area.x, area.y, area.x + area.w, area.y + area.h);
-        return false;
-    }
+    PixelBounds reach;
     for (const SolidBatch& batch : batches) {
-        markMesh(countryPixelTiles, *batch.vertices, *batch.indices);
+        forEachTriangleBounds(*batch.vertices, *batch.indices, [&](const PixelBounds& b) {
+            countryPixelTiles.mark(b.left, b.top, b.right, b.bottom);
+            reach.add(b);
+        });
+    }
+    reach = reach.within(area);
+    if (!reach.empty() && !rasterSolid(batches, SDL_BLENDMODE_NONE, countryPixels.data(), width, {0, 0}, reach.rect(),
+                                       std::nullopt,
+                                       threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())))) {
+        // A refused mesh may have left pixels anywhere it reaches.
+        return false;
     }
     LayerTiles changed = countryPixelTiles;
     changed.add(countryTextureTiles);
