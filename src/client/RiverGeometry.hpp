@@ -61,8 +61,9 @@ inline void smoothRiverPath(const std::vector<Point>& points, const std::vector<
             if ((!closed && (i == 0 || i == n - 1)) || (i < anchors.size() && anchors[i])) {
                 continue;
             }
-            const Point& before = result[(i + n - 1) % n];
-            const Point& after = result[(i + 1) % n];
+            // The neighbours around the ring, without a division per point.
+            const Point& before = result[i == 0 ? n - 1 : i - 1];
+            const Point& after = result[i + 1 == n ? 0 : i + 1];
             next[i] = {(2 * result[i].x + before.x + after.x) / 4, (2 * result[i].y + before.y + after.y) / 4};
         }
         result.swap(next);

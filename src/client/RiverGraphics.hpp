@@ -549,9 +549,12 @@ private:
         smoothRiverPath(points, anchors, closed, smoothingPasses, scratch.smooth, scratch.pass);
         const std::vector<Point>& smooth = scratch.smooth;
         const std::size_t n = smooth.size();
+        // The point after index i on the control polygon, which a closed one takes from its
+        // start again; indices never pass n, so no division is needed.
+        const auto following = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
         for (std::size_t i = 0; i < pathEdges.size(); ++i) {
             const Point before = smooth[2 * i];
-            const Point after = smooth[(2 * i + 2) % n];
+            const Point after = smooth[following(2 * i + 1)];
             scene.placements[pathEdges[i]] = {smooth[2 * i + 1], {after.x - before.x, after.y - before.y}};
         }
 
@@ -562,7 +565,7 @@ private:
         path.edges.reserve(segments * samplesPerSegment);
         for (std::size_t s = 0; s < segments; ++s) {
             const double from = widths[s];
-            const double to = widths[(s + 1) % widths.size()];
+            const double to = widths[following(s)];
             for (int step = 0; step < samplesPerSegment; ++step) {
                 const double t = step / static_cast<double>(samplesPerSegment);
                 path.points.push_back(riverSplinePoint(smooth, s, t, closed));
