@@ -62,10 +62,12 @@ inline bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
 inline std::optional<RasterTriangle> rasterEdges(const std::array<SDL_Point, 3>& d) {
     using namespace triangleRaster;
     const int area = cross(d[0], d[1], d[2].x, d[2].y);
+    std::optional<RasterTriangle> triangle;
     if (area == 0) {
-        return std::nullopt;
+        return triangle;
     }
-    RasterTriangle t{};
+    // Set up where it is returned: a copy of the fields just written would wait for them.
+    RasterTriangle& t = triangle.emplace();
     const int minX = std::min({d[0].x, d[1].x, d[2].x});
     const int maxX = std::max({d[0].x, d[1].x, d[2].x});
     const int minY = std::min({d[0].y, d[1].y, d[2].y});
@@ -85,7 +87,7 @@ inline std::optional<RasterTriangle> rasterEdges(const std::array<SDL_Point, 3>&
         t.stepY[i] = sign * ((b.x - a.x) << fractionBits);
         t.bias[i] = topLeft(a, b, clockwise) ? 0 : -1;
     }
-    return t;
+    return triangle;
 }
 
 // The screen corners of three vertices in half-pixel units, truncated to whole pixels first as
