@@ -4,7 +4,7 @@
 // turn (the texture moves and only the uncovered strips are drawn), zoomed in and out by 1.15
 // in turn around the map's centre (the layer is drawn anew) or standing still (the cached
 // texture is copied).
-// Counters: border draw calls per frame and the vertices of the last mesh.
+// Counters: border draw calls per frame and the triangles of the last mesh.
 
 #include "Client.hpp"
 
@@ -69,7 +69,7 @@ void border(benchmark::State& state, const char* code, Motion motion) {
         draws += static_cast<double>(client.borderDrawCalls);
     }
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
-    state.counters["vertices"] = static_cast<double>(client.countryMeshVertices());
+    state.counters["triangles"] = static_cast<double>(client.countryMeshTriangles());
 }
 
 void austriaPan(benchmark::State& state) { border(state, "AUT", Motion::Pan); }

@@ -393,8 +393,8 @@ public:
                           bool fans = false) const;
     // The groups' casings and then their lines as one mesh in countryVertices and countryIndices.
     void joinCountryMesh() const;
-    // The vertices of the last border mesh.
-    std::size_t countryMeshVertices() const;
+    // The triangles of the last border mesh.
+    std::size_t countryMeshTriangles() const;
     // The mesh drawn in one call.
     void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
     // On the software renderer: the whole layer drawn into countryPixels as that renderer draws

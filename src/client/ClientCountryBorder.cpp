@@ -190,10 +190,10 @@ void Client::joinCountryMesh() const {
     }
 }
 
-std::size_t Client::countryMeshVertices() const {
+std::size_t Client::countryMeshTriangles() const {
     std::size_t count = 0;
     for (const BorderMesh& mesh : countryMeshes) {
-        count += mesh.casingVertices.size() + mesh.lineVertices.size();
+        count += (mesh.casingIndices.size() + mesh.lineIndices.size()) / 3;
     }
     return count;
 }

@@ -264,13 +264,13 @@ TEST_F(CountryBorder, OnlySegmentsThatReachTheMapAreaAreMeshed) {
     Client& client = *world.client;
     client.selectedCountry = 0;
     draw();
-    const std::size_t whole = client.countryMeshVertices();
+    const std::size_t whole = client.countryMeshTriangles();
     // Close up on one corner of Testland: most of its border lies off the map area.
     client.centerOn(client.linesOf(0).front().front(), Camera::maxScale);
     const std::vector<Point> visible = alongBorder(0);
     ASSERT_GT(visible.size(), 10u);
     draw();
-    EXPECT_LT(client.countryMeshVertices(), whole / 3);
+    EXPECT_LT(client.countryMeshTriangles(), whole / 3);
     EXPECT_EQ(goldAt(visible), static_cast<int>(visible.size())) << "what reaches the map area is drawn";
 }
 
@@ -427,11 +427,11 @@ TEST_F(CountryBorder, APanDrawsOnlyWhatReachesIntoTheUncoveredStrips) {
     client.selectedCountry = 0;
     client.centerOn(client.linesOf(0).front().front(), 9);
     client.renderCountry(screen.renderer());
-    const std::size_t whole = client.countryMeshVertices();
+    const std::size_t whole = client.countryMeshTriangles();
     client.camera.x += 8;
     client.camera.y += 3;
     client.renderCountry(screen.renderer());
-    EXPECT_LT(client.countryMeshVertices(), whole / 4) << "the last strip's mesh";
+    EXPECT_LT(client.countryMeshTriangles(), whole / 4) << "the last strip's mesh";
 }
 
 TEST_F(CountryBorder, DrawingLeavesTheRendererAsItFoundIt) {
