@@ -33,6 +33,9 @@ constexpr const char* closedEarly = "ERROR: zalvek: Fenster vor dem Ende des Lau
 // Generous, since the sanitizer build starts several times slower.
 constexpr auto startTimeout = 180s;
 constexpr auto endTimeout = 60s;
+// Desktop steps come a few frames apart, or closer while the world loads.
+constexpr auto framesApart = 60ms;
+constexpr auto whileLoadingApart = 8ms;
 
 // One run of the program on a display of its own, its window driven by the desktop.
 class DesktopRun {
@@ -48,10 +51,10 @@ public:
     RunningProgram& program() { return program_; }
     bool started() { return program_.waitForLog(startDone, startTimeout); }
 
-    // Everything a desktop does to a window short of closing it, a few frames apart; the
-    // window ends at the given size.
-    void shake(int width, int height) {
-        const auto pause = [] { std::this_thread::sleep_for(60ms); };
+    // Everything a desktop does to a window short of closing it, `gap` apart; the window ends
+    // at the given size.
+    void shake(int width, int height, std::chrono::milliseconds gap = framesApart) {
+        const auto pause = [gap] { std::this_thread::sleep_for(gap); };
         desktop_.resize(1000, 800);
         pause();
         desktop_.pointerThrough();
@@ -74,9 +77,10 @@ public:
     }
 
     // The same while the world loads, so the first frame handles all of it: tells whether the
-    // start-up was still running when the desktop was done.
+    // start-up was still running when the desktop was done. The steps come closer together,
+    // as the world may load in a fifth of a second after the window appears.
     bool shakeWhileLoading(int width, int height) {
-        shake(width, height);
+        shake(width, height, whileLoadingApart);
         return program_.err().find(startDone) == std::string::npos;
     }
 
