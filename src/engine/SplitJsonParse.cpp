@@ -230,12 +230,15 @@ json parseSplit(std::string_view text, std::vector<SplitArray>& arrays, unsigned
 }  // namespace
 
 json parseSplittingArrays(std::string_view text, unsigned threads, std::size_t minimumBytes) {
-    std::optional<std::vector<SplitArray>> arrays = largeArrays(text, minimumBytes);
-    if (arrays && !arrays->empty() && threads > 1) {
-        try {
-            return parseSplit(text, *arrays, threads);
-        } catch (const json::exception&) {
-            // Parsed whole below, so that the error is reported as for the whole text.
+    // With one thread the scan would only add a pass over the text.
+    if (threads > 1) {
+        std::optional<std::vector<SplitArray>> arrays = largeArrays(text, minimumBytes);
+        if (arrays && !arrays->empty()) {
+            try {
+                return parseSplit(text, *arrays, threads);
+            } catch (const json::exception&) {
+                // Parsed whole below, so that the error is reported as for the whole text.
+            }
         }
     }
     return json::parse(text);
