@@ -77,15 +77,11 @@ public:
         // smoothly there. A repeated point ends the band.
         void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
                    double offset) {
-            std::vector<int> seconds;
-            Strip band(*this, color, offset, seconds);
-            const bool ring = isRing(points);
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const std::optional<Point> direction = stripDirection(points, i, ring);
-                if (!direction) {
-                    break;
-                }
-                band.add(points[i], *direction, widths[i]);
+            std::vector<Point> directions;
+            const std::size_t count = bandDirections(points, directions);
+            Strip band(*this, color, offset, count);
+            for (std::size_t i = 0; i < count; ++i) {
+                band.add(points[i], directions[i], widths[i]);
             }
         }
 
@@ -93,6 +89,21 @@ public:
         static bool isRing(const std::vector<Point>& points) {
             return points.size() > 3 &&
                    std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) < 1e-6;
+        }
+
+        // The directions of a band along the polyline, up to the first point that has none,
+        // where the band ends; returns how many there are.
+        static std::size_t bandDirections(const std::vector<Point>& points, std::vector<Point>& directions) {
+            directions.clear();
+            const bool ring = isRing(points);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const std::optional<Point> direction = stripDirection(points, i, ring);
+                if (!direction) {
+                    break;
+                }
+                directions.push_back(*direction);
+            }
+            return directions.size();
         }
 
         // The direction of the band at point i: the step from the point before to the one after,
@@ -112,44 +123,52 @@ public:
             return Point{(next.x - prev.x) / d, (next.y - prev.y) / d};
         }
 
-        // A band being added to a mesh point by point: the first triangle of every step goes
-        // in at once, the second ones when the band ends (see VertexPlacement); `seconds` holds
-        // them meanwhile, a buffer the caller may keep for the next band.
+        // A band of `points` points added to a mesh by exactly that many calls of add: two
+        // corners a point and two triangles a step, the first triangles of all steps before the
+        // second ones (see VertexPlacement). Its room in the mesh is taken at once, so each point
+        // is written in place.
         class Strip {
         public:
-            Strip(Mesh& mesh, SDL_Color color, double offset, std::vector<int>& seconds)
-                : mesh(mesh), color(color), offset(offset), base(static_cast<int>(mesh.vertices.size())),
-                  seconds(seconds) {
-                seconds.clear();
+            Strip(Mesh& mesh, SDL_Color color, double offset, std::size_t points)
+                : mesh(mesh), color(color), offset(offset), base(mesh.vertices.size()),
+                  firsts(mesh.indices.size()), seconds(firsts + stepIndices(points)) {
+                mesh.vertices.resize(base + 2 * points);
+                mesh.indices.resize(seconds + stepIndices(points));
             }
             Strip(const Strip&) = delete;
             Strip& operator=(const Strip&) = delete;
-            ~Strip() { mesh.indices.insert(mesh.indices.end(), seconds.begin(), seconds.end()); }
 
             void add(Point p, Point direction, double w) {
                 const Point normal{-direction.y * w * 0.5, direction.x * w * 0.5};
                 const Point c{p.x - w * offset, p.y - w * offset};
-                mesh.vertices.push_back(mesh.vertex({c.x + normal.x, c.y + normal.y}, color));
-                mesh.vertices.push_back(mesh.vertex({c.x - normal.x, c.y - normal.y}, color));
+                SDL_Vertex* corners = mesh.vertices.data() + base + 2 * count;
+                corners[0] = mesh.vertex({c.x + normal.x, c.y + normal.y}, color);
+                corners[1] = mesh.vertex({c.x - normal.x, c.y - normal.y}, color);
                 if (count > 0) {
-                    const int l = base + 2 * count;
-                    for (const int k : {l - 2, l - 1, l}) {
-                        mesh.indices.push_back(k);
-                    }
-                    for (const int k : {l - 1, l + 1, l}) {
-                        seconds.push_back(k);
-                    }
+                    const int l = static_cast<int>(base + 2 * count);
+                    int* first = mesh.indices.data() + firsts + 3 * (count - 1);
+                    first[0] = l - 2;
+                    first[1] = l - 1;
+                    first[2] = l;
+                    int* second = mesh.indices.data() + seconds + 3 * (count - 1);
+                    second[0] = l - 1;
+                    second[1] = l + 1;
+                    second[2] = l;
                 }
                 ++count;
             }
 
         private:
+            // The indices of one triangle for each step between the points.
+            static std::size_t stepIndices(std::size_t points) { return points > 0 ? 3 * (points - 1) : 0; }
+
             Mesh& mesh;
             SDL_Color color;
             double offset;
-            int base;
-            int count = 0;
-            std::vector<int>& seconds;
+            std::size_t base;
+            std::size_t firsts;
+            std::size_t seconds;
+            std::size_t count = 0;
         };
 
         // One geometry call; an empty mesh leaves the renderer alone.
@@ -440,6 +459,7 @@ private:
     static constexpr int samplesPerSegment = 4;
     // Two segments of the control polygon per edge: node to midpoint and midpoint to node.
     static constexpr std::size_t samplesPerEdge = 2 * samplesPerSegment;
+    static_assert((samplesPerEdge & (samplesPerEdge - 1)) == 0, "ribbons keep samples by the low bits");
     static constexpr double minimumSampleStep = 1.0;  // pixels
 
     // A bridge glyph's place: `along` runs across the river (the bridge's length), `across`
@@ -596,7 +616,7 @@ private:
     struct RibbonScratch {
         std::vector<Point> kept;
         std::vector<double> water;
-        std::array<std::vector<int>, 3> seconds;  // of the bank, the water and the highlight
+        std::vector<Point> directions;
     };
 
     // Bank, water and a thinner highlight shifted up and left, like light on the water. A path
@@ -612,25 +632,24 @@ private:
         kept.clear();
         water.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (i > 0 && i + 1 < points.size() && (i % samplesPerEdge) % strides[path.edges[i]] != 0) {
+            // A stride is a power of two that divides samplesPerEdge, so it divides i % samplesPerEdge
+            // when it divides i, which the low bits of i tell.
+            if (i > 0 && i + 1 < points.size() && (i & (strides[path.edges[i]] - 1)) != 0) {
                 continue;
             }
             kept.push_back(points[i]);
             water.push_back(path.widths[i]);
         }
         // The three bands share each point's direction.
-        Mesh::Strip bank(out.bank, bankColor, 0, scratch.seconds[0]);
-        Mesh::Strip flow(out.water, waterColor, 0, scratch.seconds[1]);
-        Mesh::Strip light(out.light, highlightColor, 0.08, scratch.seconds[2]);
-        const bool ring = Mesh::isRing(kept);
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            const std::optional<Point> direction = Mesh::stripDirection(kept, i, ring);
-            if (!direction) {
-                break;
-            }
-            bank.add(kept[i], *direction, bankWidth(water[i]));
-            flow.add(kept[i], *direction, water[i]);
-            light.add(kept[i], *direction, 0.65 * water[i]);
+        const std::size_t count = Mesh::bandDirections(kept, scratch.directions);
+        Mesh::Strip bank(out.bank, bankColor, 0, count);
+        Mesh::Strip flow(out.water, waterColor, 0, count);
+        Mesh::Strip light(out.light, highlightColor, 0.08, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Point direction = scratch.directions[i];
+            bank.add(kept[i], direction, bankWidth(water[i]));
+            flow.add(kept[i], direction, water[i]);
+            light.add(kept[i], direction, 0.65 * water[i]);
         }
     }
 
