@@ -210,8 +210,9 @@ public:
     mutable const RiverEdge* riverIndexEdges = nullptr;  // the rivers it was built for
     mutable std::size_t riverIndexCount = 0;
     mutable Texture riverSpare;  // the other half of the river layer's shift
-    mutable PixelBounds riverBounds;
+    mutable PixelBounds riverBounds;                 // what the texture path drew
     mutable std::vector<std::uint32_t> riverPixels;  // the map area's river layer on the CPU
+    mutable LayerTiles riverTiles;                   // where riverPixels holds ribbons
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }

@@ -45,13 +45,6 @@ void markMesh(LayerTiles& tiles, const std::vector<SDL_Vertex>& vertices, const 
     forEachTriangleBounds(vertices, indices, [&](const PixelBounds& b) { tiles.mark(b.left, b.top, b.right, b.bottom); });
 }
 
-// Copies the marked tiles of a layer's texture to the same place in the current target.
-void copyTiles(SDL_Renderer* renderer, SDL_Texture* texture, const LayerTiles& tiles, const SDL_Rect& area) {
-    for (const SDL_Rect& r : tiles.rects(area)) {
-        sdlCheck(SDL_RenderCopy(renderer, texture, &r, &r));
-    }
-}
-
 // How one segment's strokes go into the mesh.
 struct SegmentStyle {
     PixelFrame frame;
@@ -222,11 +215,7 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
         countryPixelTiles.reset(width, height);
     }
     const SDL_Rect area = viewport();
-    for (const SDL_Rect& r : countryPixelTiles.rects(area)) {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            std::fill_n(countryPixels.begin() + static_cast<std::ptrdiff_t>(y) * width + r.x, r.w, 0U);
-        }
-    }
+    fillTiles(countryPixels, width, {0, 0}, countryPixelTiles, area, 0);
     buildCountryMesh(true, nullptr, threads);
     // The casings of all groups, then their lines. No triangle of the mesh shares a corner with
     // one of another stroke, so the renderer's walk over the joined mesh pairs the same

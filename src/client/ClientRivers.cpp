@@ -169,7 +169,9 @@ PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* regio
 
 // The ribbons are drawn as the software renderer would draw the meshes into the layer
 // texture, but on several threads; a pan by whole pixels of the view's local frame moves the
-// kept pixels and draws only the uncovered strips, as the texture path does.
+// kept pixels and draws only the uncovered strips, as the texture path does. Ribbons cover few
+// of the tiles of the view, and only the tiles they were drawn on are cleared, uploaded and
+// copied.
 bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &blend));
@@ -180,37 +182,29 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         return false;
     }
     const SDL_Rect area = viewport();
+    const SDL_Point origin{area.x, area.y};  // where the buffer's and the texture's pixel (0, 0) lie
     const CacheKey key = currentKey(camera);
     const bool sized = streamingTexture(riverTexture, SDL_Point{area.w, area.h}) &&
                        riverPixels.size() == static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
-    // Only the pixels in riverBounds are not transparent; those outside need no clearing,
-    // uploading or copying.
-    const auto copyDrawn = [&] {
-        const PixelBounds shown = riverBounds.within(area);
-        if (!shown.empty()) {
-            const SDL_Rect target = shown.rect();
-            const SDL_Rect source{target.x - area.x, target.y - area.y, target.w, target.h};
-            sdlCheck(SDL_RenderCopy(renderer, riverTexture.get(), &source, &target));
-        }
-    };
     if (sized && riverKey == key) {
-        copyDrawn();
+        copyTiles(renderer, riverTexture.get(), riverTiles, area, origin);
         return true;
     }
     const std::optional<PixelPan> pan = sized ? framePan(riverKey, key, area) : std::nullopt;
     const std::vector<SDL_Rect> regions = pan ? uncoveredStrips(area, *pan) : std::vector<SDL_Rect>{area};
+    // The buffer stays transparent outside the marked tiles, and the texture is copied from
+    // them alone.
     if (!sized) {
         riverTexture.reset();
         riverTexture = riverStreamingTexture(renderer, area.w, area.h);
         riverPixels.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), transparentPixel);
-        riverBounds = {};
-    }
-    // What changes: the whole area after a shift, else the old drawing and the new one.
-    PixelBounds changed = pan ? PixelBounds{area.x, area.y, area.x + area.w, area.y + area.h} : riverBounds.within(area);
-    PixelBounds drawn;
-    if (pan) {
+        riverTiles.reset(width, height);
+    } else if (pan) {
         shiftPixels(riverPixels, area.w, area.h, *pan);
-        drawn = riverBounds.moved(*pan).within(area);
+        riverTiles.move(*pan);
+    } else {
+        fillTiles(riverPixels, area.w, origin, riverTiles, area, transparentPixel);
+        riverTiles.reset(width, height);
     }
     for (const SDL_Rect& region : regions) {
         const RiverGraphics::Layers layers = riverLayers(region, true);
@@ -218,28 +212,21 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
             batches.push_back({&mesh->vertices, &mesh->indices});
         }
-        // A strip is cleared whole; a full redraw clears only what was drawn before.
-        const SDL_Rect stale = pan ? region : (changed.empty() ? SDL_Rect{0, 0, 0, 0} : changed.rect());
-        SDL_Rect touched{};
-        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, {area.x, area.y}, region,
-                         SolidFill{transparentPixel, stale}, workerCount(), &touched)) {
+        // A strip is cleared whole, as the shift left in it what lay on the other side.
+        const std::optional<SolidFill> fill =
+            pan ? std::optional<SolidFill>(SolidFill{transparentPixel, region}) : std::nullopt;
+        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, origin, region, fill, workerCount(),
+                         &riverTiles)) {
             riverTexture.reset();  // the texture path makes a render target of its own
             riverKey = {};
             return false;
         }
-        if (touched.w > 0) {
-            const PixelBounds now{touched.x, touched.y, touched.x + touched.w, touched.y + touched.h};
-            drawn.add(now);
-            changed.add(now);
-        }
     }
-    riverBounds = drawn;
-    if (!changed.empty()) {
-        const SDL_Rect part = changed.rect();
-        uploadPixels(riverTexture.get(), riverPixels, area.w, {part.x - area.x, part.y - area.y, part.w, part.h});
+    for (const SDL_Rect& r : riverTiles.rects(area)) {
+        uploadPixels(riverTexture.get(), riverPixels, area.w, {r.x - origin.x, r.y - origin.y, r.w, r.h});
     }
     riverKey = key;
-    copyDrawn();
+    copyTiles(renderer, riverTexture.get(), riverTiles, area, origin);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Camera.hpp"
+#include "Sdl.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Where a window-sized layer texture holds something, as tiles of 32 x 32 pixels. A thin line
@@ -28,6 +30,16 @@ public:
         marked_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
     }
 
+    // The same grid with nothing marked.
+    LayerTiles cleared() const {
+        LayerTiles copy;
+        copy.columns_ = columns_;
+        copy.rows_ = rows_;
+        copy.origin_ = origin_;
+        copy.marked_.assign(marked_.size(), 0);
+        return copy;
+    }
+
     bool empty() const { return std::find(marked_.begin(), marked_.end(), 1) == marked_.end(); }
 
     // Marks the tiles that reach into the rectangle of pixels left .. right - 1, top .. bottom - 1.
@@ -43,6 +55,20 @@ public:
             for (int c = c0; c <= c1; ++c) {
                 marked_[index(c, r)] = 1;
             }
+        }
+    }
+
+    // Marks the tiles of the pixels first .. last - 1 of row y: mark for one row, as a raster
+    // fills rows.
+    void markRow(int y, int first, int last) {
+        const int r = tileOf(y - origin_.y);
+        if (first >= last || r < 0 || r >= rows_) {
+            return;
+        }
+        const int c0 = std::max(tileOf(first - origin_.x), 0);
+        const int c1 = std::min(tileOf(last - 1 - origin_.x), columns_ - 1);
+        for (int c = c0; c <= c1; ++c) {
+            marked_[index(c, r)] = 1;
         }
     }
 
@@ -125,5 +151,27 @@ private:
     SDL_Point origin_{0, 0};  // the window pixel at the top left of tile (0, 0)
     std::vector<char> marked_;
 };
+
+// Copies the marked tiles within `area` of a layer's texture, whose pixel (0, 0) lies at window
+// point `origin`, to their place in the current target.
+inline void copyTiles(SDL_Renderer* renderer, SDL_Texture* texture, const LayerTiles& tiles, const SDL_Rect& area,
+                      SDL_Point origin = {0, 0}) {
+    for (const SDL_Rect& r : tiles.rects(area)) {
+        const SDL_Rect source{r.x - origin.x, r.y - origin.y, r.w, r.h};
+        sdlCheck(SDL_RenderCopy(renderer, texture, &source, &r));
+    }
+}
+
+// Sets the marked tiles within `area` of a buffer of `stride` pixels a row, whose pixel (0, 0)
+// lies at window point `origin`, to `colour`.
+inline void fillTiles(std::vector<std::uint32_t>& pixels, int stride, SDL_Point origin, const LayerTiles& tiles,
+                      const SDL_Rect& area, std::uint32_t colour) {
+    for (const SDL_Rect& r : tiles.rects(area)) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const auto first = static_cast<std::ptrdiff_t>(y - origin.y) * stride + (r.x - origin.x);
+            std::fill_n(pixels.begin() + first, r.w, colour);
+        }
+    }
+}
 
 }  // namespace zalvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LayerTiles.hpp"
 #include "TriangleRaster.hpp"
 #include "WorkerThreads.hpp"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -50,7 +50,7 @@ inline std::optional<SDL_Rect> filledRectangle(const RectanglePair& pair) {
 
 // Where pixels go: `pixels` holds `stride` per row and its pixel (0, 0) lies at window point
 // `origin`; drawing keeps to the columns of `clip` and the rows top .. bottom - 1.
-// The pieces' fills also widen the rectangle of every pixel they drew.
+// The pieces' fills also mark the tiles of every pixel they drew in `drawn`, when given.
 struct Band {
     std::uint32_t* pixels;
     int stride;
@@ -59,10 +59,7 @@ struct Band {
     int right;  // one past
     int top;
     int bottom;  // one past
-    int drawnLeft = INT_MAX;
-    int drawnRight = INT_MIN;  // one past
-    int drawnTop = INT_MAX;
-    int drawnBottom = INT_MIN;  // one past
+    LayerTiles* drawn = nullptr;
 
     void clear(int y, int first, int last, std::uint32_t colour) const {
         std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - origin.y) * stride - origin.x;
@@ -71,15 +68,9 @@ struct Band {
 
     void fill(int y, int first, int last, std::uint32_t colour) {
         clear(y, first, last, colour);
-        drawnLeft = std::min(drawnLeft, first);
-        drawnRight = std::max(drawnRight, last);
-        drawnTop = std::min(drawnTop, y);
-        drawnBottom = std::max(drawnBottom, y + 1);
-    }
-
-    SDL_Rect drawn() const {
-        return drawnLeft < drawnRight ? SDL_Rect{drawnLeft, drawnTop, drawnRight - drawnLeft, drawnBottom - drawnTop}
-                                      : SDL_Rect{0, 0, 0, 0};
+        if (drawn != nullptr) {
+            drawn->markRow(y, first, last);
+        }
     }
 };
 
@@ -342,17 +333,14 @@ struct SolidFill {
 // draw blend mode `blend`, in `parts` bands of rows at once, each first filled as `fill` says
 // when given. Runs of triangles are measured first, so that a band walks and sets up only the
 // runs that can reach into it; every pixel ends as with one band, since each
-// band takes the pieces in the batches' order. `touched`, when given, receives the rectangle
-// of every pixel the pieces drew (empty for none). False, with the clip partly drawn, when the
-// renderer would blend or shade a piece: any blend mode but none or alpha blending, a
-// translucent colour under blending (rectangles always blend), or a triangle whose corners
-// differ in colour.
+// band takes the pieces in the batches' order. `drawn`, when given, gets the tiles of every
+// pixel the pieces drew marked besides what it marks already. False, with the clip partly
+// drawn, when the renderer would blend or shade a piece: any blend mode but none or alpha
+// blending, a translucent colour under blending (rectangles always blend), or a triangle whose
+// corners differ in colour.
 inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels,
                              int stride, SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill,
-                             unsigned parts, SDL_Rect* touched) {
-    if (touched != nullptr) {
-        *touched = {0, 0, 0, 0};
-    }
+                             unsigned parts, LayerTiles* drawn) {
     if (!solidBlendMode(blend)) {
         return false;
     }
@@ -365,7 +353,8 @@ inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMo
     for (solidRaster::Run& run : runs) {
         solidRaster::measureRun(run, blend);
     }
-    std::vector<SDL_Rect> drawn(parts, SDL_Rect{0, 0, 0, 0});
+    // Bands may share a row of tiles, so each marks its own copy of the tiles.
+    std::vector<LayerTiles> bandTiles(drawn != nullptr ? parts : 0, drawn != nullptr ? drawn->cleared() : LayerTiles{});
     runParts(parts, [&](unsigned part, unsigned count) {
         const RowBlock rows = rowBlock(static_cast<std::size_t>(clip.h), part, count);
         solidRaster::Band band{pixels,
@@ -374,7 +363,8 @@ inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMo
                                clip.x,
                                clip.x + clip.w,
                                clip.y + static_cast<int>(rows.first),
-                               clip.y + static_cast<int>(rows.last)};
+                               clip.y + static_cast<int>(rows.last),
+                               drawn != nullptr ? &bandTiles[part] : nullptr};
         if (fill) {
             const int x0 = std::max(band.left, fill->rect.x);
             const int x1 = std::min(band.right, fill->rect.x + fill->rect.w);
@@ -384,16 +374,9 @@ inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMo
             }
         }
         solidRaster::drawRuns(runs, blend, band);
-        drawn[part] = band.drawn();
     });
-    if (touched != nullptr) {
-        for (const SDL_Rect& r : drawn) {
-            if (r.w > 0 && touched->w > 0) {
-                SDL_UnionRect(touched, &r, touched);
-            } else if (r.w > 0) {
-                *touched = r;
-            }
-        }
+    for (const LayerTiles& tiles : bandTiles) {
+        drawn->add(tiles);
     }
     return std::all_of(runs.begin(), runs.end(), [](const solidRaster::Run& run) { return run.solid; });
 }
@@ -401,12 +384,12 @@ inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMo
 // rasterSolidParts on as many of `threads` threads as the clip's pixels deserve.
 inline bool rasterSolid(const std::vector<SolidBatch>& batches, SDL_BlendMode blend, std::uint32_t* pixels, int stride,
                         SDL_Point origin, const SDL_Rect& clip, std::optional<SolidFill> fill = std::nullopt,
-                        unsigned threads = workerCount(), SDL_Rect* touched = nullptr) {
+                        unsigned threads = workerCount(), LayerTiles* drawn = nullptr) {
     const std::size_t area = clip.w > 0 && clip.h > 0
                                  ? static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h)
                                  : 0;
     return rasterSolidParts(batches, blend, pixels, stride, origin, clip, fill,
-                            threadsFor(area, solidPixelsPerThread, threads), touched);
+                            threadsFor(area, solidPixelsPerThread, threads), drawn);
 }
 
 }  // namespace zalvek

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -309,30 +310,42 @@ TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
                                       canvasWidth, {0, 0}, wholeCanvas, std::nullopt, parts, nullptr));
         EXPECT_EQ(pixels, stopped) << parts << " parts";
     }
-    // What the pieces drew lies in the rectangle reported, on one thread as on several.
+    // The tiles of what the pieces drew within the clip get marked, on one thread as on
+    // several, besides a tile marked before; the grid lies off the canvas corner, as after a pan.
+    LayerTiles grid;
+    grid.reset(canvasWidth, canvasHeight);
+    grid.move({-7, -13});
+    LayerTiles expected = grid;
+    const SDL_Rect clip{5, 9, 140, 101};
     const std::vector<std::uint32_t> background = noiseBackground();
-    SDL_Rect changed{0, 0, 0, 0};
-    for (int y = 0; y < canvasHeight; ++y) {
-        for (int x = 0; x < canvasWidth; ++x) {
-            const SDL_Rect pixel{x, y, 1, 1};
-            if (one[static_cast<std::size_t>(y * canvasWidth + x)] != background[static_cast<std::size_t>(y * canvasWidth + x)]) {
-                if (changed.w == 0) {
-                    changed = pixel;
-                } else {
-                    SDL_UnionRect(&changed, &pixel, &changed);
-                }
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        for (int x = clip.x; x < clip.x + clip.w; ++x) {
+            const auto at = static_cast<std::size_t>(y * canvasWidth + x);
+            if (one[at] != background[at]) {
+                expected.mark(x, y, x + 1, y + 1);
             }
         }
     }
-    const SDL_Rect clip{5, 9, 140, 101};
-    SDL_IntersectRect(&changed, &clip, &changed);
+    const SDL_Rect canvas{0, 0, canvasWidth, canvasHeight};
+    const auto marked = [&](const LayerTiles& tiles) {
+        std::vector<std::array<int, 4>> rects;
+        for (const SDL_Rect& r : tiles.rects(canvas)) {
+            rects.push_back({r.x, r.y, r.w, r.h});
+        }
+        return rects;
+    };
+    ASSERT_FALSE(expected.empty());
+    LayerTiles unmarked = expected.cleared();
+    unmarked.mark(0, 0, canvasWidth, canvasHeight);
+    ASSERT_NE(marked(expected), marked(unmarked)) << "some tiles hold nothing drawn";
+    expected.mark(150, 110, 151, 111);
     for (const unsigned parts : {1u, 8u}) {
         std::vector<std::uint32_t> pixels = noiseBackground();
-        SDL_Rect touched{};
+        LayerTiles drawn = grid;
+        drawn.mark(150, 110, 151, 111);
         ASSERT_TRUE(rasterSolidParts({{&batch.vertices, &batch.indices}}, SDL_BLENDMODE_NONE, pixels.data(),
-                                     canvasWidth, {0, 0}, clip, std::nullopt, parts, &touched));
-        EXPECT_TRUE(SDL_RectEquals(&touched, &changed) == SDL_TRUE)
-            << parts << " parts: " << touched.x << "," << touched.y << " " << touched.w << "x" << touched.h;
+                                     canvasWidth, {0, 0}, clip, std::nullopt, parts, &drawn));
+        EXPECT_EQ(marked(drawn), marked(expected)) << parts << " parts";
     }
 }
 
