@@ -186,6 +186,21 @@ public:
     // streaming riverTexture; false, with nothing drawn, on other renderers or when the meshes
     // would blend.
     bool renderRiverRaster(SDL_Renderer* renderer) const;
+    // What renderRiverRaster does this frame: whether it draws on the CPU at all (under the
+    // renderer's draw blend mode), whether its buffer fits the map area and already shows the
+    // view, and the pan it can shift by.
+    struct RiverRasterPlan {
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        bool cpu = false;
+        bool sized = false;
+        bool current = false;
+        std::optional<PixelPan> pan;
+    };
+    RiverRasterPlan riverRasterPlan(SDL_Renderer* renderer) const;
+    // Whether this frame draws the whole river layer anew on the CPU; its meshes can then be
+    // built ahead by prepareRiverLayers, on another thread while the terrain is drawn.
+    bool riverRedrawDue(SDL_Renderer* renderer) const;
+    void prepareRiverLayers() const;
     // The river layer, kept in a window-sized texture until the view or the map changes; a pan
     // by whole pixels moves it and draws only the uncovered strips.
     void renderRivers(SDL_Renderer* renderer) const;
@@ -213,6 +228,8 @@ public:
     mutable PixelBounds riverBounds;                 // what the texture path drew
     mutable std::vector<std::uint32_t> riverPixels;  // the map area's river layer on the CPU
     mutable LayerTiles riverTiles;                   // where riverPixels holds ribbons
+    // The meshes of the whole map area built ahead, with the view they show.
+    mutable std::optional<std::pair<CacheKey, RiverGraphics::Layers>> riverLayersAhead;
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }

@@ -3,6 +3,7 @@
 #include "Client.hpp"
 #include "Font.hpp"
 #include "FrameColors.hpp"
+#include "WorkerThreads.hpp"
 
 namespace zalvek {
 
@@ -28,7 +29,15 @@ void Client::render(SDL_Renderer* renderer) const {
 
 // The map area's layers in their fixed order, clipped to the map area by the caller.
 void Client::renderMapArea(SDL_Renderer* renderer) const {
-    renderTerrain(renderer);
+    // The river meshes of a full redraw depend on nothing the terrain draws, so they are built
+    // on another thread meanwhile; the terrain's SDL calls stay on this one.
+    runParts(riverRedrawDue(renderer) ? 2 : 1, [&](unsigned part, unsigned) {
+        if (part == 0) {
+            renderTerrain(renderer);
+        } else {
+            prepareRiverLayers();
+        }
+    });
     renderLakeDetails(renderer);
     renderRoads(renderer);
     const Uint64 borderStart = benchmarkTimings ? SDL_GetPerformanceCounter() : 0;

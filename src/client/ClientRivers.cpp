@@ -167,15 +167,40 @@ PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* regio
     return drawn;
 }
 
+Client::RiverRasterPlan Client::riverRasterPlan(SDL_Renderer* renderer) const {
+    RiverRasterPlan plan;
+    sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &plan.blend));
+    plan.cpu = softwareRenderer(renderer) && solidBlendMode(plan.blend);
+    const SDL_Rect area = viewport();
+    const CacheKey key = currentKey(camera);
+    plan.sized = streamingTexture(riverTexture, SDL_Point{area.w, area.h}) &&
+                 riverPixels.size() == static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    plan.current = plan.sized && riverKey == key;
+    plan.pan = plan.sized && !plan.current ? framePan(riverKey, key, area) : std::nullopt;
+    return plan;
+}
+
+bool Client::riverRedrawDue(SDL_Renderer* renderer) const {
+    if (map.isWorld() && camera.scale < riverLayerScale) {
+        return false;
+    }
+    const RiverRasterPlan plan = riverRasterPlan(renderer);
+    return plan.cpu && !plan.current && !plan.pan;
+}
+
+void Client::prepareRiverLayers() const { riverLayersAhead.emplace(currentKey(camera), riverLayers(viewport(), true)); }
+
 // The ribbons are drawn as the software renderer would draw the meshes into the layer
 // texture, but on several threads; a pan by whole pixels of the view's local frame moves the
 // kept pixels and draws only the uncovered strips, as the texture path does. Ribbons cover few
 // of the tiles of the view, and only the tiles they were drawn on are cleared, uploaded and
 // copied.
 bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    sdlCheck(SDL_GetRenderDrawBlendMode(renderer, &blend));
-    if (!softwareRenderer(renderer) || !solidBlendMode(blend)) {
+    const RiverRasterPlan plan = riverRasterPlan(renderer);
+    // Meshes built ahead serve this frame alone.
+    std::optional<std::pair<CacheKey, RiverGraphics::Layers>> ahead = std::move(riverLayersAhead);
+    riverLayersAhead.reset();
+    if (!plan.cpu) {
         if (streamingTexture(riverTexture)) {
             riverTexture.reset();  // the texture path makes a render target of its own
         }
@@ -184,17 +209,15 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
     const SDL_Rect area = viewport();
     const SDL_Point origin{area.x, area.y};  // where the buffer's and the texture's pixel (0, 0) lie
     const CacheKey key = currentKey(camera);
-    const bool sized = streamingTexture(riverTexture, SDL_Point{area.w, area.h}) &&
-                       riverPixels.size() == static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
-    if (sized && riverKey == key) {
+    if (plan.current) {
         copyTiles(renderer, riverTexture.get(), riverTiles, area, origin);
         return true;
     }
-    const std::optional<PixelPan> pan = sized ? framePan(riverKey, key, area) : std::nullopt;
+    const std::optional<PixelPan> pan = plan.pan;
     const std::vector<SDL_Rect> regions = pan ? uncoveredStrips(area, *pan) : std::vector<SDL_Rect>{area};
     // The buffer stays transparent outside the marked tiles, and the texture is copied from
     // them alone.
-    if (!sized) {
+    if (!plan.sized) {
         riverTexture.reset();
         riverTexture = riverStreamingTexture(renderer, area.w, area.h);
         riverPixels.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), transparentPixel);
@@ -207,7 +230,8 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         riverTiles.reset(width, height);
     }
     for (const SDL_Rect& region : regions) {
-        const RiverGraphics::Layers layers = riverLayers(region, true);
+        const bool built = ahead && ahead->first == key && !pan;
+        const RiverGraphics::Layers layers = built ? std::move(ahead->second) : riverLayers(region, true);
         std::vector<SolidBatch> batches;
         for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
             batches.push_back({&mesh->vertices, &mesh->indices});
@@ -215,7 +239,7 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         // A strip is cleared whole, as the shift left in it what lay on the other side.
         const std::optional<SolidFill> fill =
             pan ? std::optional<SolidFill>(SolidFill{transparentPixel, region}) : std::nullopt;
-        if (!rasterSolid(batches, blend, riverPixels.data(), area.w, origin, region, fill, workerCount(),
+        if (!rasterSolid(batches, plan.blend, riverPixels.data(), area.w, origin, region, fill, workerCount(),
                          &riverTiles)) {
             riverTexture.reset();  // the texture path makes a render target of its own
             riverKey = {};

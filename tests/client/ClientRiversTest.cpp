@@ -269,6 +269,28 @@ TEST(RiverLayer, APanKeepsThePictureAndDrawsOnlyTheUncoveredStrips) {
     EXPECT_EQ(lit, 0u);
 }
 
+// A frame that redraws the river layer builds its meshes while the terrain is drawn; the layer
+// then holds what drawing it alone holds, and nothing built ahead outlives the frame.
+TEST(RiverLayer, MeshesBuiltAheadOfTheFrameDrawTheSameLayer) {
+    const Map world = testing::riverNetwork(60, 40, 3, 5);
+    Client framed(world, {});
+    Client alone(world, {});
+    Canvas frame(1280, 850);
+    Canvas layer(1280, 850);
+    for (const double scale : {4.0, 9.0}) {
+        SCOPED_TRACE(scale);
+        framed.centerOn(hexToWorld({20, 20}), scale);
+        alone.camera = framed.camera;
+        ASSERT_TRUE(framed.riverRedrawDue(frame.renderer()));
+        framed.render(frame.renderer());
+        EXPECT_FALSE(framed.riverLayersAhead);
+        riverLayer(alone, layer);
+        EXPECT_GT(std::count(alone.riverPixels.begin(), alone.riverPixels.end(), solidRaster::argb(RiverGraphics::waterColor)), 1000);
+        EXPECT_EQ(framed.riverPixels, alone.riverPixels);
+        EXPECT_FALSE(framed.riverRedrawDue(frame.renderer())) << "the layer shows the view";
+    }
+}
+
 SDL_TextureAccess textureAccess(const Texture& texture) {
     int access = -1;
     EXPECT_EQ(SDL_QueryTexture(texture.get(), nullptr, &access, nullptr, nullptr), 0) << SDL_GetError();
