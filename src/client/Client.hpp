@@ -142,9 +142,10 @@ public:
     // rows on up to `threads` threads, each band cutting the fields that reach into it and
     // drawing only its rows. Gives the rectangle (raster pixels) bounding what is left as holes,
     // empty when nothing is; nothing, with the part's pixels undefined, when the renderer would
-    // draw some pieces as rectangles.
+    // draw some pieces as rectangles. With `copy`, each band also copies its finished rows there.
     std::optional<SDL_Rect> composeFieldPieces(std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
-                                               unsigned threads = workerCount()) const;
+                                               unsigned threads = workerCount(),
+                                               const PixelRows* copy = nullptr) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
     // Marks a game field in every visible copy of the world.
     void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;

@@ -2,6 +2,7 @@
 
 #include "Client.hpp"
 #include "LayerCache.hpp"
+#include "LockedTexture.hpp"
 #include "PixelPicture.hpp"
 #include "TriangleRaster.hpp"
 #include "WorldOverview.hpp"
@@ -12,7 +13,7 @@
 namespace zalvek {
 
 std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
-                                                   unsigned threads) const {
+                                                   unsigned threads, const PixelRows* copy) const {
     const SDL_Rect area = viewport();
     const TexturePixels atlas = terrainArt.cpuPixels();
     const std::size_t count = static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
@@ -49,6 +50,9 @@ std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& p
                     std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(hole), overviewHole);
                 holes[part].add(static_cast<double>(hole - row), y, static_cast<double>(lastHole.base() - row - 1), y);
             }
+        }
+        if (copy != nullptr) {
+            copyRows(pixels, area.w, *copy, {left, band.y - area.y, band.w, band.h});
         }
     });
     if (std::find(refused.begin(), refused.end(), 1) != refused.end()) {
@@ -88,9 +92,21 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
     if (pan) {
         shiftPixels(pixels, area.w, area.h, *pan);
     }
+    if (!sized) {
+        terrainRasterTexture.reset();
+        terrainRasterTexture = opaqueStreamingTexture(renderer, area.w, area.h);
+    }
+    // A full composition writes every pixel, so its bands copy their rows into the texture as
+    // they finish; after a pan the texture takes the whole shifted picture at the end.
+    std::optional<LockedPixels> locked;
+    std::optional<PixelRows> rows;
+    if (!pan) {
+        rows = locked.emplace(terrainRasterTexture.get()).rows();
+    }
     const OverviewSource source{map, gameMap(), camera, gameCamera(), area};
     for (const SDL_Rect& region : regions) {
-        const std::optional<SDL_Rect> holes = composeFieldPieces(pixels, region);
+        const std::optional<SDL_Rect> holes =
+            composeFieldPieces(pixels, region, workerCount(), rows ? &*rows : nullptr);
         if (!holes) {
             // The kept pixels are spoilt; without a size in the key the next composition
             // starts afresh.
@@ -101,13 +117,16 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
         // rectangle around it is asked for.
         if (holes->w > 0 && holes->h > 0) {
             fillOverviewHoles(source, pixels, *holes);
+            if (rows) {
+                copyRows(pixels, area.w, *rows, *holes);
+            }
         }
     }
-    if (!sized) {
-        terrainRasterTexture.reset();
-        terrainRasterTexture = opaqueStreamingTexture(renderer, area.w, area.h);
+    if (locked) {
+        locked.reset();
+    } else {
+        sdlCheck(SDL_UpdateTexture(terrainRasterTexture.get(), nullptr, pixels.data(), area.w * 4));
     }
-    sdlCheck(SDL_UpdateTexture(terrainRasterTexture.get(), nullptr, pixels.data(), area.w * 4));
     terrainRasterKey = key;
     sdlCheck(SDL_RenderCopy(renderer, terrainRasterTexture.get(), nullptr, &area));
     return true;

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 // Writing a streaming texture's pixels in place, without a buffer of one's own and its copy.
 namespace zalvek {
@@ -16,6 +18,14 @@ struct PixelRows {
     std::uint32_t* pixels;
     std::size_t stride;
 };
+
+// Copies the rectangle `r` of a buffer of `stride` pixels a row to the same place in `target`.
+inline void copyRows(const std::vector<std::uint32_t>& pixels, int stride, const PixelRows& target, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::copy_n(pixels.data() + static_cast<std::ptrdiff_t>(y) * stride + r.x, r.w,
+                    target.pixels + static_cast<std::size_t>(y) * target.stride + static_cast<std::size_t>(r.x));
+    }
+}
 
 // A streaming texture of 32-bit pixels locked whole while the object lives; what is written
 // into its rows shows once it is unlocked.
