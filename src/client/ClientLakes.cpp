@@ -2,6 +2,7 @@
 // terrain from zoom 7, textured per game field at detail zoom, and kept in a cache texture.
 
 #include "Client.hpp"
+#include "FieldRuns.hpp"
 #include "LayerCache.hpp"
 #include "TerrainDisplay.hpp"
 #include "TerrainIcons.hpp"
@@ -63,15 +64,16 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
     std::vector<std::vector<Point>> rings;
     std::vector<double> xs;
 
-    // Consecutive pixels of one game field become one textured strip of the row.
+    // The world x of every pixel column's centre, as Camera::toWorld gives it.
+    std::vector<double> columns(textured ? static_cast<std::size_t>(std::max(right + 1, 0)) : 0);
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        columns[x] = game.toWorld({static_cast<double>(x) + 0.5, 0}).x;
+    }
+    // Consecutive pixels of one game field, the field under each pixel centre, become one
+    // textured strip of the row; the row's geometry gives the fields' runs.
     const auto texture = [&](int first, int last, int y) {
-        const auto fieldAt = [&](int x) { return worldToHex(game.toWorld({x + 0.5, y + 0.5})); };
-        for (int start = first; start <= last;) {
-            const Hex field = fieldAt(start);
-            int end = start + 1;
-            while (end <= last && fieldAt(end) == field) {
-                ++end;
-            }
+        const FieldRuns runs(game, 0, game.toWorld({0, y + 0.5}).y);
+        const auto strip = [&](int start, int end, Hex field) {
             const std::optional<Hex> stored = grid.canonical(field);
             if (stored && grid.at(*stored).terrain != Terrain::City) {
                 const double x0 = start;
@@ -79,7 +81,23 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
                 water.addTerrainArea(Terrain::Water, screenCorners(field, game),
                                      {{x0, y + 0.0}, {x1, y + 0.0}, {x1, y + 1.0}, {x0, y + 1.0}}, 0);
             }
-            start = end;
+        };
+        // A pixel on an edge is a run of its own, which may belong to the field beside it.
+        std::optional<std::pair<int, Hex>> open;
+        int openEnd = first;
+        runs.forEach(first, last + 1, columns.data(), [&](int start, int end, Hex field) {
+            if (open && open->second == field) {
+                openEnd = end;
+                return;
+            }
+            if (open) {
+                strip(open->first, openEnd, open->second);
+            }
+            open.emplace(start, field);
+            openEnd = end;
+        });
+        if (open) {
+            strip(open->first, openEnd, open->second);
         }
     };
 
