@@ -437,13 +437,14 @@ public:
             const bool world = s.map.isWorld();
             for (int x = from; x < to; ++x) {
                 std::uint32_t value = backgroundPixel;
-                if (const std::optional<Hex> src = s.map.canonical(sourceRow.at(painter->sourceColumns[x]))) {
-                    Terrain terrain = s.map.at(*src).terrain;
+                if (const std::optional<FieldTerrain> src = fieldTerrain(s.map, sourceRow.at(painter->sourceColumns[x]))) {
+                    Terrain terrain = src->terrain;
                     if (world && terrain != Terrain::Water) {
-                        if (const std::optional<Hex> field = s.grid.canonical(gridRow.at(painter->gridColumns[x]))) {
-                            terrain = s.grid.at(*field).terrain;
+                        if (const std::optional<FieldTerrain> field =
+                                fieldTerrain(s.grid, gridRow.at(painter->gridColumns[x]))) {
+                            terrain = field->terrain;
                             if (terrain == Terrain::Water) {
-                                terrain = land(*field);
+                                terrain = land(field->field);
                             }
                         }
                     }
