@@ -8,6 +8,9 @@
 #include "LayerCache.hpp"
 #include "SolidRaster.hpp"
 
+#include <algorithm>
+#include <cfloat>
+
 namespace zalvek {
 
 namespace {
@@ -229,21 +232,26 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
     for (const BorderMesh& mesh : countryMeshes) {
         batches.push_back({&mesh.lineVertices, &mesh.lineIndices});
     }
-    // Drawn within the pixels the triangles can fill, so that the bands share the rows that
-    // hold triangles.
-    countryPixelTiles.reset(width, height);
-    PixelBounds reach;
+    // Drawn within the pixels the corners span, so that the bands share the rows that hold
+    // triangles; the raster marks the tiles it fills, also of a mesh it refuses halfway.
+    SDL_FPoint low{FLT_MAX, FLT_MAX};
+    SDL_FPoint high{-FLT_MAX, -FLT_MAX};
     for (const SolidBatch& batch : batches) {
-        forEachTriangleBounds(*batch.vertices, *batch.indices, [&](const PixelBounds& b) {
-            countryPixelTiles.mark(b.left, b.top, b.right, b.bottom);
-            reach.add(b);
-        });
+        for (const SDL_Vertex& v : *batch.vertices) {
+            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+        }
+    }
+    PixelBounds reach;
+    if (low.x <= high.x) {
+        reach.add(low.x, low.y, high.x, high.y);
     }
     reach = reach.within(area);
+    countryPixelTiles.reset(width, height);
     if (!reach.empty() && !rasterSolid(batches, SDL_BLENDMODE_NONE, countryPixels.data(), width, {0, 0}, reach.rect(),
                                        std::nullopt,
-                                       threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())))) {
-        // A refused mesh may have left pixels anywhere it reaches.
+                                       threads.value_or(threadsFor(triangles, trianglesPerThread, workerCount())),
+                                       &countryPixelTiles)) {
         return false;
     }
     LayerTiles changed = countryPixelTiles;
