@@ -1,6 +1,8 @@
 #include "WorkerThreads.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,14 +16,30 @@ unsigned workerCount() { return std::clamp(std::thread::hardware_concurrency(), 
 namespace {
 
 // One call's parts. It lives on the calling thread's stack; workers touch it only under the
-// pool's lock, and the caller returns only once every part has ended, after which nobody can.
+// pool's lock, and the caller returns only once every part has ended and it has held the lock
+// since, after which nobody can. `ended` is also read without the lock, to wait for it.
 struct Batch {
     void (*part)(const void*, unsigned);
     const void* context;
     unsigned parts;
     unsigned next = 1;  // the first part nobody has taken; part 0 is the caller's
-    unsigned ended = 0;
+    std::atomic<unsigned> ended = 0;
 };
+
+// How long a thread that waits for work or for other threads' parts keeps looking before it
+// sleeps. A frame splits its layers in quick succession, and waking a sleeping thread took 30 to
+// 200 microseconds on the virtual machines measured, longer than many parts; so does waking the
+// caller.
+constexpr std::chrono::microseconds spinTime(250);
+
+// Waits until done() holds or spinTime has passed, giving the core away between looks.
+template <typename Done>
+void spinUntil(Done&& done) {
+    const auto until = std::chrono::steady_clock::now() + spinTime;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+}
 
 // Threads started on first use and kept for the life of the process: workerCount() - 1 of them,
 // as the calling thread is the last worker of every batch.
@@ -50,6 +68,7 @@ public:
         {
             const std::lock_guard lock(mutex_);
             open_.push_back(&batch);
+            posted_.fetch_add(1, std::memory_order_release);
         }
         work_.notify_all();
         batch.part(batch.context, 0);
@@ -57,6 +76,11 @@ public:
         ++batch.ended;
         while (batch.next < batch.parts) {
             runTaken(lock, batch, take(batch));
+        }
+        if (batch.ended != batch.parts) {
+            lock.unlock();
+            spinUntil([&] { return batch.ended.load(std::memory_order_acquire) == batch.parts; });
+            lock.lock();
         }
         ended_.wait(lock, [&] { return batch.ended == batch.parts; });
     }
@@ -96,6 +120,12 @@ private:
     void serve() {
         std::unique_lock lock(mutex_);
         for (;;) {
+            if (open_.empty() && !stopping_) {
+                const unsigned seen = posted_.load(std::memory_order_relaxed);
+                lock.unlock();
+                spinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+            }
             work_.wait(lock, [&] { return stopping_ || !open_.empty(); });
             if (stopping_) {
                 return;
@@ -111,6 +141,7 @@ private:
     std::deque<Batch*> open_;  // batches with parts nobody has taken, oldest first
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    std::atomic<unsigned> posted_ = 0;  // batches posted so far, to notice a new one without the lock
 };
 
 }  // namespace
