@@ -198,6 +198,9 @@ public:
         std::optional<PixelPan> pan;
     };
     RiverRasterPlan riverRasterPlan(SDL_Renderer* renderer) const;
+    // Whether the view shows the river layer: a world map shows its rivers in the overview
+    // raster when zoomed out.
+    bool riverLayerShown() const;
     // Whether this frame draws the whole river layer anew on the CPU; its meshes can then be
     // built ahead by prepareRiverLayers, on another thread while the terrain is drawn.
     bool riverRedrawDue(SDL_Renderer* renderer) const;

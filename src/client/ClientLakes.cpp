@@ -64,11 +64,7 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
     std::vector<std::vector<Point>> rings;
     std::vector<double> xs;
 
-    // The world x of every pixel column's centre, as Camera::toWorld gives it.
-    std::vector<double> columns(textured ? static_cast<std::size_t>(std::max(right + 1, 0)) : 0);
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        columns[x] = game.toWorld({static_cast<double>(x) + 0.5, 0}).x;
-    }
+    const std::vector<double> columns = pixelColumnCentres(game, 0, textured ? right + 1 : 0);
     // Consecutive pixels of one game field, the field under each pixel centre, become one
     // textured strip of the row; the row's geometry gives the fields' runs.
     const auto texture = [&](int first, int last, int y) {

@@ -180,8 +180,10 @@ Client::RiverRasterPlan Client::riverRasterPlan(SDL_Renderer* renderer) const {
     return plan;
 }
 
+bool Client::riverLayerShown() const { return !map.isWorld() || camera.scale >= riverLayerScale; }
+
 bool Client::riverRedrawDue(SDL_Renderer* renderer) const {
-    if (map.isWorld() && camera.scale < riverLayerScale) {
+    if (!riverLayerShown()) {
         return false;
     }
     const RiverRasterPlan plan = riverRasterPlan(renderer);
@@ -229,8 +231,9 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
         fillTiles(riverPixels, area.w, origin, riverTiles, area, transparentPixel);
         riverTiles.reset(width, height);
     }
+    // A full redraw has the one region the meshes built ahead are for.
+    const bool built = ahead && ahead->first == key && !pan;
     for (const SDL_Rect& region : regions) {
-        const bool built = ahead && ahead->first == key && !pan;
         const RiverGraphics::Layers layers = built ? std::move(ahead->second) : riverLayers(region, true);
         std::vector<SolidBatch> batches;
         for (const RiverGraphics::Mesh* mesh : layers.inOrder()) {
@@ -255,7 +258,7 @@ bool Client::renderRiverRaster(SDL_Renderer* renderer) const {
 }
 
 void Client::renderRivers(SDL_Renderer* renderer) const {
-    if (map.isWorld() && camera.scale < riverLayerScale) {
+    if (!riverLayerShown()) {
         return;
     }
     if (renderRiverRaster(renderer)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 // The fields under the pixel centres of one raster row, found from the geometry of the row
 // instead of a lookup per field.
@@ -21,6 +22,17 @@ inline int floorToInt(double v) {
 inline int ceilToInt(double v) {
     const int whole = static_cast<int>(v);
     return whole + (whole < v ? 1 : 0);
+}
+
+// The world x of the centres of `count` pixel columns from window x `left`, as Camera::toWorld
+// computes them: where FieldRuns::forEach looks up the pixels on an edge.
+inline std::vector<double> pixelColumnCentres(const Camera& camera, int left, int count) {
+    const double scale = camera.scale * camera.horizontalScale;
+    std::vector<double> columns(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        columns[x] = (static_cast<int>(x) + left + 0.5 - camera.x) / scale;
+    }
+    return columns;
 }
 
 // How far, in pixels, a pixel centre must lie from a field's edge for a run to take it without

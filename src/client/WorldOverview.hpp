@@ -357,8 +357,8 @@ class OverviewPainter {
 public:
     OverviewPainter(const OverviewSource& source, bool spans)
         : source(source), runs(spans && source.camera.scale >= 2), shown(displayedPixels()) {
-        sourceColumns = worldColumns(source.camera);
-        gridColumns = worldColumns(source.gridCamera);
+        sourceColumns = pixelColumnCentres(source.camera, source.area.x, source.area.w);
+        gridColumns = pixelColumnCentres(source.gridCamera, source.area.x, source.area.w);
     }
 
     // One row of the raster. On a world map the detailed map's runs are painted first, its land
@@ -464,16 +464,6 @@ public:
     };
 
 private:
-    // The world x of every pixel column's centre, as Camera::toWorld computes it.
-    std::vector<double> worldColumns(const Camera& cam) const {
-        const double scale = cam.scale * cam.horizontalScale;
-        std::vector<double> columns(static_cast<std::size_t>(std::max(source.area.w, 0)));
-        for (std::size_t x = 0; x < columns.size(); ++x) {
-            columns[x] = (static_cast<int>(x) + source.area.x + 0.5 - cam.x) / scale;
-        }
-        return columns;
-    }
-
     const OverviewSource& source;
     bool runs;
     const std::array<std::uint32_t, terrainCodes>& shown;
