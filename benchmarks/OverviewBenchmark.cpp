@@ -6,8 +6,8 @@
 // minimap raster is measured once per run.
 
 #include "Client.hpp"
-#include "OverviewRivers.hpp"
-#include "WorldOverview.hpp"
+#include "drawing/OverviewRivers.hpp"
+#include "drawing/WorldOverview.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 // milliseconds (on a machine whose host takes CPUs away, a steadier figure than the time).
 
 #include "Client.hpp"
-#include "SolidRaster.hpp"
+#include "raster/SolidRaster.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

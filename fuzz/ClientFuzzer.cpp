@@ -4,7 +4,7 @@
 #include "Client.hpp"
 #include "EventPump.hpp"
 #include "SmallWorld.hpp"
-#include "StartupSteps.hpp"
+#include "startup/StartupSteps.hpp"
 
 #include <SDL.h>
 

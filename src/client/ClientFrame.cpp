@@ -1,8 +1,8 @@
 // One frame: the map area's layers in their fixed order, then header, side panel and footer.
 
 #include "Client.hpp"
-#include "Font.hpp"
-#include "FrameColors.hpp"
+#include "drawing/Font.hpp"
+#include "drawing/FrameColors.hpp"
 #include "WorkerThreads.hpp"
 
 namespace zalvek {

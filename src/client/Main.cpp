@@ -1,13 +1,13 @@
 // Entry point: command line, logging, SDL start-up, the window and the frame loop.
 
-#include "CheckSupport.hpp"
+#include "checks/CheckSupport.hpp"
 #include "Client.hpp"
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
 #include "Map.hpp"
 #include "Screenshot.hpp"
-#include "StartupSteps.hpp"
-#include "WindowIcon.hpp"
+#include "startup/StartupSteps.hpp"
+#include "startup/WindowIcon.hpp"
 
 #include <SDL.h>
 

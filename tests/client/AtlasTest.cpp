@@ -2,12 +2,12 @@
 // the file, then a texture on a renderer with alpha blending.
 #include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
-#include "CityGraphics.hpp"
-#include "CountryFlags.hpp"
-#include "Font.hpp"
+#include "drawing/CityGraphics.hpp"
+#include "drawing/CountryFlags.hpp"
+#include "drawing/Font.hpp"
 #include "Sdl.hpp"
-#include "TerrainDisplay.hpp"
-#include "TerrainIcons.hpp"
+#include "drawing/TerrainDisplay.hpp"
+#include "drawing/TerrainIcons.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The one loader of every bitmap atlas: each failure names the file, and an accepted atlas
 // gets the texture settings its shape asks for.
 #include "../engine/GeoFixtures.hpp"
-#include "BitmapFile.hpp"
+#include "startup/BitmapFile.hpp"
 #include "Canvas.hpp"
 
 #include <SDL.h>

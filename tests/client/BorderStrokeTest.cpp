@@ -1,4 +1,4 @@
-#include "BorderStroke.hpp"
+#include "drawing/BorderStroke.hpp"
 #include "Canvas.hpp"
 
 #include <gtest/gtest.h>

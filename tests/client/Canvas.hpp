@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Font.hpp"
+#include "drawing/Font.hpp"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "CityAnchors.hpp"
+#include "drawing/CityAnchors.hpp"
 #include "CityFixtures.hpp"
 
 #include <gtest/gtest.h>

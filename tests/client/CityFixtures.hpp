@@ -2,8 +2,8 @@
 
 #include "../engine/GeoFixtures.hpp"
 #include "Cities.hpp"
-#include "CityGraphics.hpp"
-#include "Font.hpp"
+#include "drawing/CityGraphics.hpp"
+#include "drawing/Font.hpp"
 #include "TerrainFixtures.hpp"
 #include "UrbanAreas.hpp"
 

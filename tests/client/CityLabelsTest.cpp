@@ -1,4 +1,4 @@
-#include "CityLabels.hpp"
+#include "drawing/CityLabels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // border layer and fitting the view to a country.
 #include "Canvas.hpp"
 #include "CountryWorldFixtures.hpp"
-#include "FrameColors.hpp"
+#include "drawing/FrameColors.hpp"
 #include "PanChecks.hpp"
 
 #include <gtest/gtest.h>

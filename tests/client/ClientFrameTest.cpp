@@ -1,8 +1,8 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
-#include "Font.hpp"
-#include "FrameColors.hpp"
-#include "LoadingScreen.hpp"
+#include "drawing/Font.hpp"
+#include "drawing/FrameColors.hpp"
+#include "startup/LoadingScreen.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
 #include "Client.hpp"
-#include "TerrainDisplay.hpp"
+#include "drawing/TerrainDisplay.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>

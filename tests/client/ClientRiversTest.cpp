@@ -1,11 +1,11 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
-#include "Font.hpp"
+#include "drawing/Font.hpp"
 #include "PanChecks.hpp"
 #include "PixelNoise.hpp"
 #include "RiverFixtures.hpp"
-#include "RiverGeometry.hpp"
-#include "SolidRaster.hpp"
+#include "drawing/RiverGeometry.hpp"
+#include "raster/SolidRaster.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "Canvas.hpp"
 #include "Client.hpp"
 #include "ClientFixtures.hpp"
-#include "Font.hpp"
-#include "TerrainDisplay.hpp"
+#include "drawing/Font.hpp"
+#include "drawing/TerrainDisplay.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
-#include "FrameColors.hpp"
+#include "drawing/FrameColors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

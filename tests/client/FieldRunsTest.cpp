@@ -1,4 +1,4 @@
-#include "FieldRuns.hpp"
+#include "raster/FieldRuns.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>

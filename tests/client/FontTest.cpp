@@ -1,5 +1,5 @@
 #include "Canvas.hpp"
-#include "Font.hpp"
+#include "drawing/Font.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LayerTiles.hpp"
+#include "raster/LayerTiles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Canvas.hpp"
-#include "StartupSteps.hpp"
-#include "WindowIcon.hpp"
+#include "startup/StartupSteps.hpp"
+#include "startup/WindowIcon.hpp"
 
 #include <gtest/gtest.h>
 

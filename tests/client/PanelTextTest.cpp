@@ -1,4 +1,4 @@
-#include "PanelText.hpp"
+#include "panel/PanelText.hpp"
 
 #include <gtest/gtest.h>
 

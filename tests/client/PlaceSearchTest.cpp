@@ -1,5 +1,5 @@
 #include "ClientFixtures.hpp"
-#include "PlaceSearch.hpp"
+#include "panel/PlaceSearch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PointIndex.hpp"
+#include "drawing/PointIndex.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RiverGeometry.hpp"
+#include "drawing/RiverGeometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Canvas.hpp"
-#include "RiverGraphics.hpp"
+#include "drawing/RiverGraphics.hpp"
 
 #include <gtest/gtest.h>
 

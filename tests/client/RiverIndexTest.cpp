@@ -1,6 +1,6 @@
 #include "RiverFixtures.hpp"
-#include "RiverIndex.hpp"
-#include "WorldOverview.hpp"
+#include "drawing/RiverIndex.hpp"
+#include "drawing/WorldOverview.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
-#include "ScaleBar.hpp"
+#include "panel/ScaleBar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PixelNoise.hpp"
-#include "SolidRaster.hpp"
+#include "raster/SolidRaster.hpp"
 
 #include <SDL.h>
 

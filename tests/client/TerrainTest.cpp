@@ -1,9 +1,9 @@
 #include "Canvas.hpp"
-#include "CityFootprint.hpp"
-#include "RiverGeometry.hpp"
-#include "TerrainDisplay.hpp"
+#include "drawing/CityFootprint.hpp"
+#include "drawing/RiverGeometry.hpp"
+#include "drawing/TerrainDisplay.hpp"
 #include "TerrainFixtures.hpp"
-#include "TerrainIcons.hpp"
+#include "drawing/TerrainIcons.hpp"
 
 #include <gtest/gtest.h>
 

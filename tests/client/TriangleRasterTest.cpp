@@ -1,5 +1,5 @@
 #include "PixelNoise.hpp"
-#include "TriangleRaster.hpp"
+#include "raster/TriangleRaster.hpp"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #include "Canvas.hpp"
-#include "UnitIcons.hpp"
+#include "drawing/UnitIcons.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
-#include "FrameColors.hpp"
+#include "drawing/FrameColors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
 #include "Client.hpp"
-#include "FrameColors.hpp"
+#include "drawing/FrameColors.hpp"
 
 #include <gtest/gtest.h>
 

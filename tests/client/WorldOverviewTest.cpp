@@ -1,6 +1,6 @@
-#include "OverviewRivers.hpp"
+#include "drawing/OverviewRivers.hpp"
 #include "TerrainFixtures.hpp"
-#include "WorldOverview.hpp"
+#include "drawing/WorldOverview.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 //   zalvek_emblem SIZE PATH
 // The image is stored without compression, which keeps the writer small; icons stay tiny.
 
-#include "WindowIcon.hpp"
+#include "startup/WindowIcon.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,181 @@
+// The built-in checks of --smoke-test and --testmode: the scripted input of the frame loop, the
+// start-view checks, the effect checks of that input and the check sequence in its order.
+
+#include "checks/CheckSupport.hpp"
+#include "Client.hpp"
+
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace zalvek {
+
+using checks::pass;
+using checks::require;
+
+namespace {
+
+// What the check sequence changes and puts back afterwards: the game, the view, the
+// selections and the modes.
+struct InteractionState {
+    explicit InteractionState(const Client& client)
+        : army(client.army),
+          battle(client.battle),
+          camera(client.camera),
+          mouse(client.mouse),
+          selected(client.selected),
+          selectedUnit(client.selectedUnit),
+          range(client.range),
+          selectedCity(client.selectedCity),
+          selectedCountry(client.selectedCountry),
+          movementMessage(client.movementMessage),
+          bridgeMode(client.bridgeMode),
+          citiesVisible(client.citiesVisible),
+          legendVisible(client.legendVisible),
+          showLog(client.showLog) {}
+
+    void restore(Client& client) const {
+        client.army = army;
+        client.battle = battle;
+        client.camera = camera;
+        client.mouse = mouse;
+        client.selected = selected;
+        client.selectedUnit = selectedUnit;
+        client.range = range;
+        client.selectedCity = selectedCity;
+        client.selectedCountry = selectedCountry;
+        client.movementMessage = movementMessage;
+        client.bridgeMode = bridgeMode;
+        client.citiesVisible = citiesVisible;
+        client.legendVisible = legendVisible;
+        client.showLog = showLog;
+        client.dragging = false;
+        client.updateHover();
+    }
+
+    Army army;
+    std::optional<Battle> battle;
+    Camera camera;
+    Point mouse;
+    std::optional<Hex> selected;
+    std::optional<int> selectedUnit;
+    MovementRange range;
+    std::optional<std::size_t> selectedCity;
+    std::optional<std::size_t> selectedCountry;
+    std::string movementMessage;
+    bool bridgeMode;
+    bool citiesVisible;
+    bool legendVisible;
+    bool showLog;
+};
+
+}  // namespace
+
+void push(SDL_Event event) {
+    if (SDL_PushEvent(&event) < 0) {
+        throw std::runtime_error(SDL_GetError());
+    }
+}
+
+void smokeEvents(const Client& client) {
+    const Point p = checks::rounded(client.camera.toScreen(client.gameWorld(client.smokeTarget())));
+    const Point dragged{p.x + 30, p.y + 20};
+    push(motionEvent(p));
+    push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, p));
+    push(wheelEvent(0, 1));
+    push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, p));
+    push(motionEvent(dragged, {30, 20}));
+    push(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, dragged));
+}
+
+void smokeStartView(Client& client) {
+    // The drawn world reaches half a field left of the first field's centre and one unit above it.
+    const Point extent = client.map.worldExtent();
+    const Point low = client.camera.toScreen({-sqrt3 / 2, -1});
+    const Point high = client.camera.toScreen({extent.x - sqrt3 / 2, extent.y - 1});
+    require(!client.selectedUnit && low.x >= 0 && low.y >= Client::headerHeight &&
+                high.x <= client.width - Client::panelWidth && high.y <= client.height - Client::footerHeight,
+            "Spielstart zeigt nicht die gesamte Weltkarte");
+    pass("Spielstart zeigt die ganze Welt ohne Einheitenauswahl");
+
+    const Point mouse = client.mouse;
+    client.focusGeography(checks::vienna, 1.5);
+    client.mouse = client.camera.toScreen(checks::worldOf(client.map, checks::vienna));
+    client.updateHover();
+    require(client.hoveredCountry && client.countries.entries.at(*client.hoveredCountry).id == "AUT",
+            "Laender-Hover fehlgeschlagen");
+    client.mouse = {client.width - 10.0, 300};
+    client.updateHover();
+    require(!client.hoveredCountry, "Laender-Hover ausserhalb Karte");
+    client.mouse = mouse;
+    client.fit();
+    client.updateHover();
+}
+
+void smokeInputEffects(const Client& client, double initialScale) {
+    require(client.selected && client.selected == client.gameMap().canonical(client.smokeTarget()) && client.hovered &&
+                client.camera.scale > initialScale && !client.dragging,
+            "SDL-Interaktionstest fehlgeschlagen");
+    // The camera may have moved by whole world periods meanwhile; the copy under the mouse counts.
+    const Point target = client.gameWorld(client.smokeTarget());
+    const Point field =
+        client.camera.toScreen(checks::nearestCopy(client, target, client.camera.toWorld(client.mouse)));
+    if (std::abs(field.x - client.mouse.x) > 1 || std::abs(field.y - client.mouse.y) > 1) {
+        std::ostringstream message;
+        message << "Kamerabewegung oder Zoomanker fehlerhaft: Feld=" << field.x << "," << field.y
+                << " Maus=" << client.mouse.x << "," << client.mouse.y;
+        throw std::runtime_error(message.str());
+    }
+}
+
+void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
+    const InteractionState before(client);
+    const bool world = client.worldMap() != nullptr;
+    // The default world, the one with its battle: only it has the units, names and places the
+    // checks of the game and of named geography probe.
+    const bool defaultWorld = world && client.battle.has_value();
+    if (defaultWorld) {
+        smokeCountryBorders(client, renderer);
+    }
+    if (!client.army.units().empty()) {
+        checks::checkUnitSymbols(client);
+    }
+    if (world) {
+        checks::checkRegularGrid(client);
+    }
+    checks::checkCameraStability(client);
+    checks::checkConstantScale(client);
+    if (defaultWorld) {
+        checks::checkSeaNames(client);
+        checks::checkLakeNames(client, renderer);
+        checks::checkRiverNames(client);
+        checks::checkInlandWater(client);
+        checks::checkWaterGaps(client);
+        checks::checkIslandsAndShores(client);
+        checks::checkRecognisedBorders(client);
+        checks::checkCoastalWaters(client);
+        checks::checkNorwegianWaters(client);
+        checks::checkLakeWater(client, renderer);
+        checks::checkTerrainAroundStockerau(client, renderer);
+    }
+    if (defaultWorld) {
+        checks::checkCitySites(client);
+        checks::checkCityIcons(client, renderer);
+    }
+    if (world) {
+        checks::checkOverviewSpans(client);
+        checks::checkOverviewScroll(client, renderer);
+        checks::checkOperationFocus(client);
+        checks::checkWorldCopyClick(client);
+    }
+    if (defaultWorld) {
+        checks::checkCityFocus(client);
+        checks::checkBridgeBuilding(client);
+        checks::checkUnitOrders(client);
+        checks::checkBattleClick(client);
+    }
+    before.restore(client);
+}
+
+}  // namespace zalvek

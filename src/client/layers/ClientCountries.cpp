@@ -1,0 +1,181 @@
+// Countries and waters in the client: which country is active, what the water under the mouse
+// is called, the country captions of header and panel, and fitting the view to a country.
+
+#include "Client.hpp"
+#include "drawing/Font.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace zalvek {
+
+namespace {
+
+constexpr std::size_t selectionNameLength = 26;
+constexpr std::size_t hoverNameLength = 29;
+constexpr std::size_t disputedNameLength = 45;
+// Border polylines are cut into pieces of at most this many points, so that culling per piece
+// leaves little off-screen geometry.
+constexpr std::size_t borderLinePoints = 512;
+
+bool disputed(const Country& country) { return country.status == "disputed"; }
+
+const char* disputedPrefix(const std::string& status) {
+    return status == "special" ? "SONDERSTATUS: "
+           : status == "claim" ? "ABWEICHENDER ANSPRUCH: "
+                               : "STATUS UMSTRITTEN: ";
+}
+
+}  // namespace
+
+std::optional<std::size_t> Client::activeCountry() const {
+    return selectedCountry ? selectedCountry : hoveredCountry;
+}
+
+std::optional<std::size_t> Client::countryForField(Hex field) const {
+    if (!map.isWorld() || countries.entries.empty()) {
+        return std::nullopt;
+    }
+    return countryGrid.owner(map, field);
+}
+
+std::string Client::countrySelectionLabel() const {
+    const std::optional<std::size_t> active = activeCountry();
+    if (!active) {
+        return {};
+    }
+    const Country& country = countries.entries.at(*active);
+    return (country.status == "country" ? "LAND: " : "GEBIET: ") + country.name.substr(0, selectionNameLength);
+}
+
+std::string_view Client::waterHoverHeading() const {
+    if (hoveredLake) {
+        return lakes.isRiverArm(*hoveredLake) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
+    }
+    if (hoveredInlandWater) {
+        return "BINNENGEWAESSER";
+    }
+    if (hoveredSea) {
+        return isFjord(*hoveredSea) ? "FJORD UNTER MAUS" : "MEER UNTER MAUS";
+    }
+    if (hoveredNationalWater) {
+        return "GEWAESSER UNTER MAUS";
+    }
+    return {};
+}
+
+bool Client::isFjord(const std::string& sea) { return upper(sea).find("FJORD") != std::string::npos; }
+
+Point Client::geographyOf(Point world) const {
+    double longitude = world.x / sqrt3 * 360.0 / map.width() - 180.0;
+    longitude -= 360.0 * std::floor((longitude + 180.0) / 360.0);
+    return {longitude, 90.0 - (world.y / 1.5 + 0.5) * 180.0 / map.height()};
+}
+
+const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) const {
+    if (countryLinesGeneration != mapGeneration) {
+        countryLines.clear();
+        countryLinesGeneration = mapGeneration;
+    }
+    const auto [entry, added] = countryLines.try_emplace(country);
+    if (added) {
+        entry->second = countryGrid.outlineLines(map, country, borderLinePoints);
+    }
+    return entry->second;
+}
+
+// Selects the country with the code (any letter case) and fits the view to its territory, with
+// every part of it taken in the world copy nearest to its longest border line, so a country
+// across the date line is shown in one piece.
+void Client::focusCountry(std::string code) {
+    const std::string wanted = upper(std::move(code));
+    const auto& entries = countries.entries;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Country& country) { return upper(country.id) == wanted; });
+    if (found == entries.end() || !map.isWorld() || countryGrid.empty()) {
+        throw std::runtime_error("Land nicht gefunden: " + wanted);
+    }
+    const std::size_t index = static_cast<std::size_t>(found - entries.begin());
+    const std::vector<std::vector<Point>>& lines = linesOf(index);
+    if (lines.empty()) {
+        throw std::runtime_error("Land ohne Gebiet: " + wanted);
+    }
+    selectedCountry = index;
+
+    const auto longest = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return a.size() < b.size();
+    });
+    const double reference = longest->front().x;
+    const double period = map.period();
+    Point low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Point high{-low.x, -low.y};
+    for (const std::vector<Point>& line : lines) {
+        for (const Point& p : line) {
+            const double x = p.x - std::round((p.x - reference) / period) * period;
+            low = {std::min(low.x, x), std::min(low.y, p.y)};
+            high = {std::max(high.x, x), std::max(high.y, p.y)};
+        }
+    }
+    // The largest zoom, in steps of 0.9 down from the maximum, at which the box fits the map area
+    // with the same margins as the whole-map fit.
+    double scale = Camera::maxScale;
+    while (scale > Camera::minScale &&
+           ((high.x - low.x) * scale * camera.horizontalScale > width - 334 ||
+            (high.y - low.y) * scale * verticalScaleForZoom(scale) > height - 180)) {
+        scale *= 0.9;
+    }
+    centerOn({(low.x + high.x) * 0.5, (low.y + high.y) * 0.5}, std::max(scale, Camera::minScale));
+    updateHover();
+}
+
+// The selected country's flag, label and status in the header.
+void Client::renderCountryCaption(SDL_Renderer* renderer) const {
+    if (!selectedCountry) {
+        return;
+    }
+    const Country& country = countries.entries.at(*selectedCountry);
+    if (!disputed(country)) {
+        flags.draw(renderer, country.id, 520, 24);
+    }
+    text(renderer, 562, 34, countrySelectionLabel(), gold, 1);
+    if (disputed(country)) {
+        text(renderer, 562, 49, "STATUS UMSTRITTEN", gold, 1);
+    } else if (country.status == "dependent") {
+        text(renderer, 562, 49, "ABHAENGIGES GEBIET", muted, 1);
+    }
+}
+
+// The hovered country in the hover card: a plain country's flag beside its name, which the card
+// writes; under another item the flag and the country's name below it.
+void Client::renderHoverCountry(SDL_Renderer* renderer, bool plain) const {
+    if (!hoveredCountry) {
+        return;
+    }
+    const Country& country = countries.entries.at(*hoveredCountry);
+    const int sx = width - 248;
+    if (plain) {
+        if (!disputed(country)) {
+            flags.draw(renderer, country.id, sx, 702);
+        }
+        return;
+    }
+    if (!disputed(country)) {
+        flags.draw(renderer, country.id, sx, 734);
+    }
+    text(renderer, width - 206, 742, country.name.substr(0, hoverNameLength), muted, 1);
+}
+
+// The disputed area under the mouse, in the header, with its kind of status.
+void Client::renderDisputedArea(SDL_Renderer* renderer) const {
+    if (!map.isWorld() || hoveredBridge || !onMap(mouse)) {
+        return;
+    }
+    if (const std::optional<std::size_t> area = countries.disputedAt(geographyOf(camera.toWorld(mouse)))) {
+        const Country& found = countries.disputedAreas[*area];
+        text(renderer, 520, 70, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
+    }
+}
+
+}  // namespace zalvek

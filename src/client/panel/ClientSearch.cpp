@@ -1,0 +1,124 @@
+// The place search: F opens a one-line field in the header that finds cities and countries
+// by name; Enter focuses the chosen one.
+
+#include "Client.hpp"
+#include "drawing/Font.hpp"
+#include "drawing/FrameColors.hpp"
+
+#include <cstdio>
+
+namespace zalvek {
+
+namespace {
+
+constexpr std::size_t searchListRows = 8;
+constexpr std::size_t searchQueryLength = 28;
+constexpr int searchLeft = 520;
+constexpr int searchTop = 20;
+constexpr int searchHeight = 40;
+constexpr int searchRowHeight = 22;
+
+// The characters names are written in: letters, digits, blank, hyphen and full stop.
+std::optional<char> queryCharacter(SDL_Keycode key) {
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE ||
+        key == SDLK_MINUS || key == SDLK_PERIOD) {
+        return static_cast<char>(key);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int Client::placeSearchWidth() const {
+    return std::max(160, width - 258 - searchLeft);
+}
+
+void Client::openPlaceSearch() {
+    placeSearch = {};
+    placeSearch.open = true;
+}
+
+void Client::placeSearchKey(const SDL_KeyboardEvent& key) {
+    PlaceSearchField& field = placeSearch;
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_ESCAPE) {
+        field = {};
+        return;
+    }
+    if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+        if (field.chosen < field.matches.size()) {
+            const PlaceMatch match = field.matches[field.chosen];
+            field = {};
+            if (match.kind == PlaceMatch::Kind::City) {
+                focusCity(cities.at(match.index).name);
+            } else {
+                focusCountry(countries.entries.at(match.index).id);
+            }
+        }
+        return;
+    }
+    if (code == SDLK_UP || code == SDLK_DOWN) {
+        if (!field.matches.empty()) {
+            const std::size_t count = field.matches.size();
+            field.chosen = (field.chosen + (code == SDLK_DOWN ? 1 : count - 1)) % count;
+        }
+        return;
+    }
+    if (code == SDLK_BACKSPACE) {
+        if (!field.query.empty()) {
+            field.query.pop_back();
+        }
+    } else if (const std::optional<char> c = queryCharacter(code); c && field.query.size() < searchQueryLength) {
+        field.query += *c;
+    } else {
+        return;
+    }
+    field.matches = findPlaces(field.query, cities, countries.entries, searchListRows);
+    field.chosen = 0;
+}
+
+std::string Client::placeMatchText(const PlaceMatch& match) const {
+    if (match.kind == PlaceMatch::Kind::Country) {
+        const Country& country = countries.entries.at(match.index);
+        return "LAND   " + country.name + " - " + country.id;
+    }
+    const City& city = cities.at(match.index);
+    char population[32] = "";
+    if (city.population >= 1000000) {
+        std::snprintf(population, sizeof population, "  %.1f MIO", static_cast<double>(city.population) / 1e6);
+    } else if (city.population > 0) {
+        std::snprintf(population, sizeof population, "  %lld EINW.", static_cast<long long>(city.population));
+    }
+    return "STADT  " + city.name + population;
+}
+
+void Client::renderPlaceSearch(SDL_Renderer* renderer) const {
+    if (!placeSearch.open) {
+        return;
+    }
+    const int boxWidth = placeSearchWidth();
+    rect(renderer, {searchLeft, searchTop, boxWidth, searchHeight}, frame::button);
+    rect(renderer, {searchLeft + 2, searchTop + 2, boxWidth - 4, searchHeight - 4}, frame::bar);
+    text(renderer, searchLeft + 12, searchTop + 14, "SUCHE: " + placeSearch.query + "_", gold, 2);
+    const int listTop = headerHeight;
+    if (placeSearch.matches.empty()) {
+        if (!placeSearch.query.empty()) {
+            rect(renderer, {searchLeft, listTop, boxWidth, searchRowHeight}, frame::bar);
+            text(renderer, searchLeft + 12, listTop + 7, "KEIN TREFFER", muted, 1);
+        }
+        return;
+    }
+    const int rows = static_cast<int>(placeSearch.matches.size());
+    rect(renderer, {searchLeft, listTop, boxWidth, rows * searchRowHeight + 4}, frame::bar);
+    for (int row = 0; row < rows; ++row) {
+        const bool chosen = static_cast<std::size_t>(row) == placeSearch.chosen;
+        const int y = listTop + 2 + row * searchRowHeight;
+        if (chosen) {
+            rect(renderer, {searchLeft + 2, y, boxWidth - 4, searchRowHeight}, frame::button);
+        }
+        text(renderer, searchLeft + 12, y + 7, placeMatchText(placeSearch.matches[static_cast<std::size_t>(row)]),
+             chosen ? gold : ink, 1);
+    }
+}
+
+}  // namespace zalvek
