@@ -67,14 +67,14 @@ void frames(benchmark::State& state, Motion motion) {
 // the mouse points at a field `steps` from the unit, so the path preview is drawn too.
 zalvek::Point battleView(double scale, int steps) {
     zalvek::Client& client = world().client;
-    if (!client.battle) {
+    if (!client.world.battle) {
         const std::filesystem::path data = mapPath.parent_path();
-        client.army = zalvek::Army::load(client.gameMap(), data / "units.json");
-        client.battle = zalvek::Battle::load(client.gameMap(), client.army, data / "battles.json");
+        client.world.army = zalvek::Army::load(client.gameMap(), data / "units.json");
+        client.world.battle = zalvek::Battle::load(client.gameMap(), client.world.army, data / "battles.json");
     }
-    const int id = client.army.units().front().id;
+    const int id = client.world.army.units().front().id;
     client.selectUnit(id, false);
-    client.centerOn(client.gameWorld(client.army.find(id)->position), scale);
+    client.centerOn(client.gameWorld(client.world.army.find(id)->position), scale);
     for (const auto& [field, node] : client.range) {
         if (node.cost == steps) {
             return client.camera.toScreen(client.gameWorld(field));
@@ -104,7 +104,7 @@ void battleFrame(benchmark::State& state, Motion motion) {
         client.render(renderer);
     }
     state.counters["range"] = static_cast<double>(client.range.size());
-    state.counters["units"] = static_cast<double>(client.army.units().size());
+    state.counters["units"] = static_cast<double>(client.world.army.units().size());
 }
 
 void battleIdleFrame(benchmark::State& state) { battleFrame(state, Motion::Idle); }

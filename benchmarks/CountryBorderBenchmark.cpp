@@ -31,10 +31,10 @@ struct World {
         if (!renderer) {
             throw std::runtime_error(SDL_GetError());
         }
-        client.countries = zalvek::Countries::load(data / "countries.json");
-        client.waterTerritories =
-            zalvek::WaterTerritories::load(client.map, client.countries, data / "water-territories.json");
-        client.countryGrid = zalvek::CountryGrid::build(client.map, client.countries, &client.waterTerritories, {});
+        client.world.countries = zalvek::Countries::load(data / "countries.json");
+        client.world.waterTerritories =
+            zalvek::WaterTerritories::load(client.world.map, client.world.countries, data / "water-territories.json");
+        client.world.countryGrid = zalvek::CountryGrid::build(client.world.map, client.world.countries, &client.world.waterTerritories, {});
     }
 };
 

@@ -32,7 +32,7 @@ zalvek::Camera viewAt(double scale) {
 zalvek::OverviewSource sourceAt(const zalvek::Camera& camera) {
     zalvek::Client& c = client();
     c.camera = camera;
-    return {c.map, c.gameMap(), camera, c.gameCamera(), c.viewport()};
+    return {c.world.map, c.gameMap(), camera, c.gameCamera(), c.viewport()};
 }
 
 // The second argument: threads, 0 for the client's own choice.
@@ -74,7 +74,7 @@ void rivers(benchmark::State& state) {
     std::vector<std::uint32_t> pixels = zalvek::overviewRaster(sourceAt(camera));
     const auto project = [&camera](zalvek::Point p) { return camera.toScreen(p); };
     for (auto _ : state) {
-        zalvek::rasterRivers(client().map, camera.toWorld({0, double(area.y)}),
+        zalvek::rasterRivers(client().world.map, camera.toWorld({0, double(area.y)}),
                              camera.toWorld({double(area.w), double(area.y + area.h)}), project, area, pixels,
                              threads(state));
         benchmark::DoNotOptimize(pixels.data());
@@ -85,9 +85,9 @@ void riverTable(benchmark::State& state) {
     const zalvek::Camera camera = viewAt(state.range(0) / 10.0);
     const SDL_Rect area = client().viewport();
     std::vector<std::uint32_t> pixels = zalvek::overviewRaster(sourceAt(camera));
-    zalvek::OverviewRivers table(client().map, client().mapGeneration);
+    zalvek::OverviewRivers table(client().world.map, client().mapGeneration);
     for (auto _ : state) {
-        table.draw(client().map, camera, camera.toWorld({0, double(area.y)}),
+        table.draw(client().world.map, camera, camera.toWorld({0, double(area.y)}),
                    camera.toWorld({double(area.w), double(area.y + area.h)}), area, pixels, threads(state));
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -96,7 +96,7 @@ void riverTable(benchmark::State& state) {
 void minimap(benchmark::State& state) {
     const zalvek::WorldOverview g = client().miniGeometry();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zalvek::minimapRaster(client().map, client().gameMap(), g));
+        benchmark::DoNotOptimize(zalvek::minimapRaster(client().world.map, client().gameMap(), g));
     }
 }
 

@@ -1,35 +1,25 @@
 #pragma once
 
-#include "Army.hpp"
-#include "Battle.hpp"
-#include "BridgeNames.hpp"
 #include "drawing/BorderStroke.hpp"
 #include "Camera.hpp"
-#include "Cities.hpp"
 #include "drawing/CityFootprint.hpp"
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CityLabels.hpp"
-#include "Countries.hpp"
 #include "drawing/CountryFlags.hpp"
-#include "CountryGrid.hpp"
 #include "raster/LayerCache.hpp"
 #include "raster/LayerTiles.hpp"
-#include "Map.hpp"
 #include "drawing/OverviewRivers.hpp"
 #include "panel/PlaceSearch.hpp"
 #include "drawing/PointIndex.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "drawing/RiverIndex.hpp"
-#include "RiverNames.hpp"
 #include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
-#include "Seas.hpp"
 #include "raster/SolidRaster.hpp"
 #include "startup/StartupLoads.hpp"
 #include "startup/StartupSteps.hpp"
 #include "drawing/TerrainIcons.hpp"
-#include "UrbanAreas.hpp"
-#include "WaterTerritories.hpp"
+#include "World.hpp"
 #include "drawing/WorldOverview.hpp"
 
 #include <SDL.h>
@@ -73,8 +63,8 @@ public:
     // --- view and maps -------------------------------------------------------------------
     // The map units, battles and selections live on: the regular grid of a world map, else
     // the loaded map itself. Its fields are placed in the loaded map's world units.
-    const Map& gameMap() const { return regularMap ? *regularMap : map; }
-    const Map* worldMap() const { return map.isWorld() ? &map : nullptr; }
+    const Map& gameMap() const { return world.regularMap ? *world.regularMap : world.map; }
+    const Map* worldMap() const { return world.map.isWorld() ? &world.map : nullptr; }
     Point gameWorld(Hex h) const { return gameMap().sourcePoint(hexToWorld(h)); }
     std::optional<Hex> gameAt(Point world) const {
         return gameMap().canonical(worldToHex(gameMap().gridPoint(world)));
@@ -108,7 +98,7 @@ public:
     template <typename F>
     void forVisibleOn(const Map& grid, const Camera& view, F&& f) const;
     template <typename F>
-    void forVisible(F&& f) const { forVisibleOn(map, camera, f); }
+    void forVisible(F&& f) const { forVisibleOn(world.map, camera, f); }
     template <typename F>
     void forVisibleGame(F&& f) const { forVisibleOn(gameMap(), gameCamera(), f); }
 
@@ -441,31 +431,13 @@ public:
     // --- frame ---------------------------------------------------------------------------
     void render(SDL_Renderer* renderer) const;
 
-    Map map;
+    World world;
     Camera camera;
-    std::optional<Map> regularMap;
-    Army army;
-    std::optional<Battle> battle;
-    std::filesystem::path dataDirectory;
     bool showLog = false;
     std::optional<int> selectedUnit;
     MovementRange range;
     std::string movementMessage;
     mutable Texture miniTexture;
-    std::vector<City> cities;
-    UrbanAreas urbanAreas;
-    std::vector<std::size_t> urbanCityIndices;
-    std::vector<std::optional<Hex>> cityAnchors;
-    std::vector<Point> cityCenters;
-    std::vector<std::optional<Point>> cityShore;
-    std::unordered_map<int, std::size_t> cityFields;
-    Countries countries;
-    WaterTerritories waterTerritories;
-    CountryGrid countryGrid;
-    Seas seas;
-    Seas lakes;
-    RiverNames riverNames;
-    BridgeNames bridgeNames;
     std::optional<std::size_t> hoveredBridge;
     std::optional<std::string> hoveredRiver;
     mutable CacheKey riverGeometryKey;
@@ -646,7 +618,7 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
     };
     const auto [maskLow, maskHigh] = bounds(fieldCorners);
     const int firstRow = std::max(0, static_cast<int>(std::floor((lo.y - 1) / 1.5)));
-    const int lastRow = std::min(map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
+    const int lastRow = std::min(world.map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
     std::array<Point, 6> source;
     // Kept from piece to piece, so cutting allocates only while the buffers grow.
     std::vector<Point> piece;
@@ -655,7 +627,7 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
         const int left = static_cast<int>(std::floor(lo.x / sqrt3 - r * 0.5)) - 1;
         const int right = static_cast<int>(std::ceil(hi.x / sqrt3 - r * 0.5)) + 1;
         for (int q = left; q <= right; ++q) {
-            const std::optional<Hex> stored = map.canonical({q, r});
+            const std::optional<Hex> stored = world.map.canonical({q, r});
             if (!stored) {
                 continue;
             }
@@ -669,7 +641,7 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
             }
             clipPolygonInto(source, fieldCorners, piece, scratch);
             if (piece.size() > 2) {
-                draw(fieldCorners, piece, map.at(*stored).terrain);
+                draw(fieldCorners, piece, world.map.at(*stored).terrain);
             }
         }
     }
@@ -680,11 +652,11 @@ void Client::unitCopies(const Unit& unit, F&& f) const {
     constexpr double margin = 38;
     const Point w = gameWorld(unit.position);
     const double s = camera.scale * camera.horizontalScale;
-    const double period = map.width() * sqrt3;
+    const double period = world.map.width() * sqrt3;
     const double m = margin / s;
     int first = 0;
     int last = 0;
-    if (map.wraps()) {
+    if (world.map.wraps()) {
         first = static_cast<int>(std::ceil(((0 - camera.x) / s - w.x - m) / period));
         last = static_cast<int>(std::floor(((width - panelWidth - camera.x) / s - w.x + m) / period));
     }

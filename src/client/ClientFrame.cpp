@@ -65,18 +65,18 @@ void Client::renderMapArea(SDL_Renderer* renderer) const {
 
 // Roads join the centres of neighbouring road fields; a bridge field gets a gold mark.
 void Client::renderRoads(SDL_Renderer* renderer) const {
-    if (!map.hasRoads()) {
+    if (!world.map.hasRoads()) {
         return;
     }
-    forVisibleOn(map, camera, [&](Hex shown, Hex stored) {
-        const Tile tile = map.at(stored);
+    forVisibleOn(world.map, camera, [&](Hex shown, Hex stored) {
+        const Tile tile = world.map.at(stored);
         if (!tile.road) {
             return;
         }
         const Point centre = camera.toScreen(hexToWorld(shown));
         for (const Hex next : neighbors(shown)) {
-            const std::optional<Hex> c = map.canonical(next);
-            if (c && map.at(*c).road) {
+            const std::optional<Hex> c = world.map.canonical(next);
+            if (c && world.map.at(*c).road) {
                 line(renderer, centre, camera.toScreen(hexToWorld(next)), frame::road);
             }
         }
@@ -88,10 +88,10 @@ void Client::renderRoads(SDL_Renderer* renderer) const {
 
 // A gold-framed square in the owner's colour at every visible copy of an objective field.
 void Client::renderObjectives(SDL_Renderer* renderer) const {
-    if (!battle) {
+    if (!world.battle) {
         return;
     }
-    for (const Objective& objective : battle->objectives()) {
+    for (const Objective& objective : world.battle->objectives()) {
         Unit marker;
         marker.position = objective.position;
         unitCopies(marker, [&](Point at) {
@@ -111,10 +111,10 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
     const std::string mode = bridgeMode ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
-                             : battle   ? battle->status() + "  ENTER: ZUG BEENDEN"
+                             : world.battle   ? world.battle->status() + "  ENTER: ZUG BEENDEN"
                                         : "KARTENBETRACHTER";
     text(renderer, 27, 53, mode, muted, 2);
-    if (map.isWorld()) {
+    if (world.map.isWorld()) {
         rect(renderer, {width - 238, 22, 220, 40}, frame::button);
         text(renderer, width - 224, 36, "TAB: OPERATION", gold, 2);
     }
@@ -122,12 +122,12 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
 
 // The decided battle's result over the middle of the map area.
 void Client::renderOutcome(SDL_Renderer* renderer) const {
-    if (!battle || !battle->finished()) {
+    if (!world.battle || !world.battle->finished()) {
         return;
     }
     const int middle = (width - panelWidth) / 2;
     rect(renderer, {middle - 220, 100, 440, 68}, frame::bar);
-    text(renderer, middle - 170, 112, battle->status(), gold, 2);
+    text(renderer, middle - 170, 112, world.battle->status(), gold, 2);
     text(renderer, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1);
 }
 
@@ -139,7 +139,7 @@ std::string Client::footerMessage() const {
         return "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN";
     }
     if (hoveredCity) {
-        const City& city = cities.at(*hoveredCity);
+        const City& city = world.cities.at(*hoveredCity);
         return "STADT: " + city.name + (city.capital ? " - HAUPTSTADT" : "");
     }
     return "U: EINHEIT   KLICK: AUSWAHL/ZIEL   GRUEN: REICHWEITE   RAD: ZOOM   RECHTS/MITTE: PAN   "

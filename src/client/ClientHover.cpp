@@ -7,8 +7,8 @@ namespace zalvek {
 
 void Client::updateHover() {
     const bool over = onMap(mouse);
-    const Point world = camera.toWorld(mouse);
-    hovered = over ? map.canonical(worldToHex(world)) : std::nullopt;
+    const Point pointed = camera.toWorld(mouse);
+    hovered = over ? world.map.canonical(worldToHex(pointed)) : std::nullopt;
     hoveredCountry.reset();
     hoveredSea.reset();
     hoveredLake.reset();
@@ -16,8 +16,8 @@ void Client::updateHover() {
     hoveredBridge.reset();
     hoveredInlandWater = false;
     hoveredNationalWater = false;
-    const bool geographic = map.isWorld() && over;
-    const Point geography = geographic ? geographyOf(world) : Point{};
+    const bool geographic = world.map.isWorld() && over;
+    const Point geography = geographic ? geographyOf(pointed) : Point{};
     if (geographic) {
         hoverCountry(geography);
     }
@@ -43,12 +43,12 @@ void Client::hoverCountry(Point geography) {
         hoveredCountry = countryForField(*hovered);
     }
     if (!hoveredCountry) {
-        hoveredCountry = countries.at(geography);
+        hoveredCountry = world.countries.at(geography);
     }
     if (!hoveredCountry && hovered) {
-        for (const City& city : cities) {
-            if (map.hexAtGeography(city.geography) == *hovered) {
-                hoveredCountry = countries.at(city.geography);
+        for (const City& city : world.cities) {
+            if (world.map.hexAtGeography(city.geography) == *hovered) {
+                hoveredCountry = world.countries.at(city.geography);
                 if (hoveredCountry) {
                     break;
                 }
@@ -60,12 +60,12 @@ void Client::hoverCountry(Point geography) {
 // A hovered city stands for its own field, unless the mouse is on a city field already, and
 // its own position decides the country.
 void Client::cityDecidesCountry() {
-    const City& city = cities.at(*hoveredCity);
-    if (map.isWorld() && !(hovered && map.at(*hovered).terrain == Terrain::City)) {
-        const bool anchored = *hoveredCity < cityAnchors.size() && cityAnchors[*hoveredCity];
-        hovered = anchored ? *cityAnchors[*hoveredCity] : map.hexAtGeography(city.geography);
+    const City& city = world.cities.at(*hoveredCity);
+    if (world.map.isWorld() && !(hovered && world.map.at(*hovered).terrain == Terrain::City)) {
+        const bool anchored = *hoveredCity < world.cityAnchors.size() && world.cityAnchors[*hoveredCity];
+        hovered = anchored ? *world.cityAnchors[*hoveredCity] : world.map.hexAtGeography(city.geography);
     }
-    hoveredCountry = countries.at(city.geography);
+    hoveredCountry = world.countries.at(city.geography);
 }
 
 // Lakes and river arms by outline, then by field; on a water field inland water, national
@@ -73,29 +73,29 @@ void Client::cityDecidesCountry() {
 // marine area or a fjord.
 void Client::hoverWater(Point geography) {
     if (!hoveredCity) {
-        hoveredLake = lakes.at(geography);
+        hoveredLake = world.lakes.at(geography);
     }
-    if (map.at(*hovered).terrain != Terrain::Water) {
+    if (world.map.at(*hovered).terrain != Terrain::Water) {
         return;
     }
-    const int w = map.width();
-    const int h = map.height();
-    const bool inland = lakes.containsHex(*hovered, w, h) || waterTerritories.isInteriorAtHex(*hovered, w, h);
+    const int w = world.map.width();
+    const int h = world.map.height();
+    const bool inland = world.lakes.containsHex(*hovered, w, h) || world.waterTerritories.isInteriorAtHex(*hovered, w, h);
     hoveredInlandWater = inland;
     hoveredNationalWater = hoveredCountry.has_value();
     if (!hoveredLake) {
-        hoveredLake = lakes.atHex(*hovered, w, h);
+        hoveredLake = world.lakes.atHex(*hovered, w, h);
     }
     if (inland || hoveredLake) {
         return;
     }
-    if (const std::optional<std::string> sea = seas.at(geography)) {
-        if (waterTerritories.isMarineAtHex(*hovered, w, h) || seas.isLocalMarine(*sea) || isFjord(*sea)) {
+    if (const std::optional<std::string> sea = world.seas.at(geography)) {
+        if (world.waterTerritories.isMarineAtHex(*hovered, w, h) || world.seas.isLocalMarine(*sea) || isFjord(*sea)) {
             hoveredSea = sea;
         }
     }
     if (!hoveredCountry) {
-        hoveredSea = seas.at(geography);
+        hoveredSea = world.seas.at(geography);
     }
 }
 

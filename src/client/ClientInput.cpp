@@ -170,13 +170,13 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
         const double y = mouse.y;
         if (y > 21 && y <= 61 && x >= width - 238 && x < width - 18) {
             focusOperation();
-        } else if (map.isWorld() && miniGeometry().contains(mouse)) {
+        } else if (world.map.isWorld() && miniGeometry().contains(mouse)) {
             panTo(miniGeometry().toWorld(mouse));
             dragging = false;
         } else if (const std::optional<std::size_t> row = unitListRow(); row && !legendVisible && !showLog) {
-            selectUnit(army.units()[*row].id, true);
+            selectUnit(world.army.units()[*row].id, true);
         } else if (x >= width - 256 && x < width - 14 && y >= height - 78 && y < height - 42) {
-            if (battle && battle->finished()) {
+            if (world.battle && world.battle->finished()) {
                 restartBattle();
             } else {
                 renewMovement();
@@ -200,8 +200,8 @@ void Client::mapClick() {
         return;
     }
     if (const std::optional<int> unit = unitAt(mouse)) {
-        const Unit* chosen = selectedUnit ? army.find(*selectedUnit) : nullptr;
-        if (battle && chosen && chosen->side == 0 && army.find(*unit)->side != 0) {
+        const Unit* chosen = selectedUnit ? world.army.find(*selectedUnit) : nullptr;
+        if (world.battle && chosen && chosen->side == 0 && world.army.find(*unit)->side != 0) {
             attackUnit(*unit);
         } else {
             selectUnit(*unit, false);

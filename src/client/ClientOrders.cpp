@@ -17,7 +17,7 @@ std::optional<int> Client::unitAt(Point screen) const {
     }
     std::optional<int> found;
     double nearest = 0;
-    for (const Unit& unit : army.units()) {
+    for (const Unit& unit : world.army.units()) {
         unitCopies(unit, [&](Point at) {
             const SDL_Rect box = unitBounds(at, unitSymbolSize);
             if (screen.x < box.x || screen.x >= box.x + box.w || screen.y < box.y || screen.y >= box.y + box.h) {
@@ -34,7 +34,7 @@ std::optional<int> Client::unitAt(Point screen) const {
 }
 
 void Client::selectUnit(int id, bool focus) {
-    const Unit* unit = army.find(id);
+    const Unit* unit = world.army.find(id);
     if (unit == nullptr) {
         return;
     }
@@ -42,8 +42,8 @@ void Client::selectUnit(int id, bool focus) {
     selectedUnit = id;
     selected = unit->position;
     selectedCity.reset();
-    const bool commandable = unit->side == 0 && (!battle || (!battle->finished() && battle->activeSide() == 0));
-    range = commandable ? army.reachable(gameMap(), id) : MovementRange{};
+    const bool commandable = unit->side == 0 && (!world.battle || (!world.battle->finished() && world.battle->activeSide() == 0));
+    range = commandable ? world.army.reachable(gameMap(), id) : MovementRange{};
     movementMessage.clear();
     if (focus) {
         centerOn(gameWorld(unit->position), 18);
@@ -54,8 +54,8 @@ void Client::selectUnit(int id, bool focus) {
 // The next Blue unit after the selected one (every unit without a battle), wrapping round.
 void Client::nextUnit() {
     std::vector<int> ids;
-    for (const Unit& unit : army.units()) {
-        if (!battle || unit.side == 0) {
+    for (const Unit& unit : world.army.units()) {
+        if (!world.battle || unit.side == 0) {
             ids.push_back(unit.id);
         }
     }
@@ -72,35 +72,35 @@ void Client::moveTo(Hex target) {
         return;
     }
     const int id = *selectedUnit;
-    const Unit* unit = army.find(id);
-    if (battle && (unit == nullptr || unit->side != 0)) {
+    const Unit* unit = world.army.find(id);
+    if (world.battle && (unit == nullptr || unit->side != 0)) {
         range.clear();
         movementMessage = "Rot wird von der KI gesteuert";
         return;
     }
-    const MoveResult result = battle ? battle->move(gameMap(), army, id, target) : army.move(gameMap(), id, target);
+    const MoveResult result = world.battle ? world.battle->move(gameMap(), world.army, id, target) : world.army.move(gameMap(), id, target);
     movementMessage = result.message;
     if (result.success) {
-        selected = army.find(id)->position;
+        selected = world.army.find(id)->position;
     }
-    range = battle && battle->finished() ? MovementRange{} : army.reachable(gameMap(), id);
+    range = world.battle && world.battle->finished() ? MovementRange{} : world.army.reachable(gameMap(), id);
 }
 
 void Client::attackUnit(int defender) {
-    if (!selectedUnit || !battle) {
+    if (!selectedUnit || !world.battle) {
         return;
     }
-    const CombatResult result = battle->attack(gameMap(), army, *selectedUnit, defender);
+    const CombatResult result = world.battle->attack(gameMap(), world.army, *selectedUnit, defender);
     movementMessage = result.message;
-    if (const Unit* attacker = army.find(*selectedUnit)) {
+    if (const Unit* attacker = world.army.find(*selectedUnit)) {
         selected = attacker->position;
-        range = army.reachable(gameMap(), attacker->id);
+        range = world.army.reachable(gameMap(), attacker->id);
     } else {
         selectedUnit.reset();
         selected.reset();
         range.clear();
     }
-    if (battle->finished()) {
+    if (world.battle->finished()) {
         range.clear();
     }
     updateHover();
@@ -108,12 +108,12 @@ void Client::attackUnit(int defender) {
 
 // Takes back Blue's newest move of this turn and selects the unit on its old field again.
 void Client::takeBackMove() {
-    if (!battle) {
+    if (!world.battle) {
         return;
     }
-    const MoveResult result = battle->takeBackMove(army);
+    const MoveResult result = world.battle->takeBackMove(world.army);
     if (result.success) {
-        if (const Unit* unit = army.at(result.path.back())) {
+        if (const Unit* unit = world.army.at(result.path.back())) {
             selectUnit(unit->id, false);
         }
     }
@@ -123,33 +123,33 @@ void Client::takeBackMove() {
 
 // Ends Blue's turn; the computer then plays all of Red's turn before control returns.
 void Client::renewMovement() {
-    if (!battle) {
+    if (!world.battle) {
         return;
     }
-    if (!battle->endTurn(army, 0)) {
-        movementMessage = battle->status();
+    if (!world.battle->endTurn(world.army, 0)) {
+        movementMessage = world.battle->status();
         return;
     }
-    battle->playAi(gameMap(), army);
+    world.battle->playAi(gameMap(), world.army);
     selectedUnit.reset();
     range.clear();
     selected.reset();
-    movementMessage = battle->finished() ? battle->status() : "KI-Zug beendet. Blau am Zug.";
+    movementMessage = world.battle->finished() ? world.battle->status() : "KI-Zug beendet. Blau am Zug.";
     updateHover();
 }
 
 // Reloads map, units and scenario from the data directory and starts the battle again.
 void Client::restartBattle() {
-    if (!battle) {
+    if (!world.battle) {
         return;
     }
-    const bool world = map.isWorld();
-    map = Map::load(dataDirectory / "world.json");
-    if (regularMap) {
-        regularMap = regularGrid(map);
+    const bool worldMap = world.map.isWorld();
+    world.map = Map::load(world.dataDirectory / "world.json");
+    if (world.regularMap) {
+        world.regularMap = regularGrid(world.map);
     }
-    loadArmy(dataDirectory);
-    loadScenario(dataDirectory);
+    loadArmy(world.dataDirectory);
+    loadScenario(world.dataDirectory);
     ++mapGeneration;
     miniTexture.reset();
     selectedUnit.reset();
@@ -159,8 +159,8 @@ void Client::restartBattle() {
     bridgeMode = false;
     showLog = false;
     dragging = false;
-    selectUnit(1, world);
-    if (!world) {
+    selectUnit(1, worldMap);
+    if (!worldMap) {
         fit();
     }
 }

@@ -5,12 +5,13 @@
 namespace zalvek {
 
 Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
-    : map(std::move(loaded)), cities(std::move(loadedCities)) {
+    : world(std::move(loaded)) {
+    world.cities = std::move(loadedCities);
     try {
         if (loads != nullptr) {
-            loads->startOn(map, cities);
+            loads->startOn(world.map, world.cities);
         }
-        regularMap = regularGrid(map);
+        world.regularMap = regularGrid(world.map);
     } catch (...) {
         // The loaders read the map that goes away with this client.
         if (loads != nullptr) {
@@ -42,7 +43,7 @@ Camera Client::gameCamera() const {
 }
 
 double Client::verticalScaleForZoom(double zoom) const {
-    return map.isWorld() ? worldVerticalScale(map.height(), zoom) : 1.0;
+    return world.map.isWorld() ? worldVerticalScale(world.map.height(), zoom) : 1.0;
 }
 
 // The world row under the anchor keeps its screen row while the vertical stretch changes.
@@ -76,9 +77,9 @@ void Client::panTo(Point world) {
 // Shows the whole map with margins; a world map is squeezed horizontally to the aspect of
 // its grid so the globe keeps its proportions.
 void Client::fit() {
-    const Point extent = map.worldExtent();
+    const Point extent = world.map.worldExtent();
     camera.verticalScale = 1;
-    camera.horizontalScale = map.isWorld() ? map.height() * sqrt3 / map.width() : 1.0;
+    camera.horizontalScale = world.map.isWorld() ? world.map.height() * sqrt3 / world.map.width() : 1.0;
     const double scale = std::clamp(std::min((height - 180) / extent.y,
                                              (width - 334) / (extent.x * camera.horizontalScale)),
                                     Camera::minScale, Camera::maxScale);
@@ -90,7 +91,7 @@ void Client::fit() {
 }
 
 void Client::focusGeography(Point geography, double scale) {
-    centerOn(hexToWorld(map.hexAtGeography(geography)),
+    centerOn(hexToWorld(world.map.hexAtGeography(geography)),
              std::clamp(scale, Camera::minScale, Camera::maxScale));
     selected.reset();
     selectedCity.reset();
@@ -103,7 +104,7 @@ void Client::focusGeography(Point geography, double scale) {
 
 // The operation area around Vienna.
 void Client::focusOperation() {
-    if (!map.isWorld()) {
+    if (!world.map.isWorld()) {
         return;
     }
     bridgeMode = false;
@@ -113,10 +114,10 @@ void Client::focusOperation() {
 }
 
 void Client::normalizeCamera() {
-    if (!map.wraps()) {
+    if (!world.map.wraps()) {
         return;
     }
-    const double period = map.width() * sqrt3 * camera.scale * camera.horizontalScale;
+    const double period = world.map.width() * sqrt3 * camera.scale * camera.horizontalScale;
     if (std::abs(camera.x) > 2 * period) {
         camera.x = std::fmod(camera.x, period);
     }

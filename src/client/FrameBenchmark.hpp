@@ -25,7 +25,7 @@ inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zoomi
         if (!city.empty()) {
             client.focusCity(city);
             client.centerOn(client.cityWorld(*client.selectedCity), scale);
-            client.selectedCountry = client.countries.at(client.cities[*client.selectedCity].geography);
+            client.selectedCountry = client.world.countries.at(client.world.cities[*client.selectedCity].geography);
         }
         client.mouse = client.mapCenter();
         double elapsed = 0;

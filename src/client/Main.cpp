@@ -216,7 +216,7 @@ public:
             break;
         case 2:
             client.focusCountry("AUT");
-            require(client.selectedCountry && client.countries.entries.at(*client.selectedCountry).id == "AUT",
+            require(client.selectedCountry && client.world.countries.entries.at(*client.selectedCountry).id == "AUT",
                     "Tour: Oesterreich nicht ausgewaehlt");
             text = "Oesterreich";
             break;
@@ -230,11 +230,11 @@ public:
             text = "Oberrhein bei Basel, Detailzoom";
             break;
         case 5:
-            if (client.army.units().empty()) {
+            if (client.world.army.units().empty()) {
                 client.fit();
                 text = "ganze Weltkarte (keine Einheiten)";
             } else {
-                const int first = client.army.units().front().id;
+                const int first = client.world.army.units().front().id;
                 client.selectUnit(first, true);
                 require(client.selectedUnit == first, "Tour: Einheit nicht ausgewaehlt");
                 text = "erste Einheit";
@@ -297,8 +297,8 @@ private:
         if (!imagePath.empty()) {
             zalvek::screenshot(renderer, client.width, client.height, imagePath);
         }
-        std::cout << "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " << client.map.width() << "x"
-                  << client.map.height() << "\n"
+        std::cout << "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " << client.world.map.width() << "x"
+                  << client.world.map.height() << "\n"
                   << std::flush;
         if (!tour) {
             finished = true;
@@ -306,7 +306,7 @@ private:
             return;
         }
         SDL_Log("Test mode: SDL-Pruefungen bestanden (Hover, Auswahl, Zoomanker, Drag), Karte %dx%d",
-                client.map.width(), client.map.height());
+                client.world.map.width(), client.world.map.height());
         tourStop = 0;
         tourStep();
         tourStart = SDL_GetTicks();

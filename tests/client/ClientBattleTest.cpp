@@ -38,7 +38,7 @@ public:
 
     // Presses U until the unit is selected; false when U never reaches it.
     bool select(int id) {
-        for (std::size_t i = 0; i <= client_.army.units().size() && client_.selectedUnit != id; ++i) {
+        for (std::size_t i = 0; i <= client_.world.army.units().size() && client_.selectedUnit != id; ++i) {
             press(SDLK_u);
         }
         return client_.selectedUnit == id;
@@ -46,27 +46,27 @@ public:
 
     // The first enemy the selected unit may attack from where it stands.
     std::optional<int> enemyInReach() const {
-        for (const Unit& enemy : client_.army.units()) {
+        for (const Unit& enemy : client_.world.army.units()) {
             if (enemy.side == 1 &&
-                client_.battle->preview(client_.gameMap(), client_.army, *client_.selectedUnit, enemy.id).legal) {
+                client_.world.battle->preview(client_.gameMap(), client_.world.army, *client_.selectedUnit, enemy.id).legal) {
                 return enemy.id;
             }
         }
         return std::nullopt;
     }
 
-    void attack(int enemy) { click(screenOf(client_.army.find(enemy)->position)); }
+    void attack(int enemy) { click(screenOf(client_.world.army.find(enemy)->position)); }
 
     // The free range field, clickable without hitting a symbol, that lies nearest to a Red unit
     // or a Red objective; the cheaper one on a tie.
     std::optional<Hex> bestMove() const {
         std::vector<Hex> goals;
-        for (const Unit& unit : client_.army.units()) {
+        for (const Unit& unit : client_.world.army.units()) {
             if (unit.side == 1) {
                 goals.push_back(unit.position);
             }
         }
-        for (const Objective& objective : client_.battle->objectives()) {
+        for (const Objective& objective : client_.world.battle->objectives()) {
             if (objective.owner == 1) {
                 goals.push_back(objective.position);
             }
@@ -110,13 +110,13 @@ public:
 
     void playTurn() {
         std::vector<int> blue;
-        for (const Unit& unit : client_.army.units()) {
+        for (const Unit& unit : client_.world.army.units()) {
             if (unit.side == 0) {
                 blue.push_back(unit.id);
             }
         }
         for (const int id : blue) {
-            if (!client_.battle->finished() && client_.army.find(id)) {
+            if (!client_.world.battle->finished() && client_.world.army.find(id)) {
                 playUnit(id);
             }
         }
@@ -133,7 +133,7 @@ class DefaultBattle : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = std::make_unique<Client>(Map::load(dataDir / "world.json"), std::vector<City>{});
-        world->dataDirectory = dataDir;
+        world->world.dataDirectory = dataDir;
         canvas = std::make_unique<Canvas>(world->width, world->height);
     }
     static void TearDownTestSuite() {
@@ -142,8 +142,8 @@ protected:
     }
 
     void SetUp() override {
-        client.army = Army::load(client.gameMap(), dataDir / "units.json");
-        client.battle = Battle::load(client.gameMap(), client.army, dataDir / "battles.json");
+        client.world.army = Army::load(client.gameMap(), dataDir / "units.json");
+        client.world.battle = Battle::load(client.gameMap(), client.world.army, dataDir / "battles.json");
         client.event(keyEvent(SDLK_ESCAPE));
         client.fit();
     }
@@ -159,13 +159,13 @@ std::unique_ptr<Client> DefaultBattle::world;
 std::unique_ptr<Canvas> DefaultBattle::canvas;
 
 TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
-    const std::vector<Unit> start = client.army.units();
+    const std::vector<Unit> start = client.world.army.units();
 
     // U picks the first Blue unit and centres it at the unit zoom.
     player.press(SDLK_u);
     ASSERT_EQ(client.selectedUnit, 1);
     EXPECT_EQ(client.camera.scale, 18);
-    EXPECT_NEAR(player.screenOf(client.army.find(1)->position).x, client.mapCenter().x, 1e-6);
+    EXPECT_NEAR(player.screenOf(client.world.army.find(1)->position).x, client.mapCenter().x, 1e-6);
     ASSERT_TRUE(client.movementPreviewVisible());
 
     const std::optional<Hex> target = player.bestMove();
@@ -174,19 +174,19 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     player.point(player.screenOf(*target));
     client.render(screen.renderer());
     player.click(player.screenOf(*target));
-    const Unit& moved = *client.army.find(1);
+    const Unit& moved = *client.world.army.find(1);
     EXPECT_EQ(moved.position, *target);
-    EXPECT_EQ(moved.remaining, client.army.type(moved).movement - cost);
+    EXPECT_EQ(moved.remaining, client.world.army.type(moved).movement - cost);
     EXPECT_EQ(client.movementMessage, "Bewegung ausgefuehrt");
     EXPECT_EQ(client.range.size(), 1u) << "only the unit's own field is left";
     EXPECT_FALSE(client.movementPreviewVisible()) << "range and path preview are gone";
 
     // A Red unit is shown without a range and takes no orders.
     player.press(SDLK_ESCAPE);
-    const auto shownRed = std::find_if(client.army.units().begin(), client.army.units().end(), [&](const Unit& u) {
+    const auto shownRed = std::find_if(client.world.army.units().begin(), client.world.army.units().end(), [&](const Unit& u) {
         return u.side == 1 && client.unitAt(player.screenOf(u.position)) == u.id;
     });
-    ASSERT_NE(shownRed, client.army.units().end()) << "a Red unit on the screen";
+    ASSERT_NE(shownRed, client.world.army.units().end()) << "a Red unit on the screen";
     const int red = shownRed->id;
     player.click(player.screenOf(shownRed->position));
     ASSERT_EQ(client.selectedUnit, red);
@@ -196,19 +196,19 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     ASSERT_FALSE(client.unitAt(empty));
     player.click(empty);
     EXPECT_EQ(client.movementMessage, "Rot wird von der KI gesteuert");
-    EXPECT_EQ(client.army.find(red)->position, shownRed->position);
+    EXPECT_EQ(client.world.army.find(red)->position, shownRed->position);
     player.press(SDLK_ESCAPE);
 
     // Turns pass until a Blue unit can close in on a Red one; then it attacks from beside it.
     std::optional<int> defender;
     for (int turn = 0; turn < 6 && !defender; ++turn) {
-        for (const Unit& unit : std::vector<Unit>(client.army.units())) {
+        for (const Unit& unit : std::vector<Unit>(client.world.army.units())) {
             if (unit.side != 0 || unit.moved || !player.select(unit.id)) {
                 continue;
             }
             for (const auto& [field, node] : MovementRange(client.range)) {
                 const Unit* enemy = nullptr;
-                for (const Unit& other : client.army.units()) {
+                for (const Unit& other : client.world.army.units()) {
                     if (other.side == 1 && separation(client.gameMap(), field, other.position) == 1) {
                         enemy = &other;
                     }
@@ -217,7 +217,7 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
                 if (enemy && node.cost > 0 && client.onMap(at) && !client.unitAt(at)) {
                     defender = enemy->id;
                     player.click(at);
-                    ASSERT_EQ(client.army.find(unit.id)->position, field);
+                    ASSERT_EQ(client.world.army.find(unit.id)->position, field);
                     break;
                 }
             }
@@ -231,10 +231,10 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     }
     ASSERT_TRUE(defender) << "no Blue unit came next to a Red one";
     const int attacker = *client.selectedUnit;
-    const Unit blueBefore = *client.army.find(attacker);
-    const Unit redBefore = *client.army.find(*defender);
+    const Unit blueBefore = *client.world.army.find(attacker);
+    const Unit redBefore = *client.world.army.find(*defender);
     player.point(player.screenOf(redBefore.position));
-    const AttackPreview preview = client.battle->preview(client.gameMap(), client.army, attacker, *defender);
+    const AttackPreview preview = client.world.battle->preview(client.gameMap(), client.world.army, attacker, *defender);
     ASSERT_TRUE(preview.legal) << preview.message;
     client.render(screen.renderer());
     EXPECT_TRUE(showsText(screen, client.width - 248, 605,
@@ -245,7 +245,7 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
         << "the panel previews the attack";
     player.click(player.screenOf(redBefore.position));
     const auto lossOf = [&](const Unit& before) {
-        const Unit* after = client.army.find(before.id);
+        const Unit* after = client.world.army.find(before.id);
         return before.strength - (after ? after->strength : 0);
     };
     const int redLoss = lossOf(redBefore);
@@ -254,29 +254,29 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     EXPECT_LE(redLoss, preview.defenderMax);
     EXPECT_GE(blueLoss, std::min(preview.attackerMin, blueBefore.strength));
     EXPECT_LE(blueLoss, preview.attackerMax);
-    EXPECT_EQ(client.battle->log().back(), client.movementMessage) << "the combat line is logged";
+    EXPECT_EQ(client.world.battle->log().back(), client.movementMessage) << "the combat line is logged";
 
     // Enter lets Red play; Blue moves again in the next round.
-    const int round = client.battle->round();
+    const int round = client.world.battle->round();
     player.press(SDLK_RETURN);
-    EXPECT_EQ(client.battle->round(), round + 1);
+    EXPECT_EQ(client.world.battle->round(), round + 1);
     EXPECT_EQ(client.movementMessage, "KI-Zug beendet. Blau am Zug.");
     EXPECT_FALSE(client.selectedUnit);
-    for (const Unit& unit : client.army.units()) {
+    for (const Unit& unit : client.world.army.units()) {
         if (unit.side == 0) {
             EXPECT_FALSE(unit.moved || unit.attacked) << unit.name;
-            EXPECT_EQ(unit.remaining, client.army.type(unit).movement) << unit.name;
+            EXPECT_EQ(unit.remaining, client.world.army.type(unit).movement) << unit.name;
         }
     }
 
     // N starts the battle again from the data directory.
     player.press(SDLK_n);
-    EXPECT_EQ(client.battle->outcome(), Outcome::Ongoing);
-    EXPECT_EQ(client.battle->round(), 1);
-    ASSERT_EQ(client.army.units().size(), start.size());
+    EXPECT_EQ(client.world.battle->outcome(), Outcome::Ongoing);
+    EXPECT_EQ(client.world.battle->round(), 1);
+    ASSERT_EQ(client.world.army.units().size(), start.size());
     for (std::size_t i = 0; i < start.size(); ++i) {
-        EXPECT_EQ(client.army.units()[i].position, start[i].position) << start[i].name;
-        EXPECT_EQ(client.army.units()[i].strength, start[i].strength) << start[i].name;
+        EXPECT_EQ(client.world.army.units()[i].position, start[i].position) << start[i].name;
+        EXPECT_EQ(client.world.army.units()[i].strength, start[i].strength) << start[i].name;
     }
     EXPECT_EQ(client.selectedUnit, 1);
 }
@@ -284,7 +284,7 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
 // U runs through the Blue units in army order and comes back to the first.
 TEST_F(DefaultBattle, UWrapsRoundTheBlueUnits) {
     std::vector<int> blue;
-    for (const Unit& unit : client.army.units()) {
+    for (const Unit& unit : client.world.army.units()) {
         if (unit.side == 0) {
             blue.push_back(unit.id);
         }
@@ -307,23 +307,23 @@ TEST_F(DefaultBattle, WholeGameEndsTheSameWayEveryTime) {
         bool operator==(const Result&) const = default;
     };
     const auto play = [&] {
-        for (int turn = 0; turn < 50 && !client.battle->finished(); ++turn) {
+        for (int turn = 0; turn < 50 && !client.world.battle->finished(); ++turn) {
             player.playTurn();
             client.render(screen.renderer());
         }
-        Result result{client.battle->log(), {}, client.battle->outcome()};
-        for (const Unit& unit : client.army.units()) {
+        Result result{client.world.battle->log(), {}, client.world.battle->outcome()};
+        for (const Unit& unit : client.world.army.units()) {
             result.survivors.emplace_back(unit.id, unit.position.q, unit.position.r, unit.strength);
         }
         return result;
     };
     const Result first = play();
-    ASSERT_TRUE(client.battle->finished()) << client.battle->status();
-    EXPECT_LE(client.battle->round(), client.battle->roundLimit());
-    EXPECT_GT(client.battle->log().size(), 10u);
+    ASSERT_TRUE(client.world.battle->finished()) << client.world.battle->status();
+    EXPECT_LE(client.world.battle->round(), client.world.battle->roundLimit());
+    EXPECT_GT(client.world.battle->log().size(), 10u);
     player.press(SDLK_RETURN);
-    EXPECT_EQ(client.movementMessage, client.battle->status()) << "Enter only repeats the result";
-    EXPECT_EQ(client.battle->log(), first.log);
+    EXPECT_EQ(client.movementMessage, client.world.battle->status()) << "Enter only repeats the result";
+    EXPECT_EQ(client.world.battle->log(), first.log);
 
     SetUp();
     EXPECT_TRUE(play() == first);

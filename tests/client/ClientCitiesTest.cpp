@@ -47,13 +47,13 @@ protected:
         world->camera.scale = scale;
         world->camera.horizontalScale = 2 / sqrt3;
         world->camera.verticalScale = 1;
-        world->panTo(worldOf(world->map, geography));
+        world->panTo(worldOf(world->world.map, geography));
     }
 
     std::set<std::string> shown() const {
         std::set<std::string> names;
         for (const Client::CityPlacement& p : world->cityPlacements()) {
-            names.insert(world->cities[p.index].name);
+            names.insert(world->world.cities[p.index].name);
         }
         return names;
     }
@@ -255,7 +255,7 @@ TEST_F(ClientCities, KeptPlacementsAreMadeAgainWhenTheirViewHoverSelectionOrList
         {"narrower window", [](Client& c) { c.width -= 500; }},
         {"hidden", [](Client& c) { c.citiesVisible = false; }},
         {"shown", [](Client& c) { c.citiesVisible = true; }},
-        {"shorter list", [](Client& c) { c.cities.erase(c.cities.begin()); }},
+        {"shorter list", [](Client& c) { c.world.cities.erase(c.world.cities.begin()); }},
     };
     for (const Step& step : steps) {
         const std::string before = text(world->cityPlacements());
@@ -285,7 +285,7 @@ TEST_F(ClientCities, PickingFindsLabelsMarkersAndTheNearestMarkerInEveryWorldCop
     make({namedCity("Nord", {0, 0}, 0), namedCity("Sued", {0, -2.5}, 0)});
     for (const int copy : {0, 1, -1}) {
         view(4, {0, -1});
-        world->camera.x -= copy * world->map.period() * world->camera.scale * world->camera.horizontalScale;
+        world->camera.x -= copy * world->world.map.period() * world->camera.scale * world->camera.horizontalScale;
         const Client::CityPlacement nord = *placementOf(0);
         ASSERT_TRUE(nord.label);
         ASSERT_EQ(placementOf(1)->y, nord.y + 15);
@@ -318,7 +318,7 @@ protected:
         picture.set(field, 'c');
         const Map map = picture.world();
         world.emplace(picture.world(), std::vector<City>{namedCity("Ferne", {-120, -40}, 0)});
-        world->urbanAreas = testing::urbanAreasOf(
+        world->world.urbanAreas = testing::urbanAreasOf(
             24, 12, json::array({testing::centreAt("feld", "Feldstadt", map.geography(field))}),
             json::array({json::array({field.r, map.column(field), 0})}));
         world->mergeUrbanCentres();
@@ -327,11 +327,11 @@ protected:
 };
 
 TEST_F(AnchoredCity, StandsOnTheGameFieldOfItsAnchorWhichPicksItEvenWhenItIsNotDrawn) {
-    ASSERT_EQ(world->cities.size(), 2u);
-    EXPECT_EQ(world->cityAnchors, (std::vector<std::optional<Hex>>{std::nullopt, field}));
+    ASSERT_EQ(world->world.cities.size(), 2u);
+    EXPECT_EQ(world->world.cityAnchors, (std::vector<std::optional<Hex>>{std::nullopt, field}));
     const std::optional<Hex> game = world->gameAt(hexToWorld(field));
     ASSERT_TRUE(game);
-    EXPECT_EQ(world->cityFields.size(), 1u);
+    EXPECT_EQ(world->world.cityFields.size(), 1u);
     EXPECT_DOUBLE_EQ(world->cityWorld(1).x, world->gameWorld(*game).x);
     EXPECT_DOUBLE_EQ(world->cityWorld(1).y, world->gameWorld(*game).y);
 
@@ -354,17 +354,17 @@ TEST_F(ClientCities, UrbanCentresReplaceCitiesOfTheirIdButKeepTheTierAndAppendNe
     make({namedCity("Erste", {0, 0}, 2), old}, plainWorld(36, 18));
     json centres = json::array({testing::centreAt("b", "Neustadt", {11, 11}), testing::centreAt("c", "Dritte", {5, 5})});
     centres[0]["population"] = 5000;
-    world->urbanAreas = testing::urbanAreasOf(36, 18, centres, json::array());
+    world->world.urbanAreas = testing::urbanAreasOf(36, 18, centres, json::array());
     world->mergeUrbanCentres();
-    ASSERT_EQ(world->cities.size(), 3u);
-    EXPECT_EQ(world->urbanCityIndices, (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(world->cities[1].name, "Neustadt");
-    EXPECT_EQ(world->cities[1].population, 5000);
-    EXPECT_DOUBLE_EQ(world->cities[1].geography.x, 11);
-    EXPECT_EQ(world->cities[1].tier, 1) << "the city keeps its display priority";
-    EXPECT_EQ(world->cities[2].name, "Dritte");
-    EXPECT_EQ(world->cities[2].tier, 3);
-    EXPECT_EQ(world->cities[0].name, "Erste");
+    ASSERT_EQ(world->world.cities.size(), 3u);
+    EXPECT_EQ(world->world.urbanCityIndices, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(world->world.cities[1].name, "Neustadt");
+    EXPECT_EQ(world->world.cities[1].population, 5000);
+    EXPECT_DOUBLE_EQ(world->world.cities[1].geography.x, 11);
+    EXPECT_EQ(world->world.cities[1].tier, 1) << "the city keeps its display priority";
+    EXPECT_EQ(world->world.cities[2].name, "Dritte");
+    EXPECT_EQ(world->world.cities[2].tier, 3);
+    EXPECT_EQ(world->world.cities[0].name, "Erste");
 }
 
 TEST_F(ClientCities, TwoAnchorsOnOneGameFieldStopTheStart) {
@@ -381,7 +381,7 @@ TEST_F(ClientCities, TwoAnchorsOnOneGameFieldStopTheStart) {
         const Map map = picture.world();
         world.emplace(picture.world(), std::vector<City>{});
         ASSERT_EQ(world->gameAt(hexToWorld(c.a)) == world->gameAt(hexToWorld(c.b)), c.shared);
-        world->urbanAreas = testing::urbanAreasOf(
+        world->world.urbanAreas = testing::urbanAreasOf(
             4, 40,
             json::array({testing::centreAt("a", "Erste", map.geography(c.a)),
                          testing::centreAt("b", "Zweite", map.geography(c.b))}),
@@ -399,7 +399,7 @@ TEST_F(ClientCities, ACityInTheWaterStandsOnTheNearestLand) {
     // One field east of the land field, in the water.
     const Point sea = map.geography({10, 6});
     make({namedCity("Hafen", sea, 0)}, std::move(map));
-    ASSERT_TRUE(world->cityShore.at(0));
+    ASSERT_TRUE(world->world.cityShore.at(0));
     const Point shore = world->cityWorld(0);
     EXPECT_EQ(world->gameMap().at(*world->gameAt(shore)).terrain, Terrain::Plain);
     EXPECT_LT(std::hypot(shore.x - hexToWorld({9, 6}).x, shore.y - hexToWorld({9, 6}).y), 1.0);

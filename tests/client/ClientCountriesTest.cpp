@@ -22,7 +22,7 @@ using testing::CountryWorld;
 constexpr int sx = 1280 - 248;
 
 std::string countryName(const Client& client) {
-    return client.hoveredCountry ? client.countries.entries[*client.hoveredCountry].name : "";
+    return client.hoveredCountry ? client.world.countries.entries[*client.hoveredCountry].name : "";
 }
 
 TEST(CountryHover, NamesTheCountryAndTheKindOfWaterUnderTheMouse) {
@@ -53,7 +53,7 @@ TEST(CountryHover, NamesTheCountryAndTheKindOfWaterUnderTheMouse) {
         SCOPED_TRACE(c.place);
         world.hoverAt(world.screenOf(c.column, c.row));
         const Client& client = *world.client;
-        EXPECT_EQ(client.hovered, client.map.hexAt(c.column, c.row));
+        EXPECT_EQ(client.hovered, client.world.map.hexAt(c.column, c.row));
         EXPECT_EQ(countryName(client), c.country);
         EXPECT_EQ(client.waterHoverHeading(), c.heading);
         EXPECT_EQ(client.hoveredLake ? *client.hoveredLake : client.hoveredSea.value_or(""), c.water);
@@ -82,12 +82,12 @@ TEST(CountryHover, AHoveredCityDecidesTheCountryAndTheField) {
     const Point mouse = world.screenOf(3, 3);  // Testland
     // The city's game field lies under the mouse, so the city's picking finds it there.
     const Hex field = *client.gameAt(client.camera.toWorld(mouse));
-    client.cityFields[field.r * client.gameMap().width() + field.q + field.r / 2] = 0;
+    client.world.cityFields[field.r * client.gameMap().width() + field.q + field.r / 2] = 0;
     client.hoveredCity = 0;
     world.hoverAt(mouse);
     ASSERT_EQ(client.hoveredCity, 0u);
     EXPECT_EQ(countryName(client), "Nebenland");
-    EXPECT_EQ(client.hovered, client.map.hexAt(13, 2));
+    EXPECT_EQ(client.hovered, client.world.map.hexAt(13, 2));
 }
 
 // --- captions -----------------------------------------------------------------------------
@@ -466,7 +466,7 @@ bool borderOnScreen(const Client& client, std::size_t country) {
         for (const Point& p : line) {
             bool shown = false;
             for (int copy = -1; copy <= 1; ++copy) {
-                shown = shown || client.onMap(client.camera.toScreen({p.x + copy * client.map.period(), p.y}));
+                shown = shown || client.onMap(client.camera.toScreen({p.x + copy * client.world.map.period(), p.y}));
             }
             if (!shown) {
                 return false;
@@ -512,8 +512,8 @@ TEST(FocusCountry, FitsACountryAcrossTheDateLineInOnePiece) {
     }
     testing::PictureWorld picture = testing::pictureWorld(rows, 1);
     Client client(std::move(picture.map), {});
-    client.countries = std::move(picture.countries);
-    client.countryGrid = CountryGrid::build(client.map, client.countries, nullptr, {});
+    client.world.countries = std::move(picture.countries);
+    client.world.countryGrid = CountryGrid::build(client.world.map, client.world.countries, nullptr, {});
     const double whole = client.camera.scale;
     client.focusCountry("A");
     EXPECT_TRUE(borderOnScreen(client, 0));
@@ -530,12 +530,12 @@ TEST(FocusCountry, RefusesUnknownCodesAndCountriesWithoutTerritory) {
     EXPECT_EQ(client.selectedCountry, 1u) << "a failed focus keeps the selection";
     EXPECT_EQ(client.camera, before);
 
-    client.countryGrid = CountryGrid();
+    client.world.countryGrid = CountryGrid();
     EXPECT_EQ(testing::errorOf([&] { client.focusCountry("A"); }), "Land nicht gefunden: A")
         << "without a country grid";
     Client field(testing::mapFrom(R"({"schema_version":1,"width":1,"height":1,"name":"Feld","tiles":[
         {"q":0,"r":0,"terrain":"plain"}],"river_edges":[]})"), {});
-    field.countries = client.countries;
+    field.world.countries = client.world.countries;
     EXPECT_EQ(testing::errorOf([&] { field.focusCountry("A"); }), "Land nicht gefunden: A") << "not a world map";
 }
 

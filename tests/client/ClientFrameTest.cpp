@@ -83,7 +83,7 @@ TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
     Client client(plainWorld(48, 24), {city});
     Country country;
     country.name = "Vereinigte Republik von Testland am Meer";
-    client.countries.entries.push_back(country);
+    client.world.countries.entries.push_back(country);
     client.mouse = {-1, -1};
     client.hoveredCountry = 0;
     draw(client);
@@ -132,10 +132,10 @@ protected:
     Client client{plainField(12, 10, false), {}};
 
     void SetUp() override {
-        client.army = testing::tanks(client.map, {{1, 0, "Panzerbataillon Hollabrunn", {2, 2}},
+        client.world.army = testing::tanks(client.world.map, {{1, 0, "Panzerbataillon Hollabrunn", {2, 2}},
                                                   {2, 0, "Jaeger", {3, 2}},
                                                   {3, 1, "Feind", {8, 6}}});
-        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
         client.mouse = {-1, -1};
     }
 };
@@ -159,7 +159,7 @@ TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
 // the next row keeps the one-line layout.
 TEST_F(BattleFrame, LongUnitNameWrapsInsideItsRow) {
     const std::string name = "Panzergrenadierbataillon 3 Hollabrunn Marchfeld";
-    client.army = testing::tanks(client.map, {{1, 0, name, {2, 2}}, {2, 0, "Jaeger", {3, 2}}});
+    client.world.army = testing::tanks(client.world.map, {{1, 0, name, {2, 2}}, {2, 0, "Jaeger", {3, 2}}});
     draw(client);
     constexpr SDL_Color row{30, 46, 49, 255};
     const int x = 1280 - 225;
@@ -198,8 +198,8 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
     const int sx = 1280 - 248;
     for (const Case& c : cases) {
         Client crowded(plainField(16, 10, false), {});
-        crowded.army = testing::tanks(crowded.map, testing::unitLine(c.units, c.units / 2));
-        crowded.battle.emplace(crowded.map, crowded.army, testing::objectiveLine(c.objectives), 12, 7);
+        crowded.world.army = testing::tanks(crowded.world.map, testing::unitLine(c.units, c.units / 2));
+        crowded.world.battle.emplace(crowded.world.map, crowded.world.army, testing::objectiveLine(c.objectives), 12, 7);
         crowded.selectedUnit = c.selected;
         crowded.mouse = {-1, -1};
         draw(crowded);
@@ -243,15 +243,15 @@ TEST_F(BattleFrame, SelectionCardCutsLongNames) {
 
 TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
     Client near(plainField(12, 10, false), {});
-    near.army = testing::tanks(near.map, {{1, 0, "Blau", {7, 6}}, {2, 0, "Fern", {1, 1}}, {3, 1, "Rot", {8, 6}}});
-    near.battle.emplace(near.map, near.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+    near.world.army = testing::tanks(near.world.map, {{1, 0, "Blau", {7, 6}}, {2, 0, "Fern", {1, 1}}, {3, 1, "Rot", {8, 6}}});
+    near.world.battle.emplace(near.world.map, near.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
     near.centerOn(near.gameWorld({8, 6}), 18);
     near.mouse = near.camera.toScreen(near.gameWorld({8, 6}));
     const int sx = 1280 - 248;
     for (const int attacker : {1, 2}) {
         near.selectedUnit = attacker;
         draw(near);
-        const AttackPreview preview = near.battle->preview(near.gameMap(), near.army, attacker, 3);
+        const AttackPreview preview = near.world.battle->preview(near.gameMap(), near.world.army, attacker, 3);
         ASSERT_EQ(preview.legal, attacker == 1);
         const std::string expected = preview.legal ? "ZIEL -" + std::to_string(preview.defenderMin) + ".." +
                                                          std::to_string(preview.defenderMax) + " / EIGEN -" +
@@ -301,8 +301,8 @@ TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
 // preview, the battle log, the legend, a decided battle, bridge mode and the place search.
 TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
     font::TextLog log;
-    client.army = testing::tanks(client.map, {{1, 0, "Panzer", {2, 2}}, {2, 1, "Feind", {3, 2}}});
-    client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+    client.world.army = testing::tanks(client.world.map, {{1, 0, "Panzer", {2, 2}}, {2, 1, "Feind", {3, 2}}});
+    client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
     draw(client);
     client.selectUnit(1, false);
     const Point enemy = client.camera.toScreen(client.gameWorld({3, 2}));
@@ -311,14 +311,14 @@ TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
     client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, enemy));
     client.event(keyEvent(SDLK_h));
     draw(client);
-    ASSERT_FALSE(client.battle->log().empty()) << "the click attacked";
+    ASSERT_FALSE(client.world.battle->log().empty()) << "the click attacked";
     client.event(keyEvent(SDLK_ESCAPE));
     client.event(keyEvent(SDLK_l));
     draw(client);
 
     Client won(plainField(12, 10, false), {});
-    won.army = testing::tanks(won.map, {{1, 0, "Panzer", {2, 2}}});
-    won.battle.emplace(won.map, won.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
+    won.world.army = testing::tanks(won.world.map, {{1, 0, "Panzer", {2, 2}}});
+    won.world.battle.emplace(won.world.map, won.world.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
     draw(won);
 
     Client world(plainWorld(48, 24), {});
@@ -348,12 +348,12 @@ TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
 
 TEST_F(BattleFrame, DecidedBattleShowsTheOutcomeBox) {
     Client won(plainField(12, 10, false), {});
-    won.army = testing::tanks(won.map, {{1, 0, "Panzer", {2, 2}}});
-    won.battle.emplace(won.map, won.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
-    ASSERT_TRUE(won.battle->finished());
+    won.world.army = testing::tanks(won.world.map, {{1, 0, "Panzer", {2, 2}}});
+    won.world.battle.emplace(won.world.map, won.world.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
+    ASSERT_TRUE(won.world.battle->finished());
     draw(won);
     const int middle = (1280 - 270) / 2;
-    EXPECT_TRUE(showsText(screen, middle - 170, 112, won.battle->status(), gold, 2, bar));
+    EXPECT_TRUE(showsText(screen, middle - 170, 112, won.world.battle->status(), gold, 2, bar));
     EXPECT_TRUE(showsText(screen, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
     EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "NEUE PARTIE (N)", ink, 1, frame::button));
 }

@@ -203,8 +203,8 @@ protected:
     Client client{plainField(16, 12, false), {}};
 
     void SetUp() override {
-        client.army = tanks(client.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {7, 6}}});
-        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+        client.world.army = tanks(client.world.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {7, 6}}});
+        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
     }
 
     void click(Uint8 button, Point p) {
@@ -239,8 +239,8 @@ TEST_F(BattleInput, UnitListSelectsOnlyExistingRowsAndOnlyWhenShown) {
 // Sixteen units and three objectives leave room for pages of five rows: a click picks the unit
 // drawn in that row of the selected unit's page and nothing past the page.
 TEST_F(BattleInput, LongUnitListTakesClicksOnlyOnTheShownPage) {
-    client.army = tanks(client.map, unitLine(16, 8));
-    client.battle.emplace(client.map, client.army, objectiveLine(3), 12, 7);
+    client.world.army = tanks(client.world.map, unitLine(16, 8));
+    client.world.battle.emplace(client.world.map, client.world.army, objectiveLine(3), 12, 7);
     struct Case {
         std::optional<int> before;
         int y;
@@ -264,26 +264,26 @@ TEST_F(BattleInput, LongUnitListTakesClicksOnlyOnTheShownPage) {
 
     client.selectedUnit.reset();
     click(SDL_BUTTON_LEFT, {client.width - 200.0, client.height - 70.0});
-    EXPECT_EQ(client.battle->round(), 2) << "the turn button gets its clicks";
+    EXPECT_EQ(client.world.battle->round(), 2) << "the turn button gets its clicks";
     EXPECT_FALSE(client.selectedUnit);
 }
 
 TEST_F(BattleInput, ReturnEndsOneTurnPerPressNotPerRepeat) {
     client.event(keyEvent(SDLK_RETURN));
-    EXPECT_EQ(client.battle->round(), 2);
+    EXPECT_EQ(client.world.battle->round(), 2);
     EXPECT_EQ(client.movementMessage, "KI-Zug beendet. Blau am Zug.");
     client.event(keyEvent(SDLK_RETURN, true));
     client.event(keyEvent(SDLK_r, true));
-    EXPECT_EQ(client.battle->round(), 2);
+    EXPECT_EQ(client.world.battle->round(), 2);
     client.event(keyEvent(SDLK_r));
-    EXPECT_EQ(client.battle->round(), 3);
+    EXPECT_EQ(client.world.battle->round(), 3);
 }
 
 TEST_F(BattleInput, TurnButtonEndsTheTurn) {
     click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 78.0});
-    EXPECT_EQ(client.battle->round(), 2);
+    EXPECT_EQ(client.world.battle->round(), 2);
     click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 42.0});
-    EXPECT_EQ(client.battle->round(), 2) << "just below the button";
+    EXPECT_EQ(client.world.battle->round(), 2) << "just below the button";
 }
 
 TEST_F(BattleInput, NextUnitCyclesThroughBlueUnits) {
@@ -299,17 +299,17 @@ TEST_F(BattleInput, MapClicksSelectMoveAndAttack) {
     client.selectUnit(2, true);
     ASSERT_EQ(client.unitAt(screenOf({7, 6})), 3);
     click(SDL_BUTTON_LEFT, screenOf({7, 6}));
-    const Unit* red = client.army.find(3);
+    const Unit* red = client.world.army.find(3);
     ASSERT_TRUE(red == nullptr || red->strength < 10) << "a click on the enemy attacks it";
     EXPECT_FALSE(client.movementMessage.empty());
 
     click(SDL_BUTTON_LEFT, screenOf({2, 2}));
     EXPECT_EQ(client.selectedUnit, 1) << "a click on an own unit selects it";
     click(SDL_BUTTON_LEFT, screenOf({3, 3}));
-    EXPECT_EQ(client.army.find(1)->position, (Hex{3, 3})) << "a click on an empty field moves there";
+    EXPECT_EQ(client.world.army.find(1)->position, (Hex{3, 3})) << "a click on an empty field moves there";
     EXPECT_EQ(client.selected, (Hex{3, 3}));
 
-    client.battle.reset();
+    client.world.battle.reset();
     client.selectUnit(1, true);
     click(SDL_BUTTON_LEFT, screenOf({7, 6}));
     EXPECT_EQ(client.selectedUnit, 3) << "without a battle an enemy is only selected";
@@ -332,17 +332,17 @@ TEST_F(BattleInput, RestartReloadsTheBattleFromTheDataDirectory) {
                         R"({"id":2,"side":1,"type":"pz","name":"Zweite","q":2,"r":1}]})");
     write("battles.json", R"({"schema_version":1,"operation":{"round_limit":5,"seed":3,)"
                           R"("objectives":[{"name":"Mitte","q":1,"r":1}]}})");
-    client.dataDirectory = data;
+    client.world.dataDirectory = data;
     client.showLog = true;
     client.bridgeMode = true;
     client.event(keyEvent(SDLK_RETURN));
     client.event(keyEvent(SDLK_n, true));
-    EXPECT_EQ(client.battle->round(), 2) << "a repeated N does not restart";
+    EXPECT_EQ(client.world.battle->round(), 2) << "a repeated N does not restart";
 
     client.event(keyEvent(SDLK_n));
-    EXPECT_EQ(client.map.name(), "Neu");
-    EXPECT_EQ(client.army.units().size(), 2u);
-    EXPECT_EQ(client.battle->round(), 1);
+    EXPECT_EQ(client.world.map.name(), "Neu");
+    EXPECT_EQ(client.world.army.units().size(), 2u);
+    EXPECT_EQ(client.world.battle->round(), 1);
     EXPECT_EQ(client.mapGeneration, 1u);
     EXPECT_EQ(client.selectedUnit, 1);
     EXPECT_TRUE(client.movementMessage.empty()) << "selecting unit 1 clears the restart message";
@@ -354,7 +354,7 @@ TEST_F(BattleInput, RestartReloadsTheBattleFromTheDataDirectory) {
 TEST_F(BattleInput, RedUnitsTakeNoOrders) {
     client.selectUnit(3, false);
     client.moveTo({9, 9});
-    EXPECT_EQ(client.army.find(3)->position, (Hex{7, 6}));
+    EXPECT_EQ(client.world.army.find(3)->position, (Hex{7, 6}));
     EXPECT_EQ(client.movementMessage, "Rot wird von der KI gesteuert");
 }
 

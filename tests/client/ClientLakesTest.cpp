@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override {
         client.terrainArt = TerrainArt::fromSurface(screen.renderer(), *testing::diagnosticAtlas());
-        client.lakes = Seas::load(testing::writeFile("lakes.json", R"({"schema_version":1,"areas":[
+        client.world.lakes = Seas::load(testing::writeFile("lakes.json", R"({"schema_version":1,"areas":[
             {"id":"s","name":"Grosser See","detail":true,"polygons":[[[[-40,-25],[40,-25],[40,25],[-40,25]]]]},
             {"id":"k","name":"Kein Detail","polygons":[[[[-170,-80],[170,-80],[170,80],[-170,80]]]]}]})"));
     }
@@ -40,8 +40,8 @@ protected:
     }
 
     void view(double scale) {
-        const double x = 180 * sqrt3 * client.map.width() / 360;
-        const double y = (client.map.height() * 0.5 - 0.5) * 1.5;
+        const double x = 180 * sqrt3 * client.world.map.width() / 360;
+        const double y = (client.world.map.height() * 0.5 - 0.5) * 1.5;
         client.centerOn({x, y}, scale);
     }
 
@@ -122,12 +122,12 @@ TEST_F(ClientLakes, CacheIsRedrawnOnlyWhenViewOrGenerationChange) {
         return screen.pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
     };
     EXPECT_EQ(shown(), water);
-    const Seas drawn = client.lakes;
-    client.lakes = Seas();
+    const Seas drawn = client.world.lakes;
+    client.world.lakes = Seas();
     EXPECT_EQ(shown(), water) << "unchanged view";
     ++client.mapGeneration;
     EXPECT_EQ(shown(), 0u) << "new generation";
-    client.lakes = drawn;
+    client.world.lakes = drawn;
     EXPECT_EQ(shown(), 0u) << "unchanged again";
     client.camera.y += 0.25;
     EXPECT_EQ(shown(), water) << "moved a quarter pixel";

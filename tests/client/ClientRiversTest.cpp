@@ -54,7 +54,7 @@ std::size_t riverIndex(const Map& map, Hex a, Hex b) {
 
 // Where the midpoint of the river edge between a and b appears in the client's view.
 Point riverMidpoint(const Client& client, Hex a, Hex b) {
-    const RiverSegment s = riverBoundary(client.map, {a, b});
+    const RiverSegment s = riverBoundary(client.world.map, {a, b});
     return client.camera.toScreen({(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2});
 }
 
@@ -103,16 +103,16 @@ TEST(BridgeBuilding, EveryClickInBridgeModeSaysWhatHappened) {
         Client client = riverField();
         client.centerOn(hexToWorld({5, 3}), c.scale);
         if (c.battleOver) {
-            client.army = tanks(client.map, {{1, 0, "Blau", {1, 1}}});
-            client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Hof", {2, 2}, 0}}, 5, 1);
-            ASSERT_TRUE(client.battle->finished());
+            client.world.army = tanks(client.world.map, {{1, 0, "Blau", {1, 1}}});
+            client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Hof", {2, 2}, 0}}, 5, 1);
+            ASSERT_TRUE(client.world.battle->finished());
         }
         client.event(keyEvent(SDLK_b));
         ASSERT_TRUE(client.bridgeMode);
         click(client, c.a == c.b ? client.camera.toScreen(hexToWorld(c.a)) : riverMidpoint(client, c.a, c.b));
         EXPECT_EQ(client.movementMessage, c.message);
         if (!(c.a == c.b)) {
-            EXPECT_EQ(client.map.bridgeBetween(c.a, c.b), c.built);
+            EXPECT_EQ(client.world.map.bridgeBetween(c.a, c.b), c.built);
         }
         EXPECT_EQ(client.mapGeneration, c.built ? 1u : 0u);
         EXPECT_TRUE(client.bridgeMode) << "bridge mode stays on";
@@ -126,13 +126,13 @@ TEST(BridgeBuilding, EveryClickInBridgeModeSaysWhatHappened) {
 
 TEST(BridgeBuilding, NewBridgeOpensTheCrossingForTheSelectedUnit) {
     Client client = riverField();
-    client.army = tanks(client.map, {{1, 0, "Blau", {4, 3}}});
+    client.world.army = tanks(client.world.map, {{1, 0, "Blau", {4, 3}}});
     client.selectUnit(1, false);
     ASSERT_TRUE(client.range.count({4, 3}));
     EXPECT_FALSE(client.range.count({6, 3})) << "the river blocks";
     client.event(keyEvent(SDLK_b));
     click(client, riverMidpoint(client, {5, 3}, {6, 3}));
-    ASSERT_TRUE(client.map.bridgeBetween({5, 3}, {6, 3}));
+    ASSERT_TRUE(client.world.map.bridgeBetween({5, 3}, {6, 3}));
     EXPECT_TRUE(client.range.count({6, 3}));
     EXPECT_TRUE(client.range.count({8, 3}));
     EXPECT_EQ(client.selectedUnit, 1) << "a click in bridge mode selects nothing";
@@ -159,7 +159,7 @@ TEST(BridgeBuilding, PreviewStrokeIsGoldOverAnExistingBridge) {
         return colors;
     };
     EXPECT_EQ(stroke(), std::set<std::uint32_t>{rgb({170, 231, 170, 255})});
-    client.map.setBridge({5, 3}, {6, 3}, true);
+    client.world.map.setBridge({5, 3}, {6, 3}, true);
     EXPECT_EQ(stroke(), std::set<std::uint32_t>{rgb(gold)});
     client.bridgeMode = false;
     EXPECT_TRUE(stroke().empty()) << "nothing outside bridge mode";
@@ -167,10 +167,10 @@ TEST(BridgeBuilding, PreviewStrokeIsGoldOverAnExistingBridge) {
 
 TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
     Client client = riverField();
-    const std::size_t river = riverIndex(client.map, {5, 3}, {6, 3});
+    const std::size_t river = riverIndex(client.world.map, {5, 3}, {6, 3});
     const auto deck = [&] { return client.riverGraphics().bridgeCenter(river); };
     ASSERT_FALSE(deck());
-    client.map.setBridge({5, 3}, {6, 3}, true);
+    client.world.map.setBridge({5, 3}, {6, 3}, true);
     EXPECT_FALSE(deck()) << "the same view and map generation reuse the graphics";
     ++client.mapGeneration;
     const std::optional<Point> built = deck();
@@ -178,7 +178,7 @@ TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
     client.camera.x += 1;
     ASSERT_TRUE(deck());
     EXPECT_DOUBLE_EQ(deck()->x, built->x + 1) << "a pan by one pixel rebuilds";
-    client.map.setBridge({5, 3}, {6, 3}, false);
+    client.world.map.setBridge({5, 3}, {6, 3}, false);
     ASSERT_TRUE(deck());
     client.height += 1;
     EXPECT_FALSE(deck()) << "a new window size rebuilds";
@@ -187,7 +187,7 @@ TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
 TEST(RiverLayer, TextureIsRedrawnOnlyWhenTheViewChanges) {
     Client client = riverField();
     Canvas canvas(client.width, client.height);
-    const std::size_t river = riverIndex(client.map, {5, 3}, {6, 3});
+    const std::size_t river = riverIndex(client.world.map, {5, 3}, {6, 3});
     // How many pixels around the point show a bridge deck.
     const auto deckPixels = [&](Point p) {
         client.render(canvas.renderer());
@@ -204,7 +204,7 @@ TEST(RiverLayer, TextureIsRedrawnOnlyWhenTheViewChanges) {
     EXPECT_EQ(deckPixels(middle), 0);
     // A bridge slipped onto the map without a new generation stays unseen while the layer
     // texture is reused, and shows once a change of the view redraws it.
-    client.map.setBridge({5, 3}, {6, 3}, true);
+    client.world.map.setBridge({5, 3}, {6, 3}, true);
     EXPECT_EQ(deckPixels(middle), 0);
     client.camera.x += 0.5;
     const std::optional<Point> deck = client.riverGraphics().bridgeCenter(river);
@@ -247,8 +247,8 @@ TEST(RiverLayer, APanKeepsThePictureAndDrawsOnlyTheUncoveredStrips) {
     client.centerOn(hexToWorld({20, 20}), 6);
     const std::vector<std::uint32_t> before = riverLayer(client, canvas);
     // Rivers swapped away without a new generation show only where the pan uncovers the map.
-    client.map = testing::plainWorld(60, 40);
-    client.regularMap.reset();
+    client.world.map = testing::plainWorld(60, 40);
+    client.world.regularMap.reset();
     client.camera.x += 6;
     client.camera.y -= 2;
     const std::vector<std::uint32_t> after = riverLayer(client, canvas);
@@ -429,15 +429,15 @@ protected:
         std::ofstream(directory / "river-names.json") << names.dump();
 
         world.emplace(Map::load(directory / "world.json"), std::vector<City>{});
-        world->riverNames = RiverNames::load(world->map, directory / "river-names.json");
-        world->bridgeNames = BridgeNames::load(world->map, directory / "world.json");
+        world->world.riverNames = RiverNames::load(world->world.map, directory / "river-names.json");
+        world->world.bridgeNames = BridgeNames::load(world->world.map, directory / "world.json");
         world->centerOn(hexToWorld({15, 9}), 18);
     }
 
     void TearDown() override { std::filesystem::remove_all(directory); }
 
     std::size_t source(const std::pair<Hex, Hex>& edge) const {
-        return riverIndex(world->map, edge.first, edge.second);
+        return riverIndex(world->world.map, edge.first, edge.second);
     }
 
     // The smoothed midpoint of the grid river drawn over a source river edge.
@@ -479,8 +479,8 @@ TEST_F(RiverWorld, GridRiverNamesItsBridgedSource) {
     ASSERT_LT(shared, grid.rivers().size()) << "the chains have corners where grid rivers merge sources";
     const std::span<const std::size_t> sources = grid.riverSources(shared);
     EXPECT_EQ(world->riverSourceOf(shared), sources[0]);
-    const RiverEdge second = world->map.rivers()[sources[1]];
-    ASSERT_TRUE(world->map.setBridge(second.a, second.b, true));
+    const RiverEdge second = world->world.map.rivers()[sources[1]];
+    ASSERT_TRUE(world->world.map.setBridge(second.a, second.b, true));
     EXPECT_EQ(world->riverSourceOf(shared), sources[1]);
 
     const Client field = riverField();
@@ -527,8 +527,8 @@ TEST_F(RiverWorld, BridgeOnTheSourceMapIsMirroredOntoTheGrid) {
     const std::optional<RiverGraphics::Choice> chosen = world->bridgeCandidate();
     ASSERT_TRUE(chosen);
     const std::size_t river = chosen->source;
-    const RiverEdge& sourceEdge = world->map.rivers()[river];
-    EXPECT_TRUE(world->map.bridgeBetween(sourceEdge.a, sourceEdge.b));
+    const RiverEdge& sourceEdge = world->world.map.rivers()[river];
+    EXPECT_TRUE(world->world.map.bridgeBetween(sourceEdge.a, sourceEdge.b));
     std::vector<std::size_t> after = gridBridges();
     ASSERT_EQ(after.size(), before.size() + 1);
     std::erase(after, before[0]);
@@ -539,18 +539,18 @@ TEST_F(RiverWorld, BridgeOnTheSourceMapIsMirroredOntoTheGrid) {
     // A unit beside the grid's new bridge: the range crosses it once it is built, and not
     // after it is gone again.
     const RiverEdge crossing = world->gameMap().rivers()[after[0]];
-    world->map.setBridge(sourceEdge.a, sourceEdge.b, false);
-    world->regularMap->syncSourceBridge(world->map, river);
+    world->world.map.setBridge(sourceEdge.a, sourceEdge.b, false);
+    world->world.regularMap->syncSourceBridge(world->world.map, river);
     ++world->mapGeneration;
-    world->army = tanks(world->gameMap(), {{1, 0, "Blau", crossing.a}});
+    world->world.army = tanks(world->gameMap(), {{1, 0, "Blau", crossing.a}});
     world->selectUnit(1, false);
     world->bridgeMode = true;
     EXPECT_FALSE(world->range.count(crossing.b));
     click(*world, at);
     ASSERT_EQ(world->movementMessage, "Bruecke gebaut - Flusssperre aufgehoben. B/ESC: Beenden");
     EXPECT_TRUE(world->range.count(crossing.b));
-    world->map.setBridge(sourceEdge.a, sourceEdge.b, false);
-    world->regularMap->syncSourceBridge(world->map, river);
+    world->world.map.setBridge(sourceEdge.a, sourceEdge.b, false);
+    world->world.regularMap->syncSourceBridge(world->world.map, river);
     world->selectUnit(1, false);
     EXPECT_FALSE(world->range.count(crossing.b));
 }
@@ -625,18 +625,18 @@ TEST(BridgeCard, NamesTheBridgeOrWhatItCrossesInThreeLines) {
     std::ofstream(directory / "map.json") << document.dump();
     std::ofstream(directory / "rivers.json") << riverNames.dump();
     Client client(Map::load(directory / "map.json"), {});
-    client.bridgeNames = BridgeNames::load(client.map, directory / "map.json");
-    client.riverNames = RiverNames::load(client.map, directory / "rivers.json");
+    client.world.bridgeNames = BridgeNames::load(client.world.map, directory / "map.json");
+    client.world.riverNames = RiverNames::load(client.world.map, directory / "rivers.json");
     std::filesystem::remove_all(directory);
 
     EXPECT_TRUE(client.bridgeHoverLines().empty()) << "no bridge hovered";
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        client.hoveredBridge = riverIndex(client.map, {static_cast<int>(i), 0}, {static_cast<int>(i) + 1, 0});
+        client.hoveredBridge = riverIndex(client.world.map, {static_cast<int>(i), 0}, {static_cast<int>(i) + 1, 0});
         EXPECT_EQ(client.bridgeHoverLines(), cases[i].lines) << "case " << i;
     }
 
     // The card: a gold title, the names in ink and the river line muted.
-    client.hoveredBridge = riverIndex(client.map, {0, 0}, {1, 0});
+    client.hoveredBridge = riverIndex(client.world.map, {0, 0}, {1, 0});
     Canvas canvas(client.width, client.height);
     client.drawBridgeInfo(canvas.renderer());
     const auto rowHas = [&](int top, SDL_Color color) {

@@ -61,20 +61,20 @@ TEST_F(ClientTerrain, CacheIsRedrawnOnlyWhenCameraSizeOrGenerationChange) {
     const std::uint32_t plainColor = rgb(color(Terrain::Plain));
     const std::uint32_t forestColor = rgb(color(Terrain::Forest));
     EXPECT_EQ(shown(), plainColor);
-    c.map = forest;
+    c.world.map = forest;
     EXPECT_EQ(shown(), plainColor) << "unchanged frame";
     ++c.mapGeneration;
     EXPECT_EQ(shown(), forestColor) << "new generation";
-    c.map = plain;
+    c.world.map = plain;
     c.camera.x += 0.25;
     EXPECT_EQ(shown(), plainColor) << "camera moved a quarter pixel";
-    c.map = forest;
+    c.world.map = forest;
     c.camera.verticalScale *= 1.0000001;
     EXPECT_EQ(shown(), forestColor) << "vertical stretch changed";
-    c.map = plain;
+    c.world.map = plain;
     c.width = 1300;
     EXPECT_EQ(shown(), plainColor) << "window resized";
-    c.map = forest;
+    c.world.map = forest;
     EXPECT_EQ(shown(), plainColor) << "unchanged again";
 }
 
@@ -86,7 +86,7 @@ TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
         for (int r = 0; r < 3; ++r) {
             for (int q = 0; q < 5; ++q) {
                 const Hex h{q, r};
-                const Terrain terrain = c.map.at(h).terrain;
+                const Terrain terrain = c.world.map.at(h).terrain;
                 const std::uint32_t expected =
                     scale < 14 || terrain == Terrain::City
                         ? rgb(color(terrain))
@@ -101,7 +101,7 @@ TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
 TEST_F(ClientTerrain, WorldFieldsShowTheirLandTerrainWithDetailedWaterCut) {
     // The detailed map has water in its left half; the game grid above it has its own terrain.
     Client c = client(letterMap({"wwwwpppp", "wwwwpppp", "wwwwpppp", "wwwwpppp"}, true));
-    c.regularMap = letterMap({"fffffff", "fcffhhf", "ffwfffw", "ffffffh"}, true);
+    c.world.regularMap = letterMap({"fffffff", "fcffhhf", "ffwfffw", "ffffffh"}, true);
     const auto centre = [&](int column, int row) {
         return c.gameCamera().toScreen(hexToWorld(c.gameMap().hexAt(column, row)));
     };
@@ -181,7 +181,7 @@ TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
         // The kept part really is the old picture: a map swapped without a new generation shows
         // only in the strip the pan uncovers.
         const std::uint32_t before = frame.pixel(area.w / 2, area.y + area.h / 2);
-        panned.map = letterMap(std::vector<std::string>(40, std::string(60, 'w')), true);
+        panned.world.map = letterMap(std::vector<std::string>(40, std::string(60, 'w')), true);
         panned.camera.x += 6;
         panned.renderTerrain(frame.renderer());
         EXPECT_EQ(frame.pixel(area.w / 2 + 6, area.y + area.h / 2), before) << "scale " << c.scale;
@@ -338,14 +338,14 @@ TEST_F(ClientTerrain, MinimapMarksUnitsBySideAndSelection) {
         R"({"id":1,"side":0,"type":"pz","name":"Blau","longitude":-100,"latitude":30},)"
         R"({"id":2,"side":1,"type":"pz","name":"Rot","longitude":40,"latitude":-20},)"
         R"({"id":3,"side":0,"type":"pz","name":"Blau Zwei","longitude":120,"latitude":50}]})");
-    c.army = Army::load(c.gameMap(), units);
+    c.world.army = Army::load(c.gameMap(), units);
     c.selectedUnit = 3;
     c.renderMini(frame.renderer());
     const WorldOverview g = c.miniGeometry();
     const std::vector<std::pair<int, SDL_Color>> expected = {
         {0, {76, 157, 227, 255}}, {1, {211, 96, 82, 255}}, {2, gold}};
     for (const auto& [index, colour] : expected) {
-        const Point m = g.toMini(c.gameWorld(c.army.units()[index].position));
+        const Point m = g.toMini(c.gameWorld(c.world.army.units()[index].position));
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 EXPECT_EQ(frame.pixel(static_cast<int>(m.x) + dx, static_cast<int>(m.y) + dy), rgb(colour))
@@ -358,7 +358,7 @@ TEST_F(ClientTerrain, MinimapMarksUnitsBySideAndSelection) {
 TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
     Client c = client(letterMap(uniformRows('p', 24, 12), true, R"([{"a":{"q":3,"r":4},"b":{"q":4,"r":4}}])"));
     c.centerOn(hexToWorld({4, 4}), 6);
-    const RiverSegment river = riverBoundary(c.map, c.map.rivers()[0]);
+    const RiverSegment river = riverBoundary(c.world.map, c.world.map.rivers()[0]);
     const Point middle = c.camera.toScreen({(river.a.x + river.b.x) / 2, (river.a.y + river.b.y) / 2});
     c.renderOverview(frame.renderer(), true);
     EXPECT_EQ(at({std::round(middle.x) + 0.5, std::round(middle.y) + 0.5}), rgb({78, 145, 181, 255}));
@@ -370,7 +370,7 @@ TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
     c.camera.y += 3;
     c.renderOverview(frame.renderer(), true);
     const SDL_Rect area = c.viewport();
-    EXPECT_EQ(c.overviewPixels, overviewRaster({c.map, c.gameMap(), c.camera, c.gameCamera(), area}));
+    EXPECT_EQ(c.overviewPixels, overviewRaster({c.world.map, c.gameMap(), c.camera, c.gameCamera(), area}));
     c.renderOverview(frame.renderer(), false);
     EXPECT_EQ(at({std::round(middle.x) + 8.5, std::round(middle.y) + 3.5}), rgb(color(Terrain::Plain)));
 }

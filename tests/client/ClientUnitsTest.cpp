@@ -43,8 +43,8 @@ protected:
     Canvas screen{1280, 850};
 
     void SetUp() override {
-        client.army = tanks(client.map, {{1, 0, "Blau", {5, 5}}, {2, 1, "Rot", {9, 5}}});
-        client.battle.emplace(client.map, client.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+        client.world.army = tanks(client.world.map, {{1, 0, "Blau", {5, 5}}, {2, 1, "Rot", {9, 5}}});
+        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
         client.centerOn(client.gameWorld({5, 5}), 30);
         hover(std::nullopt);
     }
@@ -82,12 +82,12 @@ TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
 
     click(screenOf({5, 5}));
     click(screenOf({8, 5}));
-    ASSERT_EQ(client.army.find(1)->position, (Hex{8, 5}));
+    ASSERT_EQ(client.world.army.find(1)->position, (Hex{8, 5}));
     expectSymbol({8, 5}, 10, gold, muted, gold, "selected after the move");
 
     click(screenOf({9, 5}));
-    const Unit* blue = client.army.find(1);
-    const Unit* red = client.army.find(2);
+    const Unit* blue = client.world.army.find(1);
+    const Unit* red = client.world.army.find(2);
     ASSERT_TRUE(blue && red && blue->attacked);
     expectSymbol({8, 5}, blue->strength, gold, muted, muted, "after the attack");
     expectSymbol({9, 5}, red->strength, symbolEdge, frame::red, gold, "the defender");
@@ -128,7 +128,7 @@ TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
     const Hex a = client.smokeTarget();
     const Hex b = *grid.canonical({a.q + 1, a.r});
     const Hex c = *grid.canonical({a.q, a.r + 1});
-    client.army = tanks(grid, {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
+    client.world.army = tanks(grid, {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
     for (const double scale : {0.01, 2.0, 13.99, 14.0, 18.0, 40.0, 85.0}) {
         client.centerOn(client.gameWorld(a), scale);
         const auto centre = [&](Hex h) { return client.camera.toScreen(client.gameWorld(h)); };
@@ -169,11 +169,11 @@ TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
 // A unit beside the seam of a wrapping map shows, and answers clicks, at both of its copies.
 TEST_F(UnitsOnTheMap, UnitsAtTheSeamAppearInEveryVisibleCopy) {
     Client ring(plainField(20, 12, true, true), {});
-    ring.army = tanks(ring.map, {{1, 0, "Blau", {0, 4}}});
+    ring.world.army = tanks(ring.world.map, {{1, 0, "Blau", {0, 4}}});
     ring.centerOn(ring.gameWorld({0, 4}), 25);
     ring.camera.x -= ring.camera.toScreen(ring.gameWorld({0, 4})).x - 40;
     const Point first = ring.camera.toScreen(ring.gameWorld({0, 4}));
-    const Point second{first.x + ring.map.period() * 25, first.y};
+    const Point second{first.x + ring.world.map.period() * 25, first.y};
     ASSERT_LT(second.x, 1010);
     ring.mouse = {-1, -1};
     ring.render(screen.renderer());
@@ -203,12 +203,12 @@ TEST_F(UnitsOnTheMap, PreviewOnlyForABlueUnitThatMayStillMove) {
              c.range = before;
          },
          false},
-        {"Red to move", [](Client& c) { c.battle->endTurn(c.army, 0); }, false},
-        {"a Red unit", [](Client& c) { c.selectedUnit = 2; c.range = c.army.reachable(c.map, 2); }, false},
+        {"Red to move", [](Client& c) { c.world.battle->endTurn(c.world.army, 0); }, false},
+        {"a Red unit", [](Client& c) { c.selectedUnit = 2; c.range = c.world.army.reachable(c.world.map, 2); }, false},
         {"a Red unit without a battle",
-         [](Client& c) { c.battle.reset(); c.selectedUnit = 2; c.range = c.army.reachable(c.map, 2); }, true},
+         [](Client& c) { c.world.battle.reset(); c.selectedUnit = 2; c.range = c.world.army.reachable(c.world.map, 2); }, true},
         {"a decided battle",
-         [](Client& c) { c.battle.emplace(c.map, c.army, std::vector<Objective>{{"Hof", {5, 5}, 0}}, 12, 7); },
+         [](Client& c) { c.world.battle.emplace(c.world.map, c.world.army, std::vector<Objective>{{"Hof", {5, 5}, 0}}, 12, 7); },
          false},
     };
     for (const Case& c : cases) {
@@ -307,7 +307,7 @@ TEST_F(UnitsOnTheMap, PathPreviewRunsOverTheBridgeDeck) {
     }
     river({6, 5}, {7, 5}, true);
     Client field(mapFrom(document.dump()), {});
-    field.army = tanks(field.map, {{1, 0, "Blau", {6, 5}}});
+    field.world.army = tanks(field.world.map, {{1, 0, "Blau", {6, 5}}});
     field.centerOn(field.gameWorld({6, 5}), 80);
     field.selectUnit(1, false);
     const Point from = field.camera.toScreen(field.gameWorld({6, 5}));
@@ -324,7 +324,7 @@ TEST_F(UnitsOnTheMap, PathPreviewRunsOverTheBridgeDeck) {
 // Two fields west across the seam the path runs two fields west, not round the world.
 TEST_F(UnitsOnTheMap, PathAcrossTheSeamTakesTheShortWay) {
     Client ring(plainField(20, 12, true, true), {});
-    ring.army = tanks(ring.map, {{1, 0, "Blau", {-2, 4}}});  // the row's first stored column
+    ring.world.army = tanks(ring.world.map, {{1, 0, "Blau", {-2, 4}}});  // the row's first stored column
     ring.centerOn(ring.gameWorld({-2, 4}), 30);
     ring.selectUnit(1, false);
     const Point start = ring.camera.toScreen(ring.gameWorld({-2, 4}));

@@ -85,7 +85,7 @@ TEST(ClientView, FitShowsTheWholeMapWithMargins) {
         client.height = 900;
         client.fit();
         const Camera& camera = client.camera;
-        const Map& map = client.map;
+        const Map& map = client.world.map;
         EXPECT_EQ(camera.verticalScale, 1) << c.name;
         EXPECT_DOUBLE_EQ(camera.horizontalScale, map.isWorld() ? map.height() * sqrt3 / map.width() : 1.0)
             << c.name;
@@ -119,7 +119,7 @@ TEST(ClientView, FocusGeographyClampsTheScaleAndClearsSelections) {
         EXPECT_FALSE(client.selected || client.selectedCity || client.selectedCountry || client.selectedUnit);
         EXPECT_FALSE(client.dragging);
         // The focused field sits in the middle of the map area.
-        const Point centre = client.camera.toScreen(hexToWorld(client.map.hexAtGeography({16.3738, 48.2082})));
+        const Point centre = client.camera.toScreen(hexToWorld(client.world.map.hexAtGeography({16.3738, 48.2082})));
         EXPECT_NEAR(centre.x, client.mapCenter().x, 1e-6);
         EXPECT_NEAR(centre.y, client.mapCenter().y, 1e-6);
     }
@@ -162,16 +162,16 @@ TEST(ClientView, ForVisibleOnCoversTheMapAreaWithinBounds) {
         std::map<std::pair<int, int>, Hex> shown;
         client.forVisible([&](Hex display, Hex stored) {
             EXPECT_TRUE(shown.emplace(std::pair{display.q, display.r}, stored).second) << c.name;
-            EXPECT_EQ(client.map.canonical(display), stored) << c.name;
-            if (!client.map.wraps()) {
-                EXPECT_TRUE(client.map.contains(display)) << c.name;
+            EXPECT_EQ(client.world.map.canonical(display), stored) << c.name;
+            if (!client.world.map.wraps()) {
+                EXPECT_TRUE(client.world.map.contains(display)) << c.name;
             }
         });
         const SDL_Rect area = client.viewport();
         for (int y = area.y; y < area.y + area.h; y += 7) {
             for (int x = area.x; x < area.x + area.w; x += 7) {
                 const Hex h = worldToHex(client.camera.toWorld({x + 0.5, y + 0.5}));
-                if (client.map.canonical(h)) {
+                if (client.world.map.canonical(h)) {
                     EXPECT_TRUE(shown.count({h.q, h.r})) << c.name << " misses " << h.q << "," << h.r;
                 }
             }
@@ -186,7 +186,7 @@ TEST(ClientView, ForVisibleOnPassesEveryCopyOfAWrappingWorld) {
     std::map<std::pair<int, int>, int> copies;
     client.forVisible([&](Hex display, Hex stored) { ++copies[{stored.q, stored.r}]; (void)display; });
     ASSERT_EQ(copies.size(), 12u * 8u);
-    const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
+    const double period = client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
     const int expected = static_cast<int>((client.width - 270) / period);
     for (const auto& [field, count] : copies) {
         EXPECT_GE(count, expected);
@@ -200,7 +200,7 @@ TEST(ClientView, UnitCopiesAreOnePeriodApartWithinTheWidenedView) {
     unit.position = {3, 4};
     std::vector<Point> copies;
     client.unitCopies(unit, [&](Point at) { copies.push_back(at); });
-    const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
+    const double period = client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
     const Point first = client.camera.toScreen(client.gameWorld(unit.position));
     int expected = 0;
     for (int k = -20; k <= 20; ++k) {
@@ -222,7 +222,7 @@ TEST(ClientView, UnitCopiesAreOnePeriodApartWithinTheWidenedView) {
 
 TEST(ClientView, GameMapWithoutRegularGridIsTheLoadedMap) {
     Client client(plainField(10, 6, true), {});
-    EXPECT_EQ(&client.gameMap(), &client.map);
+    EXPECT_EQ(&client.gameMap(), &client.world.map);
     EXPECT_EQ(client.worldMap(), nullptr);
     expectSameCamera(client.gameCamera(), client.camera);
     EXPECT_EQ(client.gameAt(hexToWorld({3, 2})), (Hex{3, 2}));
@@ -233,7 +233,7 @@ TEST(ClientView, GameMapWithoutRegularGridIsTheLoadedMap) {
 
 TEST(ClientView, WrapNormalisationKeepsTheViewAndStaysWithinTwoPeriods) {
     Client client(plainWorld(12, 8), {});
-    const double period = client.map.period() * client.camera.scale * client.camera.horizontalScale;
+    const double period = client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
     const double start = client.camera.x;
     for (int press = 1; press <= 2000; ++press) {
         client.event(keyEvent(SDLK_LEFT));

@@ -72,7 +72,7 @@ struct CountryWorld {
         city.name = "Grenzstadt";
         city.geography = world.map.geography(world.map.hexAt(13, 2));  // in Nebenland
         client = std::make_unique<Client>(std::move(world.map), std::vector<City>{city});
-        client->countries = std::move(world.countries);
+        client->world.countries = std::move(world.countries);
         write("seas.json", R"({"schema_version":1,"areas":[
             {"id":"f","name":"Kleiner fjord","polygons":[)" + fieldRing(7, 4) + R"(]},
             {"id":"l","name":"Lagune","kind":"lagoon","polygons":[)" + fieldRing(8, 4) + R"(]},
@@ -83,12 +83,12 @@ struct CountryWorld {
             "water_hex_spans":[[8,10,1]]})");
         write("water-territories.json", R"({"schema_version":1,"width":24,"height":12,"countries":["A"],
             "spans":[[6,7,1,0],[7,9,1,0]],"marine_spans":[[6,7,1,0]],"interior_water_spans":[[7,9,1,0]]})");
-        client->seas = Seas::load(data / "seas.json");
-        client->lakes = Seas::load(data / "lakes.json");
-        client->waterTerritories =
-            WaterTerritories::load(client->map, client->countries, data / "water-territories.json");
-        client->countryGrid =
-            CountryGrid::build(client->map, client->countries, &client->waterTerritories, client->cities);
+        client->world.seas = Seas::load(data / "seas.json");
+        client->world.lakes = Seas::load(data / "lakes.json");
+        client->world.waterTerritories =
+            WaterTerritories::load(client->world.map, client->world.countries, data / "water-territories.json");
+        client->world.countryGrid =
+            CountryGrid::build(client->world.map, client->world.countries, &client->world.waterTerritories, client->world.cities);
     }
 
     void write(const std::string& file, const std::string& text) const { std::ofstream(data / file) << text; }
@@ -109,7 +109,7 @@ struct CountryWorld {
 
     // The screen position of a field's centre in the current view.
     Point screenOf(int column, int row) const {
-        return client->camera.toScreen(hexToWorld(client->map.hexAt(column, row)));
+        return client->camera.toScreen(hexToWorld(client->world.map.hexAt(column, row)));
     }
 
     void hoverAt(Point screen) const {

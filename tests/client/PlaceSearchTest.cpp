@@ -74,9 +74,9 @@ TEST(PlaceSearch, RealWorldListsForWiAndOester) {
 class PlaceSearchInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        client.cities = {city("Wien", 1900000), city("Winnipeg", 630000)};
-        client.cities[0].geography = {16.37, 48.21};
-        client.cities[1].geography = {-97.14, 49.9};
+        client.world.cities = {city("Wien", 1900000), city("Winnipeg", 630000)};
+        client.world.cities[0].geography = {16.37, 48.21};
+        client.world.cities[1].geography = {-97.14, 49.9};
     }
     void type(const std::string& keys) {
         for (const char c : keys) {
@@ -102,7 +102,7 @@ TEST_F(PlaceSearchInput, KeysGoToTheFieldUntilEnterOrEscape) {
     client.event(keyEvent(SDLK_RETURN));
     EXPECT_FALSE(client.placeSearch.open);
     ASSERT_TRUE(client.selectedCity);
-    EXPECT_EQ(client.cities[*client.selectedCity].name, "Winnipeg");
+    EXPECT_EQ(client.world.cities[*client.selectedCity].name, "Winnipeg");
 
     client.event(keyEvent(SDLK_f));
     type("w");

@@ -56,8 +56,8 @@ protected:
     // The geography of a screen point on the loaded world map.
     Point geographyAt(Point screen) const {
         const Point w = client.camera.toWorld(screen);
-        return {w.x / sqrt3 * 360.0 / client.map.width() - 180.0,
-                90.0 - (w.y / 1.5 + 0.5) * 180.0 / client.map.height()};
+        return {w.x / sqrt3 * 360.0 / client.world.map.width() - 180.0,
+                90.0 - (w.y / 1.5 + 0.5) * 180.0 / client.world.map.height()};
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(ClientScaleBar, HiddenInTheWorldViewAndDrawnOnlyInTheMapCorner) {
     client.render(screen.renderer());
     EXPECT_TRUE(inkInCorner());
     // The pointer's field is the one the position text names.
-    const Point field = client.map.geography(*client.hovered);
+    const Point field = client.world.map.geography(*client.hovered);
     const Point pointer = geographyAt({400, 400});
     EXPECT_NEAR(field.x, pointer.x, 0.5);
     EXPECT_NEAR(field.y, pointer.y, 0.5);

@@ -31,7 +31,7 @@ TEST(StartFocus, CityUnitAndCountryApplyInThatOrderAndWaitForTheChecks) {
     all.country = "AUT";
     const std::unique_ptr<Client> client = startWorld(screen.renderer(), all);
     ASSERT_TRUE(client->selectedCountry);
-    EXPECT_EQ(client->countries.entries[*client->selectedCountry].id, "AUT");
+    EXPECT_EQ(client->world.countries.entries[*client->selectedCountry].id, "AUT");
     EXPECT_EQ(client->selectedUnit, 1) << "the country's focus keeps the unit chosen before it";
     // The country's fit, applied last, decides the view.
     const Camera shown = client->camera;

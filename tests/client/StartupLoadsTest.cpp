@@ -117,21 +117,21 @@ TEST(StartupLoads, TheThreadedStartEqualsTheOneThreadStart) {
     Canvas screen{320, 200};
     const std::unique_ptr<Client> alone = startWorld(screen.renderer(), 1);
     const std::unique_ptr<Client> threaded = startWorld(screen.renderer(), std::max(workerCount(), 4u));
-    ASSERT_EQ(threaded->cities.size(), alone->cities.size());
-    for (std::size_t i = 0; i < alone->cities.size(); ++i) {
-        const City& a = alone->cities[i];
-        const City& b = threaded->cities[i];
+    ASSERT_EQ(threaded->world.cities.size(), alone->world.cities.size());
+    for (std::size_t i = 0; i < alone->world.cities.size(); ++i) {
+        const City& a = alone->world.cities[i];
+        const City& b = threaded->world.cities[i];
         ASSERT_TRUE(a.id == b.id && a.tier == b.tier && a.population == b.population && a.sizeClass == b.sizeClass &&
                     a.industry == b.industry && a.geography.x == b.geography.x && a.geography.y == b.geography.y)
             << "city " << i << ": " << a.id << " / " << b.id;
     }
-    EXPECT_EQ(threaded->urbanCityIndices, alone->urbanCityIndices);
-    EXPECT_EQ(threaded->cityFields, alone->cityFields);
-    EXPECT_EQ(threaded->countries.entries.size(), alone->countries.entries.size());
-    const std::vector<std::uint16_t> grid = cells(threaded->countryGrid);
-    EXPECT_TRUE(grid == cells(alone->countryGrid));
+    EXPECT_EQ(threaded->world.urbanCityIndices, alone->world.urbanCityIndices);
+    EXPECT_EQ(threaded->world.cityFields, alone->world.cityFields);
+    EXPECT_EQ(threaded->world.countries.entries.size(), alone->world.countries.entries.size());
+    const std::vector<std::uint16_t> grid = cells(threaded->world.countryGrid);
+    EXPECT_TRUE(grid == cells(alone->world.countryGrid));
     const CountryGrid rebuilt =
-        CountryGrid::build(threaded->map, threaded->countries, &threaded->waterTerritories, threaded->cities);
+        CountryGrid::build(threaded->world.map, threaded->world.countries, &threaded->world.waterTerritories, threaded->world.cities);
     EXPECT_TRUE(grid == cells(rebuilt));
 }
 

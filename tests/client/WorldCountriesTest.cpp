@@ -34,13 +34,13 @@ protected:
     }
 
     std::string id(std::optional<std::size_t> country) const {
-        return country ? client->countries.entries[*country].id : "";
+        return country ? client->world.countries.entries[*country].id : "";
     }
 
     // Puts the mouse on the geographic point, in a view centred on it at that scale.
     void hover(Point geography, double scale) {
         client->focusGeography(geography, scale);
-        const Map& map = client->map;
+        const Map& map = client->world.map;
         const Point world{(180 + geography.x) * sqrt3 * map.width() / 360,
                           (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
         client->mouse = client->camera.toScreen(world);
@@ -101,7 +101,7 @@ TEST_F(WorldCountries, CountriesAreFocusedByCodeWithTheirCaptions) {
         EXPECT_EQ(screen.pixel(519, 23) == rgb(muted), c.flag) << "the flag's frame";
         EXPECT_EQ(client->borderDrawCalls, 1u) << "the border is drawn";
         // The whole border lies in the map area, a country across the date line in one piece.
-        const double period = client->map.period() * client->camera.scale * client->camera.horizontalScale;
+        const double period = client->world.map.period() * client->camera.scale * client->camera.horizontalScale;
         int outside = 0;
         for (const std::vector<Point>& line : client->linesOf(*client->selectedCountry)) {
             for (const Point& p : line) {

@@ -47,7 +47,7 @@ inline Point worldOf(const Map& map, Point geography) {
 
 // The first lake or river arm of that name, or null.
 inline const Country* lakeNamed(const Client& client, const std::string& name) {
-    const std::vector<Country>& areas = client.lakes.areas();
+    const std::vector<Country>& areas = client.world.lakes.areas();
     const auto found = std::find_if(areas.begin(), areas.end(), [&](const Country& c) { return c.name == name; });
     return found == areas.end() ? nullptr : &*found;
 }
@@ -59,10 +59,10 @@ inline Point rounded(Point p) {
 // The copy of a world point nearest to another one; on a wrapping map the copies repeat every
 // period, and the camera may show any of them.
 inline Point nearestCopy(const Client& client, Point world, Point near) {
-    if (!client.map.wraps()) {
+    if (!client.world.map.wraps()) {
         return world;
     }
-    const double period = client.map.period();
+    const double period = client.world.map.period();
     return {world.x + std::round((near.x - world.x) / period) * period, world.y};
 }
 
@@ -80,7 +80,7 @@ inline void click(Client& client, Point at, Uint8 button = SDL_BUTTON_LEFT) {
 // Shows the geographic point (longitude, latitude) in the middle of the map area at the scale
 // and rests the mouse on it.
 inline void hoverGeography(Client& client, Point geography, double scale) {
-    const Point world = worldOf(client.map, geography);
+    const Point world = worldOf(client.world.map, geography);
     client.centerOn(world, scale);
     hoverAt(client, rounded(client.camera.toScreen(world)));
 }

@@ -33,10 +33,10 @@ Point markerOf(const Client::CityPlacement& p) {
 
 std::optional<std::size_t> cityNamed(const Client& client, const std::string& name) {
     const auto found =
-        std::find_if(client.cities.begin(), client.cities.end(), [&](const City& city) { return city.name == name; });
-    return found == client.cities.end()
+        std::find_if(client.world.cities.begin(), client.world.cities.end(), [&](const City& city) { return city.name == name; });
+    return found == client.world.cities.end()
                ? std::nullopt
-               : std::optional<std::size_t>(static_cast<std::size_t>(found - client.cities.begin()));
+               : std::optional<std::size_t>(static_cast<std::size_t>(found - client.world.cities.begin()));
 }
 
 int fieldKey(const Map& grid, Hex h) {
@@ -52,20 +52,20 @@ bool near(Point a, Point b) {
 void checkCitySites(Client& client) {
     const Map& game = client.gameMap();
     std::vector<std::size_t> anchored;
-    for (std::size_t i = 0; i < client.cities.size(); ++i) {
-        if (i < client.cityAnchors.size() && client.cityAnchors[i]) {
+    for (std::size_t i = 0; i < client.world.cities.size(); ++i) {
+        if (i < client.world.cityAnchors.size() && client.world.cityAnchors[i]) {
             anchored.push_back(i);
         }
     }
     // Where each anchored city stands.
     for (const std::size_t i : anchored) {
-        const std::string& name = client.cities[i].name;
+        const std::string& name = client.world.cities[i].name;
         const Point world = client.cityWorld(i);
         const std::optional<Hex> field = client.gameAt(world);
         require(field && game.at(*field).terrain != Terrain::Water, "Stadt im Wasser: " + name);
         require(near(client.gameWorld(*field), world), "Stadt-Icon liegt nicht im Zentrum seines Stadtfelds: " + name);
-        const auto owner = client.cityFields.find(fieldKey(game, *field));
-        require(owner != client.cityFields.end() && owner->second == i,
+        const auto owner = client.world.cityFields.find(fieldKey(game, *field));
+        require(owner != client.world.cityFields.end() && owner->second == i,
                 "Stadtfeld gehoert nicht eindeutig zu seinem Ort: " + name);
     }
 
@@ -88,7 +88,7 @@ void checkCitySites(Client& client) {
     std::optional<std::pair<int, int>> shown;
     std::unordered_map<std::size_t, Client::CityPlacement> placed;
     for (const std::size_t i : anchored) {
-        const std::string& name = client.cities[i].name;
+        const std::string& name = client.world.cities[i].name;
         const bool first = tileOf(i) != shown;
         if (first) {
             shown = tileOf(i);
@@ -123,14 +123,14 @@ void checkCitySites(Client& client) {
     // Towns on the Balaton's shore keep a city field of their own with the symbol on it.
     for (const char* town : {"Zamardi", "Siofok"}) {
         const std::optional<std::size_t> i = cityNamed(client, town);
-        require(i && *i < client.cityAnchors.size() && client.cityAnchors[*i],
+        require(i && *i < client.world.cityAnchors.size() && client.world.cityAnchors[*i],
                 std::string("Uferstadt hat abweichendes Stadtsymbol: ") + town);
         const Point site = client.cityWorld(*i);
         const std::optional<Hex> field = client.gameAt(site);
         client.centerOn(site, 18);
         hoverAt(client, rounded(client.camera.toScreen(site)));
-        const auto owner = field ? client.cityFields.find(fieldKey(game, *field)) : client.cityFields.end();
-        require(client.hoveredCity == i && owner != client.cityFields.end() && owner->second == *i,
+        const auto owner = field ? client.world.cityFields.find(fieldKey(game, *field)) : client.world.cityFields.end();
+        require(client.hoveredCity == i && owner != client.world.cityFields.end() && owner->second == *i,
                 std::string("Uferstadt-Name und Stadtfeld stimmen nicht ueberein: ") + town);
     }
 
@@ -154,13 +154,13 @@ namespace {
 class GameAside {
 public:
     explicit GameAside(Client& client)
-        : client(client), army(std::move(client.army)), battle(std::move(client.battle)) {
-        client.army = Army();
-        client.battle.reset();
+        : client(client), army(std::move(client.world.army)), battle(std::move(client.world.battle)) {
+        client.world.army = Army();
+        client.world.battle.reset();
     }
     ~GameAside() {
-        client.army = std::move(army);
-        client.battle = std::move(battle);
+        client.world.army = std::move(army);
+        client.world.battle = std::move(battle);
     }
     GameAside(const GameAside&) = delete;
     GameAside& operator=(const GameAside&) = delete;
@@ -330,7 +330,7 @@ void checkCityFocus(Client& client) {
     const char* focus = "Stadtfokus oder Beschriftung fehlgeschlagen";
     client.focusCity("wien");
     const std::optional<std::size_t> wien = client.selectedCity;
-    require(wien && client.cities[*wien].name == "Wien" && client.selected == client.gameAt(client.cityWorld(*wien)),
+    require(wien && client.world.cities[*wien].name == "Wien" && client.selected == client.gameAt(client.cityWorld(*wien)),
             focus);
     const std::optional<Client::CityPlacement> placed = placementOf(client, *wien);
     require(placed && placed->label, focus);
@@ -343,7 +343,7 @@ void checkCityFocus(Client& client) {
 
     const char* copy = "Stadtmarkierung in wiederholter Weltkopie fehlerhaft";
     const Point world = client.cityWorld(*wien);
-    client.centerOn({world.x + client.map.period(), world.y}, client.camera.scale);
+    client.centerOn({world.x + client.world.map.period(), world.y}, client.camera.scale);
     press(client, SDLK_ESCAPE);
     const std::optional<Client::CityPlacement> repeated = placementOf(client, *wien);
     require(repeated.has_value(), copy);

@@ -43,7 +43,7 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
         const std::vector<std::uint32_t> kept = borderLayer();
         require(client.borderDrawCalls == 0 && kept == drawn, "Unveraenderte Grenzansicht wird neu gezeichnet");
         // The same place one world further west.
-        client.camera.x -= client.map.period() * client.camera.scale * client.camera.horizontalScale;
+        client.camera.x -= client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
         require(borderLayer() == drawn, "Kantengrenze in der Weltkopie verschieden");
     }
 
@@ -53,7 +53,7 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
     require(attersee != nullptr && !attersee->polygons.empty(), lake);
     const CountryPolygon& shape = attersee->polygons.front();
     client.centerOn(
-        checks::worldOf(client.map, {(shape.minimum.x + shape.maximum.x) / 2, (shape.minimum.y + shape.maximum.y) / 2}),
+        checks::worldOf(client.world.map, {(shape.minimum.x + shape.maximum.x) / 2, (shape.minimum.y + shape.maximum.y) / 2}),
         30);
     const std::vector<std::uint32_t> drawn = borderLayer();
     std::size_t water = 0;

@@ -20,8 +20,8 @@ namespace {
 // selections and the modes.
 struct InteractionState {
     explicit InteractionState(const Client& client)
-        : army(client.army),
-          battle(client.battle),
+        : army(client.world.army),
+          battle(client.world.battle),
           camera(client.camera),
           mouse(client.mouse),
           selected(client.selected),
@@ -36,8 +36,8 @@ struct InteractionState {
           showLog(client.showLog) {}
 
     void restore(Client& client) const {
-        client.army = army;
-        client.battle = battle;
+        client.world.army = army;
+        client.world.battle = battle;
         client.camera = camera;
         client.mouse = mouse;
         client.selected = selected;
@@ -91,7 +91,7 @@ void smokeEvents(const Client& client) {
 
 void smokeStartView(Client& client) {
     // The drawn world reaches half a field left of the first field's centre and one unit above it.
-    const Point extent = client.map.worldExtent();
+    const Point extent = client.world.map.worldExtent();
     const Point low = client.camera.toScreen({-sqrt3 / 2, -1});
     const Point high = client.camera.toScreen({extent.x - sqrt3 / 2, extent.y - 1});
     require(!client.selectedUnit && low.x >= 0 && low.y >= Client::headerHeight &&
@@ -101,9 +101,9 @@ void smokeStartView(Client& client) {
 
     const Point mouse = client.mouse;
     client.focusGeography(checks::vienna, 1.5);
-    client.mouse = client.camera.toScreen(checks::worldOf(client.map, checks::vienna));
+    client.mouse = client.camera.toScreen(checks::worldOf(client.world.map, checks::vienna));
     client.updateHover();
-    require(client.hoveredCountry && client.countries.entries.at(*client.hoveredCountry).id == "AUT",
+    require(client.hoveredCountry && client.world.countries.entries.at(*client.hoveredCountry).id == "AUT",
             "Laender-Hover fehlgeschlagen");
     client.mouse = {client.width - 10.0, 300};
     client.updateHover();
@@ -134,11 +134,11 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
     const bool world = client.worldMap() != nullptr;
     // The default world, the one with its battle: only it has the units, names and places the
     // checks of the game and of named geography probe.
-    const bool defaultWorld = world && client.battle.has_value();
+    const bool defaultWorld = world && client.world.battle.has_value();
     if (defaultWorld) {
         smokeCountryBorders(client, renderer);
     }
-    if (!client.army.units().empty()) {
+    if (!client.world.army.units().empty()) {
         checks::checkUnitSymbols(client);
     }
     if (world) {

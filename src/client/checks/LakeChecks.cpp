@@ -44,11 +44,11 @@ bool inside(const Country& area, Point geography) {
 // Centres the area at the zoom that shows its box about `pixels` across, within the limits.
 void showArea(Client& client, const Country& area, double pixels, double lowest, double highest) {
     const Box box = boxOf(area);
-    const Point a = worldOf(client.map, box.low);
-    const Point b = worldOf(client.map, box.high);
+    const Point a = worldOf(client.world.map, box.low);
+    const Point b = worldOf(client.world.map, box.high);
     const double across = std::max(std::abs(b.x - a.x) * client.camera.horizontalScale,
                                    std::abs(b.y - a.y) * client.verticalScaleForZoom(Camera::maxScale));
-    client.centerOn(worldOf(client.map, box.centre()), std::clamp(pixels / std::max(across, 1e-9), lowest, highest));
+    client.centerOn(worldOf(client.world.map, box.centre()), std::clamp(pixels / std::max(across, 1e-9), lowest, highest));
 }
 
 Point mouseGeography(const Client& client, Point screen) {
@@ -59,13 +59,13 @@ Point mouseGeography(const Client& client, Point screen) {
 std::vector<Point> samplePoints(const Client& client, const Country& area) {
     constexpr int steps = 16;
     const Box box = boxOf(area);
-    const Point centre = client.camera.toScreen(worldOf(client.map, box.centre()));
+    const Point centre = client.camera.toScreen(worldOf(client.world.map, box.centre()));
     std::vector<Point> points;
     for (int i = 0; i <= steps; ++i) {
         for (int j = 0; j <= steps; ++j) {
             const Point geography{box.low.x + (box.high.x - box.low.x) * i / steps,
                                   box.low.y + (box.high.y - box.low.y) * j / steps};
-            const Point p = rounded(client.camera.toScreen(worldOf(client.map, geography)));
+            const Point p = rounded(client.camera.toScreen(worldOf(client.world.map, geography)));
             if (client.onMap(p)) {
                 points.push_back(p);
             }
@@ -87,8 +87,8 @@ struct Probe {
 std::vector<Probe> areaPixels(const Client& client, const Country& area) {
     const SDL_Rect view = client.viewport();
     const Box box = boxOf(area);
-    const Point a = client.camera.toScreen(worldOf(client.map, {box.low.x, box.high.y}));
-    const Point b = client.camera.toScreen(worldOf(client.map, {box.high.x, box.low.y}));
+    const Point a = client.camera.toScreen(worldOf(client.world.map, {box.low.x, box.high.y}));
+    const Point b = client.camera.toScreen(worldOf(client.world.map, {box.high.x, box.low.y}));
     std::vector<Probe> probes;
     const int top = std::max(view.y, static_cast<int>(a.y) - 1);
     const int bottom = std::min(view.y + view.h - 1, static_cast<int>(b.y) + 1);
@@ -104,8 +104,8 @@ std::vector<Probe> areaPixels(const Client& client, const Country& area) {
 }
 
 bool waterField(const Client& client, Point screen) {
-    const std::optional<Hex> field = client.map.canonical(worldToHex(client.camera.toWorld(screen)));
-    return field && client.map.at(*field).terrain == Terrain::Water;
+    const std::optional<Hex> field = client.world.map.canonical(worldToHex(client.camera.toWorld(screen)));
+    return field && client.world.map.at(*field).terrain == Terrain::Water;
 }
 
 }  // namespace
@@ -119,16 +119,16 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     for (const char* name : expected) {
         require(lakeNamed(client, name) != nullptr, std::string("Seen-Mouseover fehlgeschlagen: ") + name);
     }
-    for (const Country& lake : client.lakes.areas()) {
+    for (const Country& lake : client.world.lakes.areas()) {
         const std::string message = "Seen-Mouseover fehlgeschlagen: " + lake.name;
         showArea(client, lake, 200, 1, Camera::maxScale);
-        const std::string_view heading = client.lakes.isRiverArm(lake.name) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
+        const std::string_view heading = client.world.lakes.isRiverArm(lake.name) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
         // The first place inside the lake, not inside a lake listed before it, where no city
         // takes the mouse.
         bool named = false;
         for (const Point p : samplePoints(client, lake)) {
             const Point geography = mouseGeography(client, p);
-            if (!inside(lake, geography) || client.lakes.at(geography) != lake.name) {
+            if (!inside(lake, geography) || client.world.lakes.at(geography) != lake.name) {
                 continue;
             }
             hoverAt(client, p);
@@ -136,7 +136,7 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
                 continue;
             }
             require(client.hoveredLake == lake.name && client.waterHoverHeading() == heading, message);
-            if (client.lakes.isRiverArm(lake.name)) {
+            if (client.world.lakes.isRiverArm(lake.name)) {
                 // A river arm is drawn as narrow water over land fields, never as a water field.
                 require(!waterField(client, p), "Flussarm wurde zu einem Wasserhex vergroessert");
             }
@@ -150,7 +150,7 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     // land fields of their shores.
     const OffscreenTarget target(renderer, client.width, client.height);
     const SDL_Rect area = client.viewport();
-    for (const Country& lake : client.lakes.detailAreas()) {
+    for (const Country& lake : client.world.lakes.detailAreas()) {
         showArea(client, lake, 300, 7, 13);
         target.clear();
         client.renderLakeDetails(renderer);
@@ -174,14 +174,14 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
     require(!client.hoveredLake, "Seename bleibt ausserhalb der Karte sichtbar");
     hoverGeography(client, lake, 30);
-    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.map, {13.30, 47.75}))));
+    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {13.30, 47.75}))));
     require(!client.hoveredLake && client.hoveredCountry && client.waterHoverHeading().empty(),
             "Wechsel vom See zur Landanzeige fehlgeschlagen");
     pass("Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser");
 }
 
 void checkLakeWater(Client& client, SDL_Renderer* renderer) {
-    const std::vector<Country>& lakes = client.lakes.detailAreas();
+    const std::vector<Country>& lakes = client.world.lakes.detailAreas();
     require(lakes.size() >= 10, "Zu wenige Gewaesser fuer globale Wasserpruefung");
     const OffscreenTarget target(renderer, client.width, client.height);
     const SDL_Rect area = client.viewport();
@@ -190,7 +190,7 @@ void checkLakeWater(Client& client, SDL_Renderer* renderer) {
     for (const Country& lake : lakes) {
         std::size_t own = 0;
         for (const double zoom : {7.0, 10.0, 13.0}) {
-            client.centerOn(worldOf(client.map, boxOf(lake).centre()), zoom);
+            client.centerOn(worldOf(client.world.map, boxOf(lake).centre()), zoom);
             target.clear();
             sdlCheck(SDL_RenderSetClipRect(renderer, &area));
             client.renderTerrain(renderer);

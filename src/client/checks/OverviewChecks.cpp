@@ -15,7 +15,7 @@ namespace zalvek::checks {
 namespace {
 
 OverviewSource overviewOf(const Client& client) {
-    return {client.map, client.gameMap(), client.camera, client.gameCamera(), client.viewport()};
+    return {client.world.map, client.gameMap(), client.camera, client.gameCamera(), client.viewport()};
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ namespace {
 // Where a river of that name runs closest to a geographic point: the midpoint of the border
 // between the two fields of its nearest edge, in world units of the loaded map.
 std::optional<Point> riverNear(const Client& client, const std::string& name, Point geography) {
-    const Map& map = client.map;
+    const Map& map = client.world.map;
     const Point anchor = hexToWorld(map.hexAtGeography(geography));
     std::optional<Point> best;
     double nearest = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < map.rivers().size(); ++i) {
-        if (client.riverNames.at(i) != name) {
+        if (client.world.riverNames.at(i) != name) {
             continue;
         }
         const RiverEdge& edge = map.rivers()[i];
@@ -83,7 +83,7 @@ void checkRiverNames(Client& client) {
             client.centerOn(*river, zoom);
             require(riverAtPath(client) == reach.name, message);
             // The same river one world further east.
-            client.centerOn({river->x + client.map.period(), river->y}, zoom);
+            client.centerOn({river->x + client.world.map.period(), river->y}, zoom);
             require(riverAtPath(client) == reach.name, message);
         }
     }
@@ -103,7 +103,7 @@ void checkRiverNames(Client& client) {
 }
 
 void checkBridgeBuilding(Client& client) {
-    const Map& map = client.map;
+    const Map& map = client.world.map;
     const std::optional<Point> river = riverNear(client, "March", {16.95, 48.5});
     require(river.has_value(), "Geglaetteter Fluss nicht anklickbar");
     client.focusGeography({16.95, 48.5}, 18);
@@ -137,9 +137,9 @@ void checkBridgeBuilding(Client& client) {
     // The grid edges that carry this river, with their bridges before the build.
     const auto gridBridges = [&] {
         std::vector<bool> bridges;
-        if (client.regularMap) {
-            for (const std::size_t e : client.regularMap->sourceRiverEdges(source)) {
-                bridges.push_back(client.regularMap->rivers()[e].bridge);
+        if (client.world.regularMap) {
+            for (const std::size_t e : client.world.regularMap->sourceRiverEdges(source)) {
+                bridges.push_back(client.world.regularMap->rivers()[e].bridge);
             }
         }
         return bridges;
@@ -151,9 +151,9 @@ void checkBridgeBuilding(Client& client) {
                 client.movementMessage == "Bruecke gebaut - Flusssperre aufgehoben. B/ESC: Beenden",
             "Bruecke per Mausklick nicht gebaut");
 
-    client.map.setBridge(edge.a, edge.b, false);
-    if (client.regularMap) {
-        client.regularMap->syncSourceBridge(client.map, source);
+    client.world.map.setBridge(edge.a, edge.b, false);
+    if (client.world.regularMap) {
+        client.world.regularMap->syncSourceBridge(client.world.map, source);
     }
     ++client.mapGeneration;
     client.miniTexture.reset();

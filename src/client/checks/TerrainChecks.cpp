@@ -87,10 +87,10 @@ std::vector<std::uint32_t> terrainPixels(Client& client, SDL_Renderer* renderer,
 }  // namespace
 
 void checkTerrainAroundStockerau(Client& client, SDL_Renderer* renderer) {
-    const auto stockerau = std::find_if(client.cities.begin(), client.cities.end(),
+    const auto stockerau = std::find_if(client.world.cities.begin(), client.world.cities.end(),
                                         [](const City& city) { return city.name == "Stockerau"; });
-    require(stockerau != client.cities.end(), "Stockerau fuer Zoompruefung fehlt");
-    const Point centre = client.cityWorld(static_cast<std::size_t>(stockerau - client.cities.begin()));
+    require(stockerau != client.world.cities.end(), "Stockerau fuer Zoompruefung fehlt");
+    const Point centre = client.cityWorld(static_cast<std::size_t>(stockerau - client.world.cities.begin()));
     const OffscreenTarget target(renderer, client.width, client.height);
     const SDL_Rect area = client.viewport();
     const Map& grid = client.gameMap();
@@ -109,7 +109,7 @@ void checkTerrainAroundStockerau(Client& client, SDL_Renderer* renderer) {
             const std::vector<std::uint32_t> pixels = terrainPixels(client, renderer, target);
             const auto fieldsAt = [&](double x, double y) {
                 const Point world = client.camera.toWorld({x, y});
-                return std::pair{client.gameAt(world), client.map.canonical(worldToHex(world))};
+                return std::pair{client.gameAt(world), client.world.map.canonical(worldToHex(world))};
             };
             for (int y = 2; y < area.h - 2; y += 3) {
                 for (int x = 2; x < area.w - 2; x += 3) {
@@ -124,7 +124,7 @@ void checkTerrainAroundStockerau(Client& client, SDL_Renderer* renderer) {
                     const Hex field = *fields.first;
                     const Terrain base = fieldLandTerrain(grid, field);
                     const bool urban = grid.at(field).terrain == Terrain::City;
-                    const bool wet = client.map.at(*fields.second).terrain == Terrain::Water;
+                    const bool wet = client.world.map.at(*fields.second).terrain == Terrain::Water;
                     const Terrain expected = !urban && wet ? Terrain::Water : base;
                     const auto shown = terrains.find(pixels[static_cast<std::size_t>(y) * area.w + x]);
                     require(shown != terrains.end() && shown->second == expected, mixed);

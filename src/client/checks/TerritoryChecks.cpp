@@ -17,7 +17,7 @@ namespace {
 constexpr std::array fieldZooms{6.0, 12.0, 24.0, 48.0};
 
 std::optional<std::size_t> countryIndex(const Client& client, const std::string& id) {
-    const std::vector<Country>& entries = client.countries.entries;
+    const std::vector<Country>& entries = client.world.countries.entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].id == id) {
             return i;
@@ -34,7 +34,7 @@ bool hovers(const Client& client, const std::optional<std::size_t>& country) {
 // fields away, that passes the test.
 template <typename Test>
 std::optional<Hex> fieldNear(const Client& client, Point geography, int radius, Test&& test) {
-    const Map& map = client.map;
+    const Map& map = client.world.map;
     const Hex start = map.hexAtGeography(geography);
     for (int d = 0; d <= radius; ++d) {
         for (int dq = -d; dq <= d; ++dq) {
@@ -108,7 +108,7 @@ Point intoPanel(const Client& client) {
 }
 
 bool isWater(const Client& client, Hex h) {
-    return client.map.at(h).terrain == Terrain::Water;
+    return client.world.map.at(h).terrain == Terrain::Water;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void checkWaterGaps(Client& client) {
         const std::optional<std::size_t> country = countryIndex(client, gap.id);
         require(country.has_value(), message);
         const std::optional<Hex> field = fieldNear(client, gap.geography, 6, [&](Hex h) {
-            return isWater(client, h) && client.countryGrid.territory(client.map, h) == country;
+            return isWater(client, h) && client.world.countryGrid.territory(client.world.map, h) == country;
         });
         require(field.has_value(), message);
         client.focusGeography(gap.geography, fieldZooms.front());
@@ -153,13 +153,13 @@ void checkIslandsAndShores(Client& client) {
         Case{"IDN", {95.01, 5.74}, false},  Case{"PHL", {121.99, 20.48}, false},  Case{"AUS", {142.78, -9.38}, false},
         Case{"NLD", {6.75, 53.62}, false},  Case{"POL", {18.72, 54.68}, false},   Case{"POL", {14.77, 54.03}, true},
     };
-    const WaterTerritories& territories = client.waterTerritories;
+    const WaterTerritories& territories = client.world.waterTerritories;
     for (const Case& c : cases) {
         const std::string wrong = std::string("Insel-/Uferluecke ohne richtige Landesauswahl: ") + c.id;
         const std::optional<std::size_t> country = countryIndex(client, c.id);
         require(country.has_value(), wrong);
         const std::optional<Hex> field = fieldNear(client, c.geography, 3, [&](Hex h) {
-            const int column = client.map.column(h);
+            const int column = client.world.map.column(h);
             for (const WaterTerritories::Span& span : territories.landSpans(h.r)) {
                 if (span.owner == *country && span.start <= column && column < span.end) {
                     return !isWater(client, h);
@@ -167,7 +167,7 @@ void checkIslandsAndShores(Client& client) {
             }
             return false;
         });
-        require(field && client.countryGrid.territory(client.map, *field) == country,
+        require(field && client.world.countryGrid.territory(client.world.map, *field) == country,
                 "Ergaenzte Insel-/Uferflaeche gehoert nicht zum Land");
         client.focusGeography(c.geography, fieldZooms.front());
         require(holdsOverField(client, *field, [&] { return hovers(client, country); }), wrong);
@@ -183,7 +183,7 @@ void checkIslandsAndShores(Client& client) {
         if (c.lakeShore) {
             // The lake beside the added shore is a lake, not open sea.
             const std::optional<Hex> lake = fieldNear(client, c.geography, 3, [&](Hex h) {
-                return isWater(client, h) && client.lakes.containsHex(h, client.map.width(), client.map.height());
+                return isWater(client, h) && client.world.lakes.containsHex(h, client.world.map.width(), client.world.map.height());
             });
             require(lake.has_value(), "Ergaenztes Seeufer faelschlich als offenes Meer angezeigt");
             client.centerOn(hexToWorld(*lake), fieldZooms[1]);
@@ -237,25 +237,25 @@ void checkCoastalWaters(Client& client) {
     constexpr std::array coasts{Coast{"DEU", {8.3, 54.4}},   Coast{"HRV", {15.2, 44.1}},  Coast{"GRC", {23.9, 38.2}},
                                 Coast{"CAN", {-63.5, 44.5}}, Coast{"JPN", {139.9, 35.4}}, Coast{"PHL", {120.9, 14.5}},
                                 Coast{"IDN", {106.8, -6.0}}};
-    const int width = client.map.width();
-    const int height = client.map.height();
+    const int width = client.world.map.width();
+    const int height = client.world.map.height();
     for (const Coast& coast : coasts) {
         const std::optional<std::size_t> country = countryIndex(client, coast.id);
         // National sea water next to the country's own land, so that its border runs along it.
         const std::optional<Hex> field = fieldNear(client, coast.geography, 12, [&](Hex h) {
-            if (!isWater(client, h) || !client.waterTerritories.isMarineAtHex(h, width, height)) {
+            if (!isWater(client, h) || !client.world.waterTerritories.isMarineAtHex(h, width, height)) {
                 return false;
             }
-            for (const Hex n : client.map.adjacent(h)) {
-                if (client.countryGrid.territory(client.map, n) == country) {
+            for (const Hex n : client.world.map.adjacent(h)) {
+                if (client.world.countryGrid.territory(client.world.map, n) == country) {
                     return true;
                 }
             }
             return false;
         });
         require(country && field, std::string("Kuestengewaesser ohne belegte maritime Quelle: ") + coast.id);
-        require(client.countryGrid.owner(client.map, *field) == country &&
-                    !client.countryGrid.territory(client.map, *field),
+        require(client.world.countryGrid.owner(client.world.map, *field) == country &&
+                    !client.world.countryGrid.territory(client.world.map, *field),
                 std::string("Kuestengewaesser falsch zugeordnet oder umrandet: ") + coast.id);
         client.focusGeography(coast.geography, fieldZooms.front());
         require(holdsOverField(client, *field, [&] { return hovers(client, country) && client.hoveredNationalWater; }),
@@ -273,13 +273,13 @@ void checkCoastalWaters(Client& client) {
 void checkNorwegianWaters(Client& client) {
     const std::optional<std::size_t> norway = countryIndex(client, "NOR");
     const std::optional<std::size_t> sweden = countryIndex(client, "SWE");
-    const int width = client.map.width();
-    const int height = client.map.height();
+    const int width = client.world.map.width();
+    const int height = client.world.map.height();
     // Norwegian sea water off Bergen that the hover names as a sea.
     const Point bergen{4.9, 60.4};
     const std::optional<Hex> field = fieldNear(client, bergen, 12, [&](Hex h) {
-        return isWater(client, h) && client.waterTerritories.isMarineAtHex(h, width, height) &&
-               client.countryGrid.owner(client.map, h) == norway && client.seas.at(client.map.geography(h));
+        return isWater(client, h) && client.world.waterTerritories.isMarineAtHex(h, width, height) &&
+               client.world.countryGrid.owner(client.world.map, h) == norway && client.world.seas.at(client.world.map.geography(h));
     });
     const char* lost = "Norwegisches Gewaesser verliert sein Land oder wird zum offenen Meer";
     require(norway && field, lost);
@@ -297,21 +297,21 @@ void checkNorwegianWaters(Client& client) {
 
     // The Rogen, a lake on the border, lies on the Swedish side.
     const Country* rogen = nullptr;
-    for (const Country& lake : client.lakes.areas()) {
+    for (const Country& lake : client.world.lakes.areas()) {
         if (lake.id == "1159106783") {
             rogen = &lake;
         }
     }
     require(rogen != nullptr, "Schwedische Seite des Rogen nicht geprueft");
-    const Hex low = client.map.hexAtGeography({rogen->polygons.front().minimum.x, rogen->polygons.front().maximum.y});
-    const Hex high = client.map.hexAtGeography({rogen->polygons.front().maximum.x, rogen->polygons.front().minimum.y});
+    const Hex low = client.world.map.hexAtGeography({rogen->polygons.front().minimum.x, rogen->polygons.front().maximum.y});
+    const Hex high = client.world.map.hexAtGeography({rogen->polygons.front().maximum.x, rogen->polygons.front().minimum.y});
     std::size_t listed = 0;
     for (int r = low.r; r <= high.r; ++r) {
-        for (int column = client.map.column(low) - 1; column <= client.map.column(high) + 1; ++column) {
-            const Hex h = client.map.hexAt(column, r);
-            if (client.lakes.atHex(h, width, height) == rogen->name) {
+        for (int column = client.world.map.column(low) - 1; column <= client.world.map.column(high) + 1; ++column) {
+            const Hex h = client.world.map.hexAt(column, r);
+            if (client.world.lakes.atHex(h, width, height) == rogen->name) {
                 ++listed;
-                require(client.countryGrid.owner(client.map, h) == sweden,
+                require(client.world.countryGrid.owner(client.world.map, h) == sweden,
                         "Schwedischer Grenzsee wird Norwegen zugeschlagen");
             }
         }

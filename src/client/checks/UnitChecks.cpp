@@ -86,7 +86,7 @@ struct Symbol {
 
 std::vector<Symbol> visibleSymbols(const Client& client) {
     std::vector<Symbol> symbols;
-    for (const Unit& unit : client.army.units()) {
+    for (const Unit& unit : client.world.army.units()) {
         client.unitCopies(unit, [&](Point at) {
             symbols.push_back({unit.id, at, Client::unitBounds(at, client.unitVisualSize())});
         });
@@ -97,7 +97,7 @@ std::vector<Symbol> visibleSymbols(const Client& client) {
 }  // namespace
 
 void checkUnitSymbols(Client& client) {
-    const Unit first = client.army.units().front();
+    const Unit first = client.world.army.units().front();
     for (const double zoom : {0.01, 0.1, 1.0, 3.0, 4.0, 8.0, 12.0, 18.0, 32.0, 85.0}) {
         client.centerOn(client.gameWorld(first.position), zoom);
         press(client, SDLK_ESCAPE);
@@ -135,7 +135,7 @@ void checkUnitOrders(Client& client) {
     const char* selection = "Einheitenauswahl oder Reichweite fehlerhaft";
     client.fit();
     press(client, SDLK_u);
-    const Unit* unit = client.selectedUnit ? client.army.find(*client.selectedUnit) : nullptr;
+    const Unit* unit = client.selectedUnit ? client.world.army.find(*client.selectedUnit) : nullptr;
     require(unit && unit->side == 0 && client.camera.scale == 18 && client.movementPreviewVisible(), selection);
     const int id = unit->id;
     const auto onScreen = [&](Hex h) {
@@ -163,7 +163,7 @@ void checkUnitOrders(Client& client) {
     require(target.has_value(), "Kein Testziel erreichbar");
     const int remaining = unit->remaining;
     click(client, onScreen(*target));
-    unit = client.army.find(id);
+    unit = client.world.army.find(id);
     require(unit && unit->position == *target && unit->moved && unit->remaining == remaining - cost,
             "Einheitenbewegung oder Bewegungspunkte fehlerhaft");
     require(!client.movementPreviewVisible(), "Bewegungsanzeige bleibt nach dem Ziehen sichtbar");
@@ -176,23 +176,23 @@ void checkUnitOrders(Client& client) {
     require(client.camera.scale == 18 && std::abs(shown.x - wanted.x) < 1e-6 && std::abs(shown.y - wanted.y) < 1e-6,
             "Weltuebersicht-Navigation fehlerhaft");
 
-    const int round = client.battle->round();
+    const int round = client.world.battle->round();
     press(client, SDLK_RETURN);
-    require(client.battle->activeSide() == 0 && client.battle->round() == round + 1 && !client.selectedUnit &&
+    require(client.world.battle->activeSide() == 0 && client.world.battle->round() == round + 1 && !client.selectedUnit &&
                 client.movementMessage == "KI-Zug beendet. Blau am Zug.",
             "Spieler- und KI-Zugwechsel fehlgeschlagen");
-    unit = client.army.find(id);
-    require(unit && !unit->moved && unit->remaining == client.army.type(*unit).movement, "Neuer Zug ohne Bewegung");
+    unit = client.world.army.find(id);
+    require(unit && !unit->moved && unit->remaining == client.world.army.type(*unit).movement, "Neuer Zug ohne Bewegung");
     pass("Einheitenauswahl, Reichweite, Bewegung, Weltuebersicht und KI-Zugwechsel");
 }
 
 void checkBattleClick(Client& client) {
-    const std::size_t dataUnits = client.army.units().size();
+    const std::size_t dataUnits = client.world.army.units().size();
     const Map& game = client.gameMap();
     const Arena arena = arenaNear(game, {16.0, 48.05});
     std::istringstream document(unitsDocument(game, arena));
-    client.army = Army::load(game, document);
-    client.battle = Battle(game, client.army, {Objective{"Testziel", arena.objective, 1}}, 5, 1);
+    client.world.army = Army::load(game, document);
+    client.world.battle = Battle(game, client.world.army, {Objective{"Testziel", arena.objective, 1}}, 5, 1);
     client.focusGeography(game.geography(arena.blue), 18);
     const auto onScreen = [&](Hex h) { return rounded(client.camera.toScreen(client.gameWorld(h))); };
 
@@ -200,22 +200,22 @@ void checkBattleClick(Client& client) {
     // fire, shot at the same time with the strength before the attack, costs the tank 1.
     click(client, onScreen(arena.blue));
     click(client, onScreen(arena.red));
-    const Unit* tank = client.army.find(1);
+    const Unit* tank = client.world.army.find(1);
     require(client.selectedUnit == 1 && tank && tank->strength == 9 && tank->attacked &&
-                client.army.find(2) == nullptr && client.battle->outcome() == Outcome::BlueVictory &&
+                client.world.army.find(2) == nullptr && client.world.battle->outcome() == Outcome::BlueVictory &&
                 client.movementMessage.find(" / Gegenfeuer -1") != std::string::npos,
             "Kampfklick, Gegenfeuer oder Endzustand fehlerhaft");
 
-    const std::size_t logLines = client.battle->log().size();
+    const std::size_t logLines = client.world.battle->log().size();
     press(client, SDLK_RETURN);
     click(client, onScreen(arena.objective));
-    require(client.battle->outcome() == Outcome::BlueVictory && client.battle->log().size() == logLines &&
-                client.army.find(1)->position == arena.blue,
+    require(client.world.battle->outcome() == Outcome::BlueVictory && client.world.battle->log().size() == logLines &&
+                client.world.army.find(1)->position == arena.blue,
             "Endzustand wurde ueberschrieben");
 
     press(client, SDLK_n);
-    require(client.battle && !client.battle->finished() && client.battle->round() == 1 &&
-                client.battle->activeSide() == 0 && client.army.units().size() == dataUnits,
+    require(client.world.battle && !client.world.battle->finished() && client.world.battle->round() == 1 &&
+                client.world.battle->activeSide() == 0 && client.world.army.units().size() == dataUnits,
             "Neustart fehlgeschlagen");
     pass("Angriffsklick, gleichzeitiges Gegenfeuer, Endzustand und Neustart");
 }

@@ -25,8 +25,8 @@ bool near(Point a, Point b) {
 // The same world position, also when one lies in another copy of a wrapping world.
 bool samePlace(const Client& client, Point a, Point b) {
     double dx = a.x - b.x;
-    if (client.map.wraps()) {
-        dx -= std::round(dx / client.map.period()) * client.map.period();
+    if (client.world.map.wraps()) {
+        dx -= std::round(dx / client.world.map.period()) * client.world.map.period();
     }
     return std::abs(dx) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
 }
@@ -155,7 +155,7 @@ void checkConstantScale(Client& client) {
 }
 
 void checkOperationFocus(Client& client) {
-    const Hex target = client.map.hexAtGeography(vienna);
+    const Hex target = client.world.map.hexAtGeography(vienna);
     const Point button{client.width - 128.0, 41};
     struct View {
         Point geography;
@@ -171,7 +171,7 @@ void checkOperationFocus(Client& client) {
                 click(client, button);
             }
             const Point shown = client.camera.toWorld(client.mapCenter());
-            require(client.camera.scale == 4 && client.map.canonical(worldToHex(shown)) == target,
+            require(client.camera.scale == 4 && client.world.map.canonical(worldToHex(shown)) == target,
                     "Operation-Button oder Tab fokussiert Wien nicht");
         }
     }
@@ -185,7 +185,7 @@ void checkWorldCopyClick(Client& client) {
     for (const int copy : {1, -1}) {
         const Point world = client.gameWorld(field);
         client.focusGeography({179.9, 10}, 10);
-        client.centerOn({world.x + copy * client.map.period(), world.y}, 10);
+        client.centerOn({world.x + copy * client.world.map.period(), world.y}, 10);
         click(client, client.mapCenter());
         require(client.selected == field, "Feldwahl am wiederholten Weltrand fehlgeschlagen");
     }

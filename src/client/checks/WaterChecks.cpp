@@ -11,7 +11,7 @@ namespace zalvek::checks {
 namespace {
 
 bool hoversCountry(const Client& client, const char* id) {
-    return client.hoveredCountry && client.countries.entries.at(*client.hoveredCountry).id == id;
+    return client.hoveredCountry && client.world.countries.entries.at(*client.hoveredCountry).id == id;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void checkSeaNames(Client& client) {
                                 Probe{"Pazifischer Ozean", {-140, 10}}, Probe{"Nordsee", {3.5, 56.0}}};
     client.focusGeography(vienna, 1);
     for (const Probe& probe : probes) {
-        require(client.seas.at(probe.geography) == probe.name,
+        require(client.world.seas.at(probe.geography) == probe.name,
                 std::string("Meereszuordnung fehlgeschlagen: ") + probe.name);
         for (const double zoom : {1.0, 4.0, 12.0}) {
             hoverGeography(client, probe.geography, zoom);
@@ -40,16 +40,16 @@ void checkSeaNames(Client& client) {
     }
 
     // Both sides of the date line, seen in one view.
-    client.centerOn(worldOf(client.map, {180, 0}), 8);
+    client.centerOn(worldOf(client.world.map, {180, 0}), 8);
     for (const double longitude : {179.8, 180.2}) {
-        hoverAt(client, rounded(client.camera.toScreen(worldOf(client.map, {longitude, 0}))));
+        hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {longitude, 0}))));
         require(client.hoveredSea == "Pazifischer Ozean", "Meereszuordnung am Datumswechsel fehlgeschlagen");
     }
 
     // From the Adriatic onto Italy, and from the Black Sea onto Austria.
     const char* landing = "Wechsel von Meeres- zu Laender-Mouseover fehlgeschlagen";
     hoverGeography(client, probes[1].geography, 4);
-    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.map, {13.0, 42.2}))));
+    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {13.0, 42.2}))));
     require(hoversCountry(client, "ITA") && !client.hoveredSea, landing);
     hoverGeography(client, probes[2].geography, 4);
     hoverGeography(client, {15.6, 47.6}, 4);
@@ -58,18 +58,18 @@ void checkSeaNames(Client& client) {
 }
 
 void checkInlandWater(Client& client) {
-    const Map& map = client.map;
+    const Map& map = client.world.map;
     const int width = map.width();
     const int height = map.height();
     // Ringkoebing Fjord, a lagoon behind the dunes of Holmsland Klit, under the North Sea's outline:
     // before inland water had its own heading, the mouse there named the North Sea.
     const Hex field = map.hexAtGeography({8.17, 55.97});
-    const bool inland = client.lakes.containsHex(field, width, height) ||
-                        client.waterTerritories.isInteriorAtHex(field, width, height);
-    const bool unnamed = !client.lakes.atHex(field, width, height) && !client.lakes.at(map.geography(field));
+    const bool inland = client.world.lakes.containsHex(field, width, height) ||
+                        client.world.waterTerritories.isInteriorAtHex(field, width, height);
+    const bool unnamed = !client.world.lakes.atHex(field, width, height) && !client.world.lakes.at(map.geography(field));
     require(map.at(field).terrain == Terrain::Water && inland && unnamed,
             "Testfall ist kein unbenanntes Binnengewaesser");
-    require(client.seas.at(map.geography(field)).has_value(), "Testfall prueft den bisherigen Meer-Fallback nicht");
+    require(client.world.seas.at(map.geography(field)).has_value(), "Testfall prueft den bisherigen Meer-Fallback nicht");
     for (const double zoom : {4.0, 10.0, 24.0, 48.0}) {
         client.focusGeography(map.geography(field), zoom);
         hoverAt(client, rounded(client.camera.toScreen(

@@ -48,62 +48,62 @@ LabelRect markerSquare(int x, int y, int radius) { return {x - radius, y - radiu
 void Client::placeCities() {
     tierCities = {};
     cityPlacementKey.reset();
-    cityAnchors.assign(cities.size(), std::nullopt);
-    cityCenters.clear();
-    cityShore.clear();
-    cityFields.clear();
-    if (!map.isWorld()) {
+    world.cityAnchors.assign(world.cities.size(), std::nullopt);
+    world.cityCenters.clear();
+    world.cityShore.clear();
+    world.cityFields.clear();
+    if (!world.map.isWorld()) {
         return;
     }
-    const std::vector<std::optional<Hex>> anchors = cityTileAnchors(map, urbanAreas);
+    const std::vector<std::optional<Hex>> anchors = cityTileAnchors(world.map, world.urbanAreas);
     for (std::size_t j = 0; j < anchors.size(); ++j) {
-        cityAnchors.at(urbanCityIndices.at(j)) = anchors[j];
+        world.cityAnchors.at(world.urbanCityIndices.at(j)) = anchors[j];
     }
     // The game field holding an anchor carries the symbol; it is the city's field for picking.
-    cityCenters.assign(cities.size(), Point{});
-    for (std::size_t j = 0; j < cities.size(); ++j) {
-        if (!cityAnchors[j]) {
+    world.cityCenters.assign(world.cities.size(), Point{});
+    for (std::size_t j = 0; j < world.cities.size(); ++j) {
+        if (!world.cityAnchors[j]) {
             continue;
         }
-        const std::optional<Hex> field = gameAt(hexToWorld(*cityAnchors[j]));
-        if (!field || !cityFields.emplace(fieldKey(gameMap(), *field), j).second) {
+        const std::optional<Hex> field = gameAt(hexToWorld(*world.cityAnchors[j]));
+        if (!field || !world.cityFields.emplace(fieldKey(gameMap(), *field), j).second) {
             throw std::runtime_error("Mehrere Staedte auf einem Stadtfeld");
         }
-        cityCenters[j] = gameWorld(*field);
+        world.cityCenters[j] = gameWorld(*field);
     }
     // A city without an urban field whose position lies in the water stands on the shore.
-    cityShore.assign(cities.size(), std::nullopt);
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        if (!cityAnchors[i]) {
-            cityShore[i] = cityShorePoint(gameMap(), cityWorld(i));
+    world.cityShore.assign(world.cities.size(), std::nullopt);
+    for (std::size_t i = 0; i < world.cities.size(); ++i) {
+        if (!world.cityAnchors[i]) {
+            world.cityShore[i] = cityShorePoint(gameMap(), cityWorld(i));
         }
     }
 }
 
 Point Client::cityWorld(std::size_t index) const {
-    if (index < cityAnchors.size() && cityAnchors[index]) {
-        return index < cityCenters.size() ? cityCenters[index] : hexToWorld(*cityAnchors[index]);
+    if (index < world.cityAnchors.size() && world.cityAnchors[index]) {
+        return index < world.cityCenters.size() ? world.cityCenters[index] : hexToWorld(*world.cityAnchors[index]);
     }
-    if (index < cityShore.size() && cityShore[index]) {
-        return *cityShore[index];
+    if (index < world.cityShore.size() && world.cityShore[index]) {
+        return *world.cityShore[index];
     }
-    const Point geography = cities.at(index).geography;
-    return {map.width() * (180 + geography.x) * sqrt3 / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
+    const Point geography = world.cities.at(index).geography;
+    return {world.map.width() * (180 + geography.x) * sqrt3 / 360, (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
 }
 
 const Client::TierCities& Client::citiesUpToTier(int maxTier) const {
     std::optional<TierCities>& kept = tierCities.at(static_cast<std::size_t>(maxTier));
-    if (!kept || kept->listSize != cities.size()) {
+    if (!kept || kept->listSize != world.cities.size()) {
         TierCities tier;
-        tier.listSize = cities.size();
+        tier.listSize = world.cities.size();
         std::vector<Point> positions;
-        for (std::size_t i = 0; i < cities.size(); ++i) {
-            if (cities[i].tier <= maxTier) {
+        for (std::size_t i = 0; i < world.cities.size(); ++i) {
+            if (world.cities[i].tier <= maxTier) {
                 tier.cities.push_back(i);
                 positions.push_back(cityWorld(i));
             }
         }
-        tier.index = PointIndex(positions, map.wraps(), map.period());
+        tier.index = PointIndex(positions, world.map.wraps(), world.map.period());
         kept = std::move(tier);
     }
     return *kept;
@@ -118,28 +118,28 @@ int Client::citySymbolSize() const {
 }
 
 const std::vector<Client::CityPlacement>& Client::cityPlacements() const {
-    const CityPlacementKey key{currentKey(camera), hoveredCity, selectedCity, citiesVisible, cities.data(), cities.size()};
+    const CityPlacementKey key{currentKey(camera), hoveredCity, selectedCity, citiesVisible, world.cities.data(), world.cities.size()};
     if (cityPlacementKey == key) {
         return placedCities;
     }
     cityPlacementKey = key;
     std::vector<CityPlacement>& placements = placedCities;
     placements.clear();
-    if (!map.isWorld() || !citiesVisible) {
+    if (!world.map.isWorld() || !citiesVisible) {
         return placements;
     }
     const int mapWidth = width - panelWidth;
     const LabelRect view{0, headerHeight, mapWidth, height - headerHeight - footerHeight};
     const double s = camera.scale;
     const double h = s * camera.horizontalScale;
-    const double pixelsPerDegree = map.width() * h * sqrt3 / 360;
+    const double pixelsPerDegree = world.map.width() * h * sqrt3 / 360;
     const int maxTier = terrainDetailsVisible()             ? 3
                         : pixelsPerDegree >= tierTwoZoom ? 2
                         : pixelsPerDegree >= tierOneZoom ? 1
                                                          : 0;
     const int labelScale = pixelsPerDegree >= largeLabelZoom ? 2 : 1;
     const int symbolSize = citySymbolSize();
-    const double period = map.width() * sqrt3;
+    const double period = world.map.width() * sqrt3;
     if (period * h < minimumWorldWidth) {
         return placements;
     }
@@ -168,7 +168,7 @@ const std::vector<Client::CityPlacement>& Client::cityPlacements() const {
     shown.index.near(low, high, [&](std::size_t i) { addCopies(shown.cities[i]); });
     // The selected city shows at every zoom. Its copies claim their labels first, so where
     // they enter the list does not matter.
-    if (selectedCity && *selectedCity < cities.size() && cities[*selectedCity].tier > maxTier) {
+    if (selectedCity && *selectedCity < world.cities.size() && world.cities[*selectedCity].tier > maxTier) {
         addCopies(*selectedCity);
     }
 
@@ -183,7 +183,7 @@ const std::vector<Client::CityPlacement>& Client::cityPlacements() const {
     std::stable_sort(placements.begin(), placements.end(),
                      [&](const CityPlacement& a, const CityPlacement& b) { return priority(a) > priority(b); });
     for (CityPlacement& p : placements) {
-        const int n = static_cast<int>(cities[p.index].name.size());
+        const int n = static_cast<int>(world.cities[p.index].name.size());
         const auto place = [&] {
             return placeLabelAround(
                 p.x, p.y, 6 * p.scale * n, 7 * p.scale, view,
@@ -223,9 +223,9 @@ std::optional<std::size_t> Client::cityAt(Point screen) const {
             return p.index;
         }
     }
-    if (map.isWorld() && citiesVisible && onMap(screen)) {
+    if (world.map.isWorld() && citiesVisible && onMap(screen)) {
         if (const std::optional<Hex> field = gameAt(camera.toWorld(screen))) {
-            if (const auto city = cityFields.find(fieldKey(gameMap(), *field)); city != cityFields.end()) {
+            if (const auto city = world.cityFields.find(fieldKey(gameMap(), *field)); city != world.cityFields.end()) {
                 return city->second;
             }
         }
@@ -250,10 +250,10 @@ void Client::hoverCity() { hoveredCity = onMap(mouse) ? cityAt(mouse) : std::nul
 void Client::renderCities(SDL_Renderer* renderer) const {
     const std::vector<CityPlacement>& placements = cityPlacements();
     const auto colorOf = [&](std::size_t index) {
-        return selectedCity == index ? gold : cities[index].capital ? capitalColor : ink;
+        return selectedCity == index ? gold : world.cities[index].capital ? capitalColor : ink;
     };
     for (const CityPlacement& p : placements) {
-        const City& city = cities[p.index];
+        const City& city = world.cities[p.index];
         if (p.symbolSize > 0) {
             cityGraphics.draw(renderer, {static_cast<double>(p.x), static_cast<double>(p.y)}, p.symbolSize,
                               CityGraphics::sizeStyle(city.population));
@@ -274,18 +274,18 @@ void Client::renderCities(SDL_Renderer* renderer) const {
     for (auto p = placements.rbegin(); p != placements.rend(); ++p) {
         if (const std::optional<LabelRect>& label = p->label) {
             rect(renderer, {label->x - 2, label->y - 2, label->w + 4, label->h + 4}, cityShadow);
-            text(renderer, label->x, label->y, cities[p->index].name, colorOf(p->index), p->scale);
+            text(renderer, label->x, label->y, world.cities[p->index].name, colorOf(p->index), p->scale);
         }
     }
 }
 
 void Client::renderOperationCities(SDL_Renderer* renderer) const {
     const int size = citySymbolSize();
-    if (map.isWorld() || size <= 0) {
+    if (world.map.isWorld() || size <= 0) {
         return;
     }
-    forVisibleOn(map, camera, [&](Hex shown, Hex stored) {
-        if (map.at(stored).terrain == Terrain::City) {
+    forVisibleOn(world.map, camera, [&](Hex shown, Hex stored) {
+        if (world.map.at(stored).terrain == Terrain::City) {
             cityGraphics.draw(renderer, camera.toScreen(hexToWorld(shown)), size, -1);
         }
     });
@@ -294,11 +294,11 @@ void Client::renderOperationCities(SDL_Renderer* renderer) const {
 void Client::focusCity(std::string name) {
     const std::string wanted = upper(std::move(name));
     const auto found =
-        std::find_if(cities.begin(), cities.end(), [&](const City& city) { return upper(city.name) == wanted; });
-    if (!map.isWorld() || found == cities.end()) {
+        std::find_if(world.cities.begin(), world.cities.end(), [&](const City& city) { return upper(city.name) == wanted; });
+    if (!world.map.isWorld() || found == world.cities.end()) {
         throw std::runtime_error("Stadt nicht gefunden: " + wanted);
     }
-    const std::size_t index = static_cast<std::size_t>(found - cities.begin());
+    const std::size_t index = static_cast<std::size_t>(found - world.cities.begin());
     citiesVisible = true;
     focusGeography(found->geography, 1.5);
     panTo(cityWorld(index));

@@ -35,10 +35,10 @@ std::optional<std::size_t> Client::activeCountry() const {
 }
 
 std::optional<std::size_t> Client::countryForField(Hex field) const {
-    if (!map.isWorld() || countries.entries.empty()) {
+    if (!world.map.isWorld() || world.countries.entries.empty()) {
         return std::nullopt;
     }
-    return countryGrid.owner(map, field);
+    return world.countryGrid.owner(world.map, field);
 }
 
 std::string Client::countrySelectionLabel() const {
@@ -46,13 +46,13 @@ std::string Client::countrySelectionLabel() const {
     if (!active) {
         return {};
     }
-    const Country& country = countries.entries.at(*active);
+    const Country& country = world.countries.entries.at(*active);
     return (country.status == "country" ? "LAND: " : "GEBIET: ") + country.name.substr(0, selectionNameLength);
 }
 
 std::string_view Client::waterHoverHeading() const {
     if (hoveredLake) {
-        return lakes.isRiverArm(*hoveredLake) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
+        return world.lakes.isRiverArm(*hoveredLake) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
     }
     if (hoveredInlandWater) {
         return "BINNENGEWAESSER";
@@ -68,10 +68,10 @@ std::string_view Client::waterHoverHeading() const {
 
 bool Client::isFjord(const std::string& sea) { return upper(sea).find("FJORD") != std::string::npos; }
 
-Point Client::geographyOf(Point world) const {
-    double longitude = world.x / sqrt3 * 360.0 / map.width() - 180.0;
+Point Client::geographyOf(Point point) const {
+    double longitude = point.x / sqrt3 * 360.0 / world.map.width() - 180.0;
     longitude -= 360.0 * std::floor((longitude + 180.0) / 360.0);
-    return {longitude, 90.0 - (world.y / 1.5 + 0.5) * 180.0 / map.height()};
+    return {longitude, 90.0 - (point.y / 1.5 + 0.5) * 180.0 / world.map.height()};
 }
 
 const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) const {
@@ -81,7 +81,7 @@ const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) cons
     }
     const auto [entry, added] = countryLines.try_emplace(country);
     if (added) {
-        entry->second = countryGrid.outlineLines(map, country, borderLinePoints);
+        entry->second = world.countryGrid.outlineLines(world.map, country, borderLinePoints);
     }
     return entry->second;
 }
@@ -91,10 +91,10 @@ const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) cons
 // across the date line is shown in one piece.
 void Client::focusCountry(std::string code) {
     const std::string wanted = upper(std::move(code));
-    const auto& entries = countries.entries;
+    const auto& entries = world.countries.entries;
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const Country& country) { return upper(country.id) == wanted; });
-    if (found == entries.end() || !map.isWorld() || countryGrid.empty()) {
+    if (found == entries.end() || !world.map.isWorld() || world.countryGrid.empty()) {
         throw std::runtime_error("Land nicht gefunden: " + wanted);
     }
     const std::size_t index = static_cast<std::size_t>(found - entries.begin());
@@ -108,7 +108,7 @@ void Client::focusCountry(std::string code) {
         return a.size() < b.size();
     });
     const double reference = longest->front().x;
-    const double period = map.period();
+    const double period = world.map.period();
     Point low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Point high{-low.x, -low.y};
     for (const std::vector<Point>& line : lines) {
@@ -135,7 +135,7 @@ void Client::renderCountryCaption(SDL_Renderer* renderer) const {
     if (!selectedCountry) {
         return;
     }
-    const Country& country = countries.entries.at(*selectedCountry);
+    const Country& country = world.countries.entries.at(*selectedCountry);
     if (!disputed(country)) {
         flags.draw(renderer, country.id, 520, 24);
     }
@@ -153,7 +153,7 @@ void Client::renderHoverCountry(SDL_Renderer* renderer, bool plain) const {
     if (!hoveredCountry) {
         return;
     }
-    const Country& country = countries.entries.at(*hoveredCountry);
+    const Country& country = world.countries.entries.at(*hoveredCountry);
     const int sx = width - 248;
     if (plain) {
         if (!disputed(country)) {
@@ -169,11 +169,11 @@ void Client::renderHoverCountry(SDL_Renderer* renderer, bool plain) const {
 
 // The disputed area under the mouse, in the header, with its kind of status.
 void Client::renderDisputedArea(SDL_Renderer* renderer) const {
-    if (!map.isWorld() || hoveredBridge || !onMap(mouse)) {
+    if (!world.map.isWorld() || hoveredBridge || !onMap(mouse)) {
         return;
     }
-    if (const std::optional<std::size_t> area = countries.disputedAt(geographyOf(camera.toWorld(mouse)))) {
-        const Country& found = countries.disputedAreas[*area];
+    if (const std::optional<std::size_t> area = world.countries.disputedAt(geographyOf(camera.toWorld(mouse)))) {
+        const Country& found = world.countries.disputedAreas[*area];
         text(renderer, 520, 70, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
     }
 }

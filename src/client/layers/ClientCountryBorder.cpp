@@ -90,10 +90,10 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region, std::optional<
         mesh.clear();
     }
     const std::optional<std::size_t> active = activeCountry();
-    if (!map.isWorld() || !active || countryGrid.empty()) {
+    if (!world.map.isWorld() || !active || world.countryGrid.empty()) {
         return;
     }
-    const SegmentStyle style{pixelFrame(camera), whole, countries.entries.at(*active).status == "disputed", fans};
+    const SegmentStyle style{pixelFrame(camera), whole, world.countries.entries.at(*active).status == "disputed", fans};
     const PixelFrame& frame = style.frame;
     const Camera& view = frame.local;
     const double columnScale = view.scale * view.horizontalScale;
@@ -107,7 +107,7 @@ void Client::buildCountryMesh(bool whole, const SDL_Rect* region, std::optional<
     const double bottom = shown.y + shown.h + lineMargin - frame.origin.dy;
     const double lo = (shown.x - lineMargin - frame.origin.dx - view.x) / columnScale;
     const double hi = (shown.x + shown.w + lineMargin - frame.origin.dx - view.x) / columnScale;
-    const double period = map.period();
+    const double period = world.map.period();
     // A segment with both ends beyond the same side of the widened region cannot reach into it;
     // each dash pattern depends on its own segment only, so leaving it out changes nothing.
     const double left = shown.x - cullMargin - frame.origin.dx;
@@ -271,7 +271,7 @@ bool Client::rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads
 void Client::renderCountry(SDL_Renderer* renderer) const {
     borderDrawCalls = 0;
     const std::optional<std::size_t> active = activeCountry();
-    if (!map.isWorld() || !active) {
+    if (!world.map.isWorld() || !active) {
         return;
     }
     if (!SDL_RenderTargetSupported(renderer)) {

@@ -32,7 +32,7 @@ void crossings(const std::vector<std::vector<Point>>& rings, double y, std::vect
 }  // namespace
 
 void Client::renderLakeDetails(SDL_Renderer* r) const {
-    if (!map.isWorld() || camera.scale < lakeDetailScale) {
+    if (!world.map.isWorld() || camera.scale < lakeDetailScale) {
         return;
     }
     renderCachedLayer(r, lakeTexture, lakeKey, lakeBounds, currentKey(camera), viewport(),
@@ -44,17 +44,17 @@ void Client::renderLakeDetails(SDL_Renderer* r) const {
 // City fields keep their look there.
 PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
     PixelBounds drawn;
-    if (!map.isWorld() || camera.scale < lakeDetailScale) {
+    if (!world.map.isWorld() || camera.scale < lakeDetailScale) {
         return drawn;
     }
-    const double period = map.period();
+    const double period = world.map.period();
     const double perDegree = period / 360.0;
     const double columnScale = camera.scale * camera.horizontalScale;
     const int right = width - panelWidth - 1;
     const int lastRow = height - footerHeight - 1;
     const auto project = [&](Point geography, int copy) {
         return camera.toScreen({period * copy + (180 + geography.x) * perDegree,
-                                (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5});
+                                (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5});
     };
     const bool textured = terrainDetailsVisible();
     const Map& grid = gameMap();
@@ -97,7 +97,7 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
         }
     };
 
-    for (const Country& lake : lakes.detailAreas()) {
+    for (const Country& lake : world.lakes.detailAreas()) {
         for (const CountryPolygon& polygon : lake.polygons) {
             const int firstCopy = static_cast<int>(
                 std::ceil(((0 - camera.x) / columnScale - (180 + polygon.maximum.x) * perDegree) / period));

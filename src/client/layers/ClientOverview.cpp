@@ -19,9 +19,9 @@ constexpr MiniRect miniArea{0, 125, 242, 121};
 
 WorldOverview Client::miniGeometry() const {
     WorldOverview g;
-    if (map.isWorld()) {
-        g.period = map.width() * sqrt3;
-        g.height = map.worldExtent().y;
+    if (world.map.isWorld()) {
+        g.period = world.map.width() * sqrt3;
+        g.height = world.map.worldExtent().y;
     }
     g.area = miniArea;
     g.area.x = width - miniLeft;
@@ -29,7 +29,7 @@ WorldOverview Client::miniGeometry() const {
 }
 
 void Client::renderMini(SDL_Renderer* renderer) const {
-    if (!map.isWorld()) {
+    if (!world.map.isWorld()) {
         return;
     }
     const WorldOverview g = miniGeometry();
@@ -41,7 +41,7 @@ void Client::renderMini(SDL_Renderer* renderer) const {
         if (!texture) {
             throw std::runtime_error(SDL_GetError());
         }
-        const std::vector<std::uint32_t> pixels = minimapRaster(map, gameMap(), g);
+        const std::vector<std::uint32_t> pixels = minimapRaster(world.map, gameMap(), g);
         sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), target.w * 4));
         miniTexture = std::move(texture);
     }
@@ -58,7 +58,7 @@ void Client::renderMini(SDL_Renderer* renderer) const {
         sdlCheck(SDL_RenderDrawRect(renderer, &outline));
     }
 
-    for (const Unit& unit : army.units()) {
+    for (const Unit& unit : world.army.units()) {
         const Point m = g.toMini(gameWorld(unit.position));
         const SDL_Color dot = selectedUnit == unit.id ? gold : frame::sideColor(unit.side);
         rect(renderer, {static_cast<int>(m.x) - 1, static_cast<int>(m.y) - 1, 3, 3}, dot);
@@ -87,15 +87,15 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
         // the threads that paint or draw rows also write them into the texture.
         const LockedPixels locked(overviewTexture.get());
         const PixelRows rows = locked.rows();
-        paintOverview({map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare,
+        paintOverview({world.map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare,
                       includeRivers ? nullptr : &rows);
         std::swap(overviewPixels, overviewSpare);
         if (includeRivers) {
             // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
-            if (!overviewRiverTable || !overviewRiverTable->describes(map, mapGeneration)) {
-                overviewRiverTable.emplace(map, mapGeneration);
+            if (!overviewRiverTable || !overviewRiverTable->describes(world.map, mapGeneration)) {
+                overviewRiverTable.emplace(world.map, mapGeneration);
             }
-            overviewRiverTable->draw(map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
+            overviewRiverTable->draw(world.map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
                                      camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
                                      area, overviewPixels.data(), rows);
         }

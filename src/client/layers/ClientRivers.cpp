@@ -79,12 +79,12 @@ std::string overRiver(const std::string& river) {
 // A grid river may stand for several source rivers; a bridged one is preferred, so its bridge
 // and its names are found.
 std::size_t Client::riverSourceOf(std::size_t index) const {
-    if (!regularMap) {
+    if (!world.regularMap) {
         return index;
     }
-    const std::span<const std::size_t> sources = regularMap->riverSources(index);
+    const std::span<const std::size_t> sources = world.regularMap->riverSources(index);
     for (const std::size_t s : sources) {
-        if (sourceBridged(map, s)) {
+        if (sourceBridged(world.map, s)) {
             return s;
         }
     }
@@ -180,7 +180,7 @@ Client::RiverRasterPlan Client::riverRasterPlan(SDL_Renderer* renderer) const {
     return plan;
 }
 
-bool Client::riverLayerShown() const { return !map.isWorld() || camera.scale >= riverLayerScale; }
+bool Client::riverLayerShown() const { return !world.map.isWorld() || camera.scale >= riverLayerScale; }
 
 bool Client::riverRedrawDue(SDL_Renderer* renderer) const {
     if (!riverLayerShown()) {
@@ -292,41 +292,41 @@ void Client::renderBridgePreview(SDL_Renderer* renderer) const {
     const Point across{candidate->tangent.y / length * half, -candidate->tangent.x / length * half};
     const Point c = candidate->center;
     line(renderer, {c.x + across.x, c.y + across.y}, {c.x - across.x, c.y - across.y},
-         sourceBridged(map, candidate->source) ? gold : newBridgeColor);
+         sourceBridged(world.map, candidate->source) ? gold : newBridgeColor);
 }
 
 void Client::buildBridge() {
-    if (battle && battle->finished()) {
+    if (world.battle && world.battle->finished()) {
         movementMessage = "Partie beendet";
         return;
     }
     const std::optional<RiverGraphics::Choice> candidate = bridgeCandidate();
-    if (!candidate || candidate->source >= map.rivers().size()) {
+    if (!candidate || candidate->source >= world.map.rivers().size()) {
         movementMessage = camera.scale < bridgePickScale ? "Bitte naeher heranzoomen. B/ESC: Baumodus beenden"
                                                          : "Eine Flussstelle anklicken. B/ESC: Baumodus beenden";
         return;
     }
     const std::size_t river = candidate->source;
-    const RiverEdge edge = map.rivers()[river];
-    if (map.bridgeBetween(edge.a, edge.b)) {
+    const RiverEdge edge = world.map.rivers()[river];
+    if (world.map.bridgeBetween(edge.a, edge.b)) {
         movementMessage = "Hier steht bereits eine Bruecke. B/ESC: Beenden";
         return;
     }
-    if (!map.setBridge(edge.a, edge.b, true)) {
+    if (!world.map.setBridge(edge.a, edge.b, true)) {
         movementMessage = "Bruecken benoetigen zwei Landufer. B/ESC: Beenden";
         return;
     }
-    if (regularMap) {
-        regularMap->syncSourceBridge(map, river);
+    if (world.regularMap) {
+        world.regularMap->syncSourceBridge(world.map, river);
     }
     ++mapGeneration;
     miniTexture.reset();
-    if (battle) {
-        battle->forgetMoves();  // moves before the new crossing can no longer be taken back
+    if (world.battle) {
+        world.battle->forgetMoves();  // moves before the new crossing can no longer be taken back
     }
     // A shown range is refreshed, so the new crossing can be used at once.
     if (selectedUnit && !range.empty()) {
-        range = army.reachable(gameMap(), *selectedUnit);
+        range = world.army.reachable(gameMap(), *selectedUnit);
     }
     movementMessage = "Bruecke gebaut - Flusssperre aufgehoben. B/ESC: Beenden";
 }
@@ -359,7 +359,7 @@ std::optional<std::size_t> Client::bridgeUnderMouse() const {
 }
 
 std::optional<std::string> Client::riverUnderMouse() const {
-    if (!map.isWorld() || !onMap(mouse) || hoveredCity || hoveredLake || hoveredInlandWater ||
+    if (!world.map.isWorld() || !onMap(mouse) || hoveredCity || hoveredLake || hoveredInlandWater ||
         hoveredNationalWater || camera.scale < riverLayerScale) {
         return std::nullopt;
     }
@@ -367,7 +367,7 @@ std::optional<std::string> Client::riverUnderMouse() const {
     if (!river) {
         return std::nullopt;
     }
-    return riverNames.at(river->source).value_or("Unbenannter Fluss");
+    return world.riverNames.at(river->source).value_or("Unbenannter Fluss");
 }
 
 // The bridge's names, or for an unnamed bridge what it crosses, in at most three lines; a
@@ -376,8 +376,8 @@ std::vector<std::string> Client::bridgeHoverLines() const {
     if (!hoveredBridge) {
         return {};
     }
-    const std::vector<std::string>& names = bridgeNames.at(*hoveredBridge);
-    const std::optional<std::string> river = riverNames.at(*hoveredBridge);
+    const std::vector<std::string>& names = world.bridgeNames.at(*hoveredBridge);
+    const std::optional<std::string> river = world.riverNames.at(*hoveredBridge);
     std::string joined;
     for (const std::string& name : names) {
         joined += (joined.empty() ? "" : " / ") + name;
@@ -402,7 +402,7 @@ void Client::drawBridgeInfo(SDL_Renderer* renderer) const {
         return;
     }
     // The river line closes the card of a named bridge over a named river.
-    const bool riverLine = riverNames.at(*hoveredBridge) && !bridgeNames.at(*hoveredBridge).empty();
+    const bool riverLine = world.riverNames.at(*hoveredBridge) && !world.bridgeNames.at(*hoveredBridge).empty();
     SDL_Rect clip = bridgeCardClip;
     clip.x = width - bridgeCardInset;
     const int x = width - 248;

@@ -33,7 +33,7 @@ void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
 }  // namespace
 
 void Client::drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region) const {
-    if (map.isWorld()) {
+    if (world.map.isWorld()) {
         renderOverview(renderer, false);
         if (terrainDetailsVisible()) {
             drawFieldPieces(renderer, region);
@@ -88,7 +88,7 @@ void Client::drawFlatTerrain(SDL_Renderer* renderer) const {
     std::vector<SDL_Vertex> flat;
     std::vector<int> fan;
     forVisible([&](Hex visible, Hex field) {
-        const SDL_Color c = color(map.at(field).terrain);
+        const SDL_Color c = color(world.map.at(field).terrain);
         const int base = static_cast<int>(flat.size());
         const Point centre = camera.toScreen(hexToWorld(visible));
         flat.push_back({{static_cast<float>(centre.x), static_cast<float>(centre.y)}, c, {0, 0}});
@@ -109,7 +109,7 @@ void Client::drawFlatTerrain(SDL_Renderer* renderer) const {
 void Client::drawTerrainTiles(SDL_Renderer* renderer) const {
     TerrainIcons icons(terrainArt.get());
     forVisible([&](Hex visible, Hex field) {
-        const Terrain terrain = map.at(field).terrain;
+        const Terrain terrain = world.map.at(field).terrain;
         if (terrain != Terrain::City) {
             icons.addTile(terrain, screenCorners(visible, camera), terrainVariation(field));
         }
@@ -120,8 +120,8 @@ void Client::drawTerrainTiles(SDL_Renderer* renderer) const {
 void Client::drawTerrainSeams(SDL_Renderer* renderer) const {
     TerrainIcons transitions(terrainArt.get());
     forVisible([&](Hex visible, Hex field) {
-        const Terrain terrain = map.at(field).terrain;
-        const std::array<std::optional<Hex>, 6> donors = seamDonors(map, visible, terrain);
+        const Terrain terrain = world.map.at(field).terrain;
+        const std::array<std::optional<Hex>, 6> donors = seamDonors(world.map, visible, terrain);
         const std::array<Point, 6> receiving = screenCorners(visible, camera);
         for (int i = 0; i < 6; ++i) {
             if (!donors[i]) {
@@ -137,13 +137,13 @@ void Client::drawTerrainSeams(SDL_Renderer* renderer) const {
 }
 
 void Client::renderTerrain(SDL_Renderer* renderer) const {
-    if (map.isWorld() && camera.scale < 2) {
+    if (world.map.isWorld() && camera.scale < 2) {
         renderOverview(renderer, true);
         return;
     }
     // Without field pieces the world's terrain is the overview alone, which keeps its own
     // texture; a second cache would only add a copy of it.
-    if (map.isWorld() && !terrainDetailsVisible()) {
+    if (world.map.isWorld() && !terrainDetailsVisible()) {
         renderOverview(renderer, false);
         return;
     }
@@ -186,7 +186,7 @@ void Client::redrawTerrain(SDL_Renderer* renderer) const {
 // the field pieces follow, moves it exactly; the full redraw is the reference it must equal.
 bool Client::shiftTerrain(SDL_Renderer* renderer) const {
     const SDL_Rect area = viewport();
-    if (!map.isWorld() || !terrainDetailsVisible() || terrainKey.generation != mapGeneration ||
+    if (!world.map.isWorld() || !terrainDetailsVisible() || terrainKey.generation != mapGeneration ||
         !softwareRenderer(renderer)) {
         return false;
     }
@@ -221,7 +221,7 @@ void Client::highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) c
     const Map& grid = gameMap();
     const Camera view = gameCamera();
     const auto [first, last] = fieldCopies(canonical);
-    const bool outlined = camera.scale >= (map.isWorld() ? 7 : 2);
+    const bool outlined = camera.scale >= (world.map.isWorld() ? 7 : 2);
     for (int copy = first; copy <= last; ++copy) {
         const Hex field{canonical.q + copy * grid.width(), canonical.r};
         if (outlined) {

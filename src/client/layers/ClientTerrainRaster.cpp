@@ -72,7 +72,7 @@ std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& p
 // nothing drawn, for a translucent atlas, other maps and zooms, other renderers, and batches
 // with triangles the renderer would draw as rectangles.
 bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
-    if (!map.isWorld() || !terrainDetailsVisible() || !terrainArt.isOpaque() || !softwareRenderer(renderer)) {
+    if (!world.map.isWorld() || !terrainDetailsVisible() || !terrainArt.isOpaque() || !softwareRenderer(renderer)) {
         return false;
     }
     const SDL_Rect area = viewport();
@@ -103,7 +103,7 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
     if (!pan) {
         rows = locked.emplace(terrainRasterTexture.get()).rows();
     }
-    const OverviewSource source{map, gameMap(), camera, gameCamera(), area};
+    const OverviewSource source{world.map, gameMap(), camera, gameCamera(), area};
     for (const SDL_Rect& region : regions) {
         const std::optional<SDL_Rect> holes =
             composeFieldPieces(pixels, region, workerCount(), rows ? &*rows : nullptr);

@@ -125,8 +125,8 @@ void Client::renderUnits(SDL_Renderer* renderer) const {
     const int size = unitVisualSize();
     const int textScale = size >= 40 ? 2 : 1;
     const int square = textScale == 2 ? 6 : 4;
-    for (const Unit& unit : army.units()) {
-        const UnitClass kind = army.type(unit).kind;
+    for (const Unit& unit : world.army.units()) {
+        const UnitClass kind = world.army.type(unit).kind;
         const SDL_Color side = frame::sideColor(unit.side);
         unitCopies(unit, [&](Point at) {
             const int cx = static_cast<int>(std::lround(at.x));
@@ -144,11 +144,11 @@ void Client::renderUnits(SDL_Renderer* renderer) const {
 }
 
 bool Client::movementPreviewVisible() const {
-    const Unit* unit = selectedUnit ? army.find(*selectedUnit) : nullptr;
+    const Unit* unit = selectedUnit ? world.army.find(*selectedUnit) : nullptr;
     if (unit == nullptr || unit->moved || unit->attacked || !unitsVisible()) {
         return false;
     }
-    if (battle && (battle->finished() || unit->side != 0 || battle->activeSide() != 0)) {
+    if (world.battle && (world.battle->finished() || unit->side != 0 || world.battle->activeSide() != 0)) {
         return false;
     }
     return std::any_of(range.begin(), range.end(), [](const auto& entry) { return entry.second.cost > 0; });
@@ -212,7 +212,7 @@ void Client::fillReachable(SDL_Renderer* renderer) const {
 // The path runs from field centre to field centre, each field in the copy nearest the middle of
 // the view, and ends in an arrow head on the hovered field.
 void Client::renderPathPreview(SDL_Renderer* renderer) const {
-    const Unit* unit = selectedUnit ? army.find(*selectedUnit) : nullptr;
+    const Unit* unit = selectedUnit ? world.army.find(*selectedUnit) : nullptr;
     const std::optional<Hex> target = hoveredGameField();
     if (unit == nullptr || !target) {
         return;

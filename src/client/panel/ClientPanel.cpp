@@ -45,14 +45,14 @@ constexpr int lastObjectiveLine = 489;
 }  // namespace
 
 int Client::objectivesTop() const {
-    const int lines = battle ? static_cast<int>(battle->objectives().size()) : 0;
+    const int lines = world.battle ? static_cast<int>(world.battle->objectives().size()) : 0;
     return std::min(objectiveLineTop, lastObjectiveLine - objectivePitch * (lines - 1));
 }
 
 // Every unit when all rows end above the objectives; otherwise pages of as many rows as leave
 // room for the note line. Pages do not overlap, so a click on a shown row keeps the page.
 Client::UnitListWindow Client::unitListWindow() const {
-    const std::vector<Unit>& units = army.units();
+    const std::vector<Unit>& units = world.army.units();
     const int bottom = objectivesTop();
     // How many row slots fit when the last one is followed by `tail` more pixels.
     const auto fitting = [&](int tail) {
@@ -85,7 +85,7 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     // A hovered bridge has its own card in place of the field line and the hover card.
     if (!hoveredBridge) {
         renderFieldLine(renderer);
-        if (map.isWorld()) {
+        if (world.map.isWorld()) {
             renderHoverCard(renderer);
         }
     } else {
@@ -118,14 +118,14 @@ void Client::renderUnitPanel(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     text(renderer, sx, 262, "EINHEITEN  -  U", gold, 2);
     renderUnitList(renderer);
-    if (battle) {
+    if (world.battle) {
         int y = objectivesTop();
-        for (const Objective& objective : battle->objectives()) {
+        for (const Objective& objective : world.battle->objectives()) {
             text(renderer, sx, y, objective.name + ": " + (objective.owner == 1 ? "ROT" : "BLAU"), gold, 1);
             y += objectivePitch;
         }
     }
-    if (const Unit* unit = selectedUnit ? army.find(*selectedUnit) : nullptr) {
+    if (const Unit* unit = selectedUnit ? world.army.find(*selectedUnit) : nullptr) {
         renderUnitCard(renderer, *unit);
         return;
     }
@@ -140,11 +140,11 @@ void Client::renderUnitPanel(SDL_Renderer* renderer) const {
 void Client::renderUnitList(SDL_Renderer* renderer) const {
     const UnitListWindow window = unitListWindow();
     for (std::size_t row = 0; row < window.rows; ++row) {
-        const Unit& unit = army.units()[window.first + row];
+        const Unit& unit = world.army.units()[window.first + row];
         const int y = static_cast<int>(row) * unitRowHeight + unitListTop;
         const bool chosen = selectedUnit == unit.id;
         rect(renderer, {width - 256, y, rowBoxWidth, rowBoxHeight}, chosen ? frame::selectedRow : frame::row);
-        drawUnitIcon(renderer, army.type(unit).kind, unit.side, width - 243, y + 14, listIconSize, chosen);
+        drawUnitIcon(renderer, world.army.type(unit).kind, unit.side, width - 243, y + 14, listIconSize, chosen);
         const int textLeft = width - 256 + rowTextIndent;
         const std::vector<std::string> name = unitRowName(unit.name, rowNameColumns);
         const RowLines& lines = name.size() == 1 ? oneNameLine : twoNameLines;
@@ -164,9 +164,9 @@ void Client::renderUnitList(SDL_Renderer* renderer) const {
 
 // What the selected unit can do; over an enemy the expected losses of an attack.
 std::string Client::orderHint(const Unit& unit) const {
-    const std::optional<int> target = battle ? unitAt(mouse) : std::nullopt;
-    if (target && army.find(*target)->side != unit.side) {
-        const AttackPreview preview = battle->preview(gameMap(), army, unit.id, *target);
+    const std::optional<int> target = world.battle ? unitAt(mouse) : std::nullopt;
+    if (target && world.army.find(*target)->side != unit.side) {
+        const AttackPreview preview = world.battle->preview(gameMap(), world.army, unit.id, *target);
         if (!preview.legal) {
             return preview.message;
         }
@@ -181,7 +181,7 @@ std::string Client::orderHint(const Unit& unit) const {
 
 void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
     const int sx = width - 248;
-    const UnitType& type = army.type(unit);
+    const UnitType& type = world.army.type(unit);
     text(renderer, sx, 500, "AUSWAHL", gold, 2);
     text(renderer, sx, 527, unit.name.substr(0, 18), ink, 2);
     text(renderer, sx, 555, "BEWEGUNG " + std::to_string(unit.remaining) + "/" + std::to_string(type.movement), ink, 2);
@@ -197,7 +197,7 @@ void Client::renderCityCard(SDL_Renderer* renderer) const {
     const int sx = width - 248;
     const std::optional<std::size_t> shown = hoveredCity ? hoveredCity : selectedCity;
     if (shown) {
-        const City& city = cities.at(*shown);
+        const City& city = world.cities.at(*shown);
         text(renderer, sx, 590, city.name.substr(0, 18), ink, 2);
         text(renderer, sx, 610,
              "GROESSE " + std::to_string(city.sizeClass) + "  EW " + std::to_string(city.population), muted, 1);
@@ -239,7 +239,7 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
     const bool plainCountry = hoveredCountry && !hoveredCity && !hoveredRiver && !water && !urban;
     std::string name = "-";
     if (hoveredCity) {
-        name = cities.at(*hoveredCity).name;
+        name = world.cities.at(*hoveredCity).name;
     } else if (hoveredRiver) {
         name = *hoveredRiver;
     } else if (hoveredLake) {
@@ -253,7 +253,7 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
     } else if (urban) {
         name = "Stadtgebiet - Ortsname fehlt";
     } else if (hoveredCountry) {
-        name = countries.entries.at(*hoveredCountry).name;
+        name = world.countries.entries.at(*hoveredCountry).name;
     }
     // A plain country's name stands beside its flag.
     const int x = plainCountry ? width - 206 : sx;
@@ -268,21 +268,21 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
 
 void Client::renderTurnButton(SDL_Renderer* renderer) const {
     rect(renderer, {width - 256, height - 78, 242, 36}, frame::button);
-    const char* label = !battle               ? "KARTENBETRACHTER"
-                        : battle->finished() ? "NEUE PARTIE (N)"
+    const char* label = !world.battle               ? "KARTENBETRACHTER"
+                        : world.battle->finished() ? "NEUE PARTIE (N)"
                                              : "ZUG BEENDEN (ENTER)";
     text(renderer, width - 248, height - 65, label, ink, 1);
 }
 
 // The last seven entries, oldest first, over the unit list.
 void Client::renderBattleLog(SDL_Renderer* renderer) const {
-    if (!showLog || !battle) {
+    if (!showLog || !world.battle) {
         return;
     }
     const int sx = width - 248;
     rect(renderer, {width - 262, 278, 254, 365}, frame::bar);
     text(renderer, sx, 290, "KAMPFPROTOKOLL - H", gold, 1);
-    for (const LogLine& line : battleLogLines(battle->log(), 313)) {
+    for (const LogLine& line : battleLogLines(world.battle->log(), 313)) {
         text(renderer, sx, line.y, line.text, ink, 1);
     }
 }

@@ -18,12 +18,12 @@ constexpr SDL_Color shade{16, 26, 29, 200};
 }  // namespace
 
 std::optional<ScaleBar> Client::mapScale() const {
-    if (!map.isWorld() || camera.scale < minScaleBarZoom) {
+    if (!world.map.isWorld() || camera.scale < minScaleBarZoom) {
         return std::nullopt;
     }
-    const double pixelsPerDegree = camera.scale * camera.horizontalScale * map.width() * sqrt3 / 360;
+    const double pixelsPerDegree = camera.scale * camera.horizontalScale * world.map.width() * sqrt3 / 360;
     const Point centre = camera.toWorld(mapCenter());
-    const double latitude = std::clamp(90 - (centre.y / 1.5 + 0.5) * 180 / map.height(), -90.0, 90.0);
+    const double latitude = std::clamp(90 - (centre.y / 1.5 + 0.5) * 180 / world.map.height(), -90.0, 90.0);
     return scaleBar(pixelsPerDegree, latitude, maxBarPixels);
 }
 
@@ -34,7 +34,7 @@ void Client::renderScaleBar(SDL_Renderer* renderer) const {
     }
     const int length = static_cast<int>(std::lround(bar->pixels));
     const std::string label = scaleLabel(bar->kilometres);
-    const std::string position = hovered ? coordinateText(map.geography(*hovered)) : std::string();
+    const std::string position = hovered ? coordinateText(world.map.geography(*hovered)) : std::string();
     const int left = cornerMargin;
     const int bottom = height - footerHeight - cornerMargin;
     const int textWidth = static_cast<int>(std::max(label.size() * 6, position.size() * 6));

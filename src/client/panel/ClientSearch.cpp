@@ -50,9 +50,9 @@ void Client::placeSearchKey(const SDL_KeyboardEvent& key) {
             const PlaceMatch match = field.matches[field.chosen];
             field = {};
             if (match.kind == PlaceMatch::Kind::City) {
-                focusCity(cities.at(match.index).name);
+                focusCity(world.cities.at(match.index).name);
             } else {
-                focusCountry(countries.entries.at(match.index).id);
+                focusCountry(world.countries.entries.at(match.index).id);
             }
         }
         return;
@@ -73,16 +73,16 @@ void Client::placeSearchKey(const SDL_KeyboardEvent& key) {
     } else {
         return;
     }
-    field.matches = findPlaces(field.query, cities, countries.entries, searchListRows);
+    field.matches = findPlaces(field.query, world.cities, world.countries.entries, searchListRows);
     field.chosen = 0;
 }
 
 std::string Client::placeMatchText(const PlaceMatch& match) const {
     if (match.kind == PlaceMatch::Kind::Country) {
-        const Country& country = countries.entries.at(match.index);
+        const Country& country = world.countries.entries.at(match.index);
         return "LAND   " + country.name + " - " + country.id;
     }
-    const City& city = cities.at(match.index);
+    const City& city = world.cities.at(match.index);
     char population[32] = "";
     if (city.population >= 1000000) {
         std::snprintf(population, sizeof population, "  %.1f MIO", static_cast<double>(city.population) / 1e6);

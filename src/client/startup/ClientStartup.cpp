@@ -125,64 +125,64 @@ std::vector<City> startCities(const Map& map, const std::filesystem::path& dataD
 }
 
 void Client::loadArmy(const std::filesystem::path& data) {
-    army = Army::load(gameMap(), data / "units.json");
+    world.army = Army::load(gameMap(), data / "units.json");
 }
 
 void Client::loadScenario(const std::filesystem::path& data) {
-    battle = loadNamed(data / "battles.json", [this](const auto& path) { return Battle::load(gameMap(), army, path); });
+    world.battle = loadNamed(data / "battles.json", [this](const auto& path) { return Battle::load(gameMap(), world.army, path); });
 }
 
 void Client::mergeUrbanCentres() {
-    CityList list = zalvek::mergeUrbanCentres(std::move(cities), urbanAreas.cities());
-    cities = std::move(list.cities);
-    urbanCityIndices = std::move(list.urbanCityIndices);
+    CityList list = zalvek::mergeUrbanCentres(std::move(world.cities), world.urbanAreas.cities());
+    world.cities = std::move(list.cities);
+    world.urbanCityIndices = std::move(list.urbanCityIndices);
 }
 
 void Client::takeLoads(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps,
                        StartupLoads& loads) {
     const std::filesystem::path& data = start.dataDirectory;
     const bool defaultWorld = !start.customMap;
-    const bool world = map.isWorld();
+    const bool worldMap = world.map.isWorld();
 
     // Step 2: the units stand on the game map, the regular grid of a world map.
     if (defaultWorld) {
         steps.run("units.json", [&] {
             loadArmy(data);
-            return countOf(army.units().size(), "Einheiten");
+            return countOf(world.army.units().size(), "Einheiten");
         });
     }
     // Step 3.
-    if (world) {
+    if (worldMap) {
         steps.run("countries.json", [&] {
-            countries = loads.countries.get();
-            return countOf(countries.entries.size(), "Laender");
+            world.countries = loads.countries.get();
+            return countOf(world.countries.entries.size(), "Laender");
         });
     }
     // Step 4.
     if (defaultWorld) {
         steps.run("water-territories.json", [&] {
-            waterTerritories = loads.waterTerritories.get();
+            world.waterTerritories = loads.waterTerritories.get();
             return std::string();
         });
     }
     // Step 5.
     steps.run("seas.json", [&] {
-        seas = loads.seas.get();
-        return countOf(seas.areas().size(), "Meere");
+        world.seas = loads.seas.get();
+        return countOf(world.seas.areas().size(), "Meere");
     });
     steps.run("lakes.json", [&] {
-        lakes = loads.lakes.get();
-        return countOf(lakes.areas().size(), "Seen");
+        world.lakes = loads.lakes.get();
+        return countOf(world.lakes.areas().size(), "Seen");
     });
     // Step 6: bridge names always come from the map file that was loaded.
     if (defaultWorld) {
         steps.run("river-names.json", [&] {
-            riverNames = loads.riverNames.get();
+            world.riverNames = loads.riverNames.get();
             return std::string();
         });
     }
     steps.run("Brueckennamen", [&] {
-        bridgeNames = loads.bridgeNames.get();
+        world.bridgeNames = loads.bridgeNames.get();
         return "aus " + start.mapPath.filename().string();
     });
     // Step 7: the bitmap atlases.
@@ -195,33 +195,33 @@ void Client::takeLoads(SDL_Renderer* renderer, const StartOptions& start, Startu
     });
     // Step 8.
     steps.run("urban.json", [&] {
-        urbanAreas = loads.urbanAreas.get();
-        return countOf(urbanAreas.cities().size(), "Stadtzentren");
+        world.urbanAreas = loads.urbanAreas.get();
+        return countOf(world.urbanAreas.cities().size(), "Stadtzentren");
     });
     // Steps 9 and 10: the urban centres merged into the city list, then the city parameters.
     steps.run("city-parameters.json", [&] {
         CityList list = loads.cityList.get();
-        cities = std::move(list.cities);
-        urbanCityIndices = std::move(list.urbanCityIndices);
+        world.cities = std::move(list.cities);
+        world.urbanCityIndices = std::move(list.urbanCityIndices);
         return std::string();
     });
     // Step 11.
     steps.run("Stadtfelder", [&] {
         placeCities();
-        return countOf(cityFields.size(), "Stadtfelder");
+        return countOf(world.cityFields.size(), "Stadtfelder");
     });
     // Step 12.
-    if (defaultWorld && world) {
+    if (defaultWorld && worldMap) {
         steps.run("Laenderraster", [&] {
-            countryGrid = loads.countryGrid.get();
-            return std::to_string(countryGrid.width()) + " x " + std::to_string(countryGrid.height());
+            world.countryGrid = loads.countryGrid.get();
+            return std::to_string(world.countryGrid.width()) + " x " + std::to_string(world.countryGrid.height());
         });
     }
 }
 
 void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps) {
     StartupLoads loads({start.dataDirectory, start.mapPath, start.customMap});
-    loads.startOn(map, cities);
+    loads.startOn(world.map, world.cities);
     loadWorld(renderer, start, steps, loads);
 }
 
@@ -236,24 +236,24 @@ void Client::loadWorld(SDL_Renderer* renderer, const StartOptions& start, Startu
     }
     const std::filesystem::path& data = start.dataDirectory;
     const bool defaultWorld = !start.customMap;
-    const bool world = map.isWorld();
+    const bool worldMap = world.map.isWorld();
     // Step 13.
-    dataDirectory = data;
+    world.dataDirectory = data;
     // Step 14.
     if (defaultWorld) {
         steps.run("battles.json", [&] {
             loadScenario(data);
-            return countOf(battle->objectives().size(), "Ziele");
+            return countOf(world.battle->objectives().size(), "Ziele");
         });
     }
     // Step 15.
     updateHover();
     // Step 16: the start view is checked before anything moves it.
-    if (start.smoke && world) {
+    if (start.smoke && worldMap) {
         smokeStartView(*this);
     }
     // Step 17: an unknown unit ends the start, also in smoke mode.
-    if (start.unit != 0 && army.find(start.unit) == nullptr) {
+    if (start.unit != 0 && world.army.find(start.unit) == nullptr) {
         throw std::runtime_error("Einheit nicht gefunden");
     }
     // Step 18: in smoke mode the focus follows the checks.
