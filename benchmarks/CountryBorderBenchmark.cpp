@@ -34,7 +34,8 @@ struct World {
         client.world.countries = zalvek::Countries::load(data / "countries.json");
         client.world.waterTerritories =
             zalvek::WaterTerritories::load(client.world.map, client.world.countries, data / "water-territories.json");
-        client.world.countryGrid = zalvek::CountryGrid::build(client.world.map, client.world.countries, &client.world.waterTerritories, {});
+        client.world.countryGrid =
+            zalvek::CountryGrid::build(client.world.map, client.world.countries, &client.world.waterTerritories, {});
     }
 };
 

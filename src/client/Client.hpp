@@ -98,7 +98,9 @@ public:
     template <typename F>
     void forVisibleOn(const Map& grid, const Camera& view, F&& f) const;
     template <typename F>
-    void forVisible(F&& f) const { forVisibleOn(world.map, camera, f); }
+    void forVisible(F&& f) const {
+        forVisibleOn(world.map, camera, f);
+    }
     template <typename F>
     void forVisibleGame(F&& f) const { forVisibleOn(gameMap(), gameCamera(), f); }
 

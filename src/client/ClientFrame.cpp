@@ -110,9 +110,9 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, {0, 0, width, headerHeight}, frame::bar);
     text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
-    const std::string mode = bridgeMode ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
-                             : world.battle   ? world.battle->status() + "  ENTER: ZUG BEENDEN"
-                                        : "KARTENBETRACHTER";
+    const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
+                             : world.battle ? world.battle->status() + "  ENTER: ZUG BEENDEN"
+                                            : "KARTENBETRACHTER";
     text(renderer, 27, 53, mode, muted, 2);
     if (world.map.isWorld()) {
         rect(renderer, {width - 238, 22, 220, 40}, frame::button);

@@ -80,7 +80,8 @@ void Client::hoverWater(Point geography) {
     }
     const int w = world.map.width();
     const int h = world.map.height();
-    const bool inland = world.lakes.containsHex(*hovered, w, h) || world.waterTerritories.isInteriorAtHex(*hovered, w, h);
+    const bool inland =
+        world.lakes.containsHex(*hovered, w, h) || world.waterTerritories.isInteriorAtHex(*hovered, w, h);
     hoveredInlandWater = inland;
     hoveredNationalWater = hoveredCountry.has_value();
     if (!hoveredLake) {

@@ -42,7 +42,8 @@ void Client::selectUnit(int id, bool focus) {
     selectedUnit = id;
     selected = unit->position;
     selectedCity.reset();
-    const bool commandable = unit->side == 0 && (!world.battle || (!world.battle->finished() && world.battle->activeSide() == 0));
+    const bool commandable =
+        unit->side == 0 && (!world.battle || (!world.battle->finished() && world.battle->activeSide() == 0));
     range = commandable ? world.army.reachable(gameMap(), id) : MovementRange{};
     movementMessage.clear();
     if (focus) {
@@ -78,7 +79,8 @@ void Client::moveTo(Hex target) {
         movementMessage = "Rot wird von der KI gesteuert";
         return;
     }
-    const MoveResult result = world.battle ? world.battle->move(gameMap(), world.army, id, target) : world.army.move(gameMap(), id, target);
+    const MoveResult result =
+        world.battle ? world.battle->move(gameMap(), world.army, id, target) : world.army.move(gameMap(), id, target);
     movementMessage = result.message;
     if (result.success) {
         selected = world.army.find(id)->position;

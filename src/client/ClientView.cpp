@@ -4,8 +4,7 @@
 
 namespace zalvek {
 
-Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
-    : world(std::move(loaded)) {
+Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads) : world(std::move(loaded)) {
     world.cities = std::move(loadedCities);
     try {
         if (loads != nullptr) {
@@ -91,8 +90,7 @@ void Client::fit() {
 }
 
 void Client::focusGeography(Point geography, double scale) {
-    centerOn(hexToWorld(world.map.hexAtGeography(geography)),
-             std::clamp(scale, Camera::minScale, Camera::maxScale));
+    centerOn(hexToWorld(world.map.hexAtGeography(geography)), std::clamp(scale, Camera::minScale, Camera::maxScale));
     selected.reset();
     selectedCity.reset();
     selectedCountry.reset();

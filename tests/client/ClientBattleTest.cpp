@@ -48,7 +48,8 @@ public:
     std::optional<int> enemyInReach() const {
         for (const Unit& enemy : client_.world.army.units()) {
             if (enemy.side == 1 &&
-                client_.world.battle->preview(client_.gameMap(), client_.world.army, *client_.selectedUnit, enemy.id).legal) {
+                client_.world.battle->preview(client_.gameMap(), client_.world.army, *client_.selectedUnit, enemy.id)
+                    .legal) {
                 return enemy.id;
             }
         }
@@ -183,9 +184,9 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
 
     // A Red unit is shown without a range and takes no orders.
     player.press(SDLK_ESCAPE);
-    const auto shownRed = std::find_if(client.world.army.units().begin(), client.world.army.units().end(), [&](const Unit& u) {
-        return u.side == 1 && client.unitAt(player.screenOf(u.position)) == u.id;
-    });
+    const auto shownRed =
+        std::find_if(client.world.army.units().begin(), client.world.army.units().end(),
+                     [&](const Unit& u) { return u.side == 1 && client.unitAt(player.screenOf(u.position)) == u.id; });
     ASSERT_NE(shownRed, client.world.army.units().end()) << "a Red unit on the screen";
     const int red = shownRed->id;
     player.click(player.screenOf(shownRed->position));
@@ -234,7 +235,8 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     const Unit blueBefore = *client.world.army.find(attacker);
     const Unit redBefore = *client.world.army.find(*defender);
     player.point(player.screenOf(redBefore.position));
-    const AttackPreview preview = client.world.battle->preview(client.gameMap(), client.world.army, attacker, *defender);
+    const AttackPreview preview =
+        client.world.battle->preview(client.gameMap(), client.world.army, attacker, *defender);
     ASSERT_TRUE(preview.legal) << preview.message;
     client.render(screen.renderer());
     EXPECT_TRUE(showsText(screen, client.width - 248, 605,

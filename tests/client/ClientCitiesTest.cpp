@@ -318,9 +318,9 @@ protected:
         picture.set(field, 'c');
         const Map map = picture.world();
         world.emplace(picture.world(), std::vector<City>{namedCity("Ferne", {-120, -40}, 0)});
-        world->world.urbanAreas = testing::urbanAreasOf(
-            24, 12, json::array({testing::centreAt("feld", "Feldstadt", map.geography(field))}),
-            json::array({json::array({field.r, map.column(field), 0})}));
+        world->world.urbanAreas =
+            testing::urbanAreasOf(24, 12, json::array({testing::centreAt("feld", "Feldstadt", map.geography(field))}),
+                                  json::array({json::array({field.r, map.column(field), 0})}));
         world->mergeUrbanCentres();
         world->placeCities();
     }

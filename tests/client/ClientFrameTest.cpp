@@ -132,10 +132,11 @@ protected:
     Client client{plainField(12, 10, false), {}};
 
     void SetUp() override {
-        client.world.army = testing::tanks(client.world.map, {{1, 0, "Panzerbataillon Hollabrunn", {2, 2}},
-                                                  {2, 0, "Jaeger", {3, 2}},
-                                                  {3, 1, "Feind", {8, 6}}});
-        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+        client.world.army = testing::tanks(
+            client.world.map,
+            {{1, 0, "Panzerbataillon Hollabrunn", {2, 2}}, {2, 0, "Jaeger", {3, 2}}, {3, 1, "Feind", {8, 6}}});
+        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}},
+                                    12, 7);
         client.mouse = {-1, -1};
     }
 };
@@ -199,7 +200,8 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
     for (const Case& c : cases) {
         Client crowded(plainField(16, 10, false), {});
         crowded.world.army = testing::tanks(crowded.world.map, testing::unitLine(c.units, c.units / 2));
-        crowded.world.battle.emplace(crowded.world.map, crowded.world.army, testing::objectiveLine(c.objectives), 12, 7);
+        crowded.world.battle.emplace(crowded.world.map, crowded.world.army, testing::objectiveLine(c.objectives), 12,
+                                     7);
         crowded.selectedUnit = c.selected;
         crowded.mouse = {-1, -1};
         draw(crowded);
@@ -243,7 +245,8 @@ TEST_F(BattleFrame, SelectionCardCutsLongNames) {
 
 TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
     Client near(plainField(12, 10, false), {});
-    near.world.army = testing::tanks(near.world.map, {{1, 0, "Blau", {7, 6}}, {2, 0, "Fern", {1, 1}}, {3, 1, "Rot", {8, 6}}});
+    near.world.army =
+        testing::tanks(near.world.map, {{1, 0, "Blau", {7, 6}}, {2, 0, "Fern", {1, 1}}, {3, 1, "Rot", {8, 6}}});
     near.world.battle.emplace(near.world.map, near.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
     near.centerOn(near.gameWorld({8, 6}), 18);
     near.mouse = near.camera.toScreen(near.gameWorld({8, 6}));
@@ -302,7 +305,8 @@ TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
 TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
     font::TextLog log;
     client.world.army = testing::tanks(client.world.map, {{1, 0, "Panzer", {2, 2}}, {2, 1, "Feind", {3, 2}}});
-    client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
+    client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12,
+                                7);
     draw(client);
     client.selectUnit(1, false);
     const Point enemy = client.camera.toScreen(client.gameWorld({3, 2}));

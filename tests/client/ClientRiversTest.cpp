@@ -104,7 +104,8 @@ TEST(BridgeBuilding, EveryClickInBridgeModeSaysWhatHappened) {
         client.centerOn(hexToWorld({5, 3}), c.scale);
         if (c.battleOver) {
             client.world.army = tanks(client.world.map, {{1, 0, "Blau", {1, 1}}});
-            client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Hof", {2, 2}, 0}}, 5, 1);
+            client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Hof", {2, 2}, 0}},
+                                        5, 1);
             ASSERT_TRUE(client.world.battle->finished());
         }
         client.event(keyEvent(SDLK_b));

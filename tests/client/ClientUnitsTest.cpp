@@ -44,7 +44,8 @@ protected:
 
     void SetUp() override {
         client.world.army = tanks(client.world.map, {{1, 0, "Blau", {5, 5}}, {2, 1, "Rot", {9, 5}}});
-        client.world.battle.emplace(client.world.map, client.world.army, std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+        client.world.battle.emplace(client.world.map, client.world.army,
+                                    std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
         client.centerOn(client.gameWorld({5, 5}), 30);
         hover(std::nullopt);
     }
@@ -195,7 +196,11 @@ TEST_F(UnitsOnTheMap, PreviewOnlyForABlueUnitThatMayStillMove) {
         {"no selection", [](Client& c) { c.selectedUnit.reset(); }, false},
         {"a selected unit that no longer exists", [](Client& c) { c.selectedUnit = 9; }, false},
         {"below the detail zoom", [](Client& c) { c.camera.scale = 13.9; }, false},
-        {"only its own field", [](Client& c) { c.range = {{Hex{5, 5}, PathNode{0, Hex{5, 5}}}}; }, false},
+        {"only its own field",
+         [](Client& c) {
+             c.range = {{Hex{5, 5}, PathNode{0, Hex{5, 5}}}};
+         },
+         false},
         {"after a move, even with the old range",
          [](Client& c) {
              const MovementRange before = c.range;
@@ -204,11 +209,23 @@ TEST_F(UnitsOnTheMap, PreviewOnlyForABlueUnitThatMayStillMove) {
          },
          false},
         {"Red to move", [](Client& c) { c.world.battle->endTurn(c.world.army, 0); }, false},
-        {"a Red unit", [](Client& c) { c.selectedUnit = 2; c.range = c.world.army.reachable(c.world.map, 2); }, false},
+        {"a Red unit",
+         [](Client& c) {
+             c.selectedUnit = 2;
+             c.range = c.world.army.reachable(c.world.map, 2);
+         },
+         false},
         {"a Red unit without a battle",
-         [](Client& c) { c.world.battle.reset(); c.selectedUnit = 2; c.range = c.world.army.reachable(c.world.map, 2); }, true},
+         [](Client& c) {
+             c.world.battle.reset();
+             c.selectedUnit = 2;
+             c.range = c.world.army.reachable(c.world.map, 2);
+         },
+         true},
         {"a decided battle",
-         [](Client& c) { c.world.battle.emplace(c.world.map, c.world.army, std::vector<Objective>{{"Hof", {5, 5}, 0}}, 12, 7); },
+         [](Client& c) {
+             c.world.battle.emplace(c.world.map, c.world.army, std::vector<Objective>{{"Hof", {5, 5}, 0}}, 12, 7);
+         },
          false},
     };
     for (const Case& c : cases) {

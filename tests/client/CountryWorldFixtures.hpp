@@ -87,8 +87,8 @@ struct CountryWorld {
         client->world.lakes = Seas::load(data / "lakes.json");
         client->world.waterTerritories =
             WaterTerritories::load(client->world.map, client->world.countries, data / "water-territories.json");
-        client->world.countryGrid =
-            CountryGrid::build(client->world.map, client->world.countries, &client->world.waterTerritories, client->world.cities);
+        client->world.countryGrid = CountryGrid::build(client->world.map, client->world.countries,
+                                                       &client->world.waterTerritories, client->world.cities);
     }
 
     void write(const std::string& file, const std::string& text) const { std::ofstream(data / file) << text; }

@@ -130,8 +130,8 @@ TEST(StartupLoads, TheThreadedStartEqualsTheOneThreadStart) {
     EXPECT_EQ(threaded->world.countries.entries.size(), alone->world.countries.entries.size());
     const std::vector<std::uint16_t> grid = cells(threaded->world.countryGrid);
     EXPECT_TRUE(grid == cells(alone->world.countryGrid));
-    const CountryGrid rebuilt =
-        CountryGrid::build(threaded->world.map, threaded->world.countries, &threaded->world.waterTerritories, threaded->world.cities);
+    const CountryGrid rebuilt = CountryGrid::build(threaded->world.map, threaded->world.countries,
+                                                   &threaded->world.waterTerritories, threaded->world.cities);
     EXPECT_TRUE(grid == cells(rebuilt));
 }
 

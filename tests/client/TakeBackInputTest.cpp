@@ -13,9 +13,10 @@ protected:
     Client client{plainField(16, 12, false), {}};
 
     void SetUp() override {
-        client.world.army = tanks(client.world.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {9, 6}}});
+        client.world.army =
+            tanks(client.world.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {9, 6}}});
         client.world.battle.emplace(client.world.map, client.world.army,
-                              std::vector<Objective>{{"Nordhof", {4, 2}, 1}, {"Suedhof", {12, 9}, 1}}, 12, 7);
+                                    std::vector<Objective>{{"Nordhof", {4, 2}, 1}, {"Suedhof", {12, 9}, 1}}, 12, 7);
     }
 
     void click(Hex field) {

@@ -32,8 +32,8 @@ Point markerOf(const Client::CityPlacement& p) {
 }
 
 std::optional<std::size_t> cityNamed(const Client& client, const std::string& name) {
-    const auto found =
-        std::find_if(client.world.cities.begin(), client.world.cities.end(), [&](const City& city) { return city.name == name; });
+    const auto found = std::find_if(client.world.cities.begin(), client.world.cities.end(),
+                                    [&](const City& city) { return city.name == name; });
     return found == client.world.cities.end()
                ? std::nullopt
                : std::optional<std::size_t>(static_cast<std::size_t>(found - client.world.cities.begin()));
@@ -330,8 +330,9 @@ void checkCityFocus(Client& client) {
     const char* focus = "Stadtfokus oder Beschriftung fehlgeschlagen";
     client.focusCity("wien");
     const std::optional<std::size_t> wien = client.selectedCity;
-    require(wien && client.world.cities[*wien].name == "Wien" && client.selected == client.gameAt(client.cityWorld(*wien)),
-            focus);
+    require(
+        wien && client.world.cities[*wien].name == "Wien" && client.selected == client.gameAt(client.cityWorld(*wien)),
+        focus);
     const std::optional<Client::CityPlacement> placed = placementOf(client, *wien);
     require(placed && placed->label, focus);
 

@@ -48,7 +48,8 @@ void showArea(Client& client, const Country& area, double pixels, double lowest,
     const Point b = worldOf(client.world.map, box.high);
     const double across = std::max(std::abs(b.x - a.x) * client.camera.horizontalScale,
                                    std::abs(b.y - a.y) * client.verticalScaleForZoom(Camera::maxScale));
-    client.centerOn(worldOf(client.world.map, box.centre()), std::clamp(pixels / std::max(across, 1e-9), lowest, highest));
+    client.centerOn(worldOf(client.world.map, box.centre()),
+                    std::clamp(pixels / std::max(across, 1e-9), lowest, highest));
 }
 
 Point mouseGeography(const Client& client, Point screen) {
@@ -122,7 +123,8 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     for (const Country& lake : client.world.lakes.areas()) {
         const std::string message = "Seen-Mouseover fehlgeschlagen: " + lake.name;
         showArea(client, lake, 200, 1, Camera::maxScale);
-        const std::string_view heading = client.world.lakes.isRiverArm(lake.name) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
+        const std::string_view heading =
+            client.world.lakes.isRiverArm(lake.name) ? "FLUSSARM UNTER MAUS" : "SEE UNTER MAUS";
         // The first place inside the lake, not inside a lake listed before it, where no city
         // takes the mouse.
         bool named = false;

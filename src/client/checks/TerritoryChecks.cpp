@@ -107,9 +107,7 @@ Point intoPanel(const Client& client) {
     return {client.width - Client::panelWidth + 40.0, client.mapCenter().y};
 }
 
-bool isWater(const Client& client, Hex h) {
-    return client.world.map.at(h).terrain == Terrain::Water;
-}
+bool isWater(const Client& client, Hex h) { return client.world.map.at(h).terrain == Terrain::Water; }
 
 }  // namespace
 
@@ -183,7 +181,8 @@ void checkIslandsAndShores(Client& client) {
         if (c.lakeShore) {
             // The lake beside the added shore is a lake, not open sea.
             const std::optional<Hex> lake = fieldNear(client, c.geography, 3, [&](Hex h) {
-                return isWater(client, h) && client.world.lakes.containsHex(h, client.world.map.width(), client.world.map.height());
+                return isWater(client, h) &&
+                       client.world.lakes.containsHex(h, client.world.map.width(), client.world.map.height());
             });
             require(lake.has_value(), "Ergaenztes Seeufer faelschlich als offenes Meer angezeigt");
             client.centerOn(hexToWorld(*lake), fieldZooms[1]);
@@ -279,7 +278,8 @@ void checkNorwegianWaters(Client& client) {
     const Point bergen{4.9, 60.4};
     const std::optional<Hex> field = fieldNear(client, bergen, 12, [&](Hex h) {
         return isWater(client, h) && client.world.waterTerritories.isMarineAtHex(h, width, height) &&
-               client.world.countryGrid.owner(client.world.map, h) == norway && client.world.seas.at(client.world.map.geography(h));
+               client.world.countryGrid.owner(client.world.map, h) == norway &&
+               client.world.seas.at(client.world.map.geography(h));
     });
     const char* lost = "Norwegisches Gewaesser verliert sein Land oder wird zum offenen Meer";
     require(norway && field, lost);
@@ -303,8 +303,10 @@ void checkNorwegianWaters(Client& client) {
         }
     }
     require(rogen != nullptr, "Schwedische Seite des Rogen nicht geprueft");
-    const Hex low = client.world.map.hexAtGeography({rogen->polygons.front().minimum.x, rogen->polygons.front().maximum.y});
-    const Hex high = client.world.map.hexAtGeography({rogen->polygons.front().maximum.x, rogen->polygons.front().minimum.y});
+    const Hex low =
+        client.world.map.hexAtGeography({rogen->polygons.front().minimum.x, rogen->polygons.front().maximum.y});
+    const Hex high =
+        client.world.map.hexAtGeography({rogen->polygons.front().maximum.x, rogen->polygons.front().minimum.y});
     std::size_t listed = 0;
     for (int r = low.r; r <= high.r; ++r) {
         for (int column = client.world.map.column(low) - 1; column <= client.world.map.column(high) + 1; ++column) {

@@ -178,11 +178,12 @@ void checkUnitOrders(Client& client) {
 
     const int round = client.world.battle->round();
     press(client, SDLK_RETURN);
-    require(client.world.battle->activeSide() == 0 && client.world.battle->round() == round + 1 && !client.selectedUnit &&
-                client.movementMessage == "KI-Zug beendet. Blau am Zug.",
+    require(client.world.battle->activeSide() == 0 && client.world.battle->round() == round + 1 &&
+                !client.selectedUnit && client.movementMessage == "KI-Zug beendet. Blau am Zug.",
             "Spieler- und KI-Zugwechsel fehlgeschlagen");
     unit = client.world.army.find(id);
-    require(unit && !unit->moved && unit->remaining == client.world.army.type(*unit).movement, "Neuer Zug ohne Bewegung");
+    require(unit && !unit->moved && unit->remaining == client.world.army.type(*unit).movement,
+            "Neuer Zug ohne Bewegung");
     pass("Einheitenauswahl, Reichweite, Bewegung, Weltuebersicht und KI-Zugwechsel");
 }
 

@@ -66,10 +66,12 @@ void checkInlandWater(Client& client) {
     const Hex field = map.hexAtGeography({8.17, 55.97});
     const bool inland = client.world.lakes.containsHex(field, width, height) ||
                         client.world.waterTerritories.isInteriorAtHex(field, width, height);
-    const bool unnamed = !client.world.lakes.atHex(field, width, height) && !client.world.lakes.at(map.geography(field));
+    const bool unnamed =
+        !client.world.lakes.atHex(field, width, height) && !client.world.lakes.at(map.geography(field));
     require(map.at(field).terrain == Terrain::Water && inland && unnamed,
             "Testfall ist kein unbenanntes Binnengewaesser");
-    require(client.world.seas.at(map.geography(field)).has_value(), "Testfall prueft den bisherigen Meer-Fallback nicht");
+    require(client.world.seas.at(map.geography(field)).has_value(),
+            "Testfall prueft den bisherigen Meer-Fallback nicht");
     for (const double zoom : {4.0, 10.0, 24.0, 48.0}) {
         client.focusGeography(map.geography(field), zoom);
         hoverAt(client, rounded(client.camera.toScreen(

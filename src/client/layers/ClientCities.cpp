@@ -88,7 +88,8 @@ Point Client::cityWorld(std::size_t index) const {
         return *world.cityShore[index];
     }
     const Point geography = world.cities.at(index).geography;
-    return {world.map.width() * (180 + geography.x) * sqrt3 / 360, (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
+    return {world.map.width() * (180 + geography.x) * sqrt3 / 360,
+            (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
 }
 
 const Client::TierCities& Client::citiesUpToTier(int maxTier) const {
@@ -118,7 +119,8 @@ int Client::citySymbolSize() const {
 }
 
 const std::vector<Client::CityPlacement>& Client::cityPlacements() const {
-    const CityPlacementKey key{currentKey(camera), hoveredCity, selectedCity, citiesVisible, world.cities.data(), world.cities.size()};
+    const CityPlacementKey key{currentKey(camera), hoveredCity,         selectedCity,
+                               citiesVisible,      world.cities.data(), world.cities.size()};
     if (cityPlacementKey == key) {
         return placedCities;
     }
@@ -293,8 +295,8 @@ void Client::renderOperationCities(SDL_Renderer* renderer) const {
 
 void Client::focusCity(std::string name) {
     const std::string wanted = upper(std::move(name));
-    const auto found =
-        std::find_if(world.cities.begin(), world.cities.end(), [&](const City& city) { return upper(city.name) == wanted; });
+    const auto found = std::find_if(world.cities.begin(), world.cities.end(),
+                                    [&](const City& city) { return upper(city.name) == wanted; });
     if (!world.map.isWorld() || found == world.cities.end()) {
         throw std::runtime_error("Stadt nicht gefunden: " + wanted);
     }

@@ -95,9 +95,10 @@ void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
             if (!overviewRiverTable || !overviewRiverTable->describes(world.map, mapGeneration)) {
                 overviewRiverTable.emplace(world.map, mapGeneration);
             }
-            overviewRiverTable->draw(world.map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
-                                     camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}),
-                                     area, overviewPixels.data(), rows);
+            overviewRiverTable->draw(
+                world.map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
+                camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}), area,
+                overviewPixels.data(), rows);
         }
         overviewKey = key;
         overviewRivers = includeRivers;

@@ -268,9 +268,9 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
 
 void Client::renderTurnButton(SDL_Renderer* renderer) const {
     rect(renderer, {width - 256, height - 78, 242, 36}, frame::button);
-    const char* label = !world.battle               ? "KARTENBETRACHTER"
+    const char* label = !world.battle              ? "KARTENBETRACHTER"
                         : world.battle->finished() ? "NEUE PARTIE (N)"
-                                             : "ZUG BEENDEN (ENTER)";
+                                                   : "ZUG BEENDEN (ENTER)";
     text(renderer, width - 248, height - 65, label, ink, 1);
 }
 

@@ -124,12 +124,11 @@ std::vector<City> startCities(const Map& map, const std::filesystem::path& dataD
     return cities;
 }
 
-void Client::loadArmy(const std::filesystem::path& data) {
-    world.army = Army::load(gameMap(), data / "units.json");
-}
+void Client::loadArmy(const std::filesystem::path& data) { world.army = Army::load(gameMap(), data / "units.json"); }
 
 void Client::loadScenario(const std::filesystem::path& data) {
-    world.battle = loadNamed(data / "battles.json", [this](const auto& path) { return Battle::load(gameMap(), world.army, path); });
+    world.battle = loadNamed(data / "battles.json",
+                             [this](const auto& path) { return Battle::load(gameMap(), world.army, path); });
 }
 
 void Client::mergeUrbanCentres() {
