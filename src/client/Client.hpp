@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@
 #include <vector>
 
 namespace zalvek {
+
+class MapLayers;
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
@@ -59,6 +62,10 @@ public:
     // With start-up loads given, their loaders that read the map start before the regular grid
     // is built, so the files are parsed meanwhile.
     Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads = nullptr);
+    // Loaders and layers hold references into the client, so it stays where it was made.
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client();
 
     // --- view and maps -------------------------------------------------------------------
     // The map units, battles and selections live on: the regular grid of a world map, else
@@ -432,8 +439,12 @@ public:
 
     // --- frame ---------------------------------------------------------------------------
     void render(SDL_Renderer* renderer) const;
+    void renderRoads(SDL_Renderer* renderer) const;
+    void renderObjectives(SDL_Renderer* renderer) const;
 
     World world;
+    // The map area's layers with their caches, drawn in their order by every frame.
+    std::unique_ptr<MapLayers> layers;
     Camera camera;
     bool showLog = false;
     std::optional<int> selectedUnit;
@@ -528,9 +539,6 @@ private:
     void cityDecidesCountry();
     void hoverWater(Point geography);
 
-    void renderMapArea(SDL_Renderer* renderer) const;
-    void renderRoads(SDL_Renderer* renderer) const;
-    void renderObjectives(SDL_Renderer* renderer) const;
     void renderHeader(SDL_Renderer* renderer) const;
     void renderPanel(SDL_Renderer* renderer) const;
     void renderLegend(SDL_Renderer* renderer) const;

@@ -3,7 +3,7 @@
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
-#include "WorkerThreads.hpp"
+#include "layers/MapLayers.hpp"
 
 namespace zalvek {
 
@@ -15,7 +15,7 @@ void Client::render(SDL_Renderer* renderer) const {
     const SDL_Rect area = viewport();
     if (area.w > 0 && area.h > 0) {
         sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-        renderMapArea(renderer);
+        layers->draw(*this, renderer);
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
     }
 
@@ -25,42 +25,6 @@ void Client::render(SDL_Renderer* renderer) const {
     renderOutcome(renderer);
     renderFooter(renderer);
     renderPlaceSearch(renderer);
-}
-
-// The map area's layers in their fixed order, clipped to the map area by the caller.
-void Client::renderMapArea(SDL_Renderer* renderer) const {
-    // The river meshes of a full redraw depend on nothing the terrain draws, so they are built
-    // on another thread meanwhile; the terrain's SDL calls stay on this one.
-    runParts(riverRedrawDue(renderer) ? 2 : 1, [&](unsigned part, unsigned) {
-        if (part == 0) {
-            renderTerrain(renderer);
-        } else {
-            prepareRiverLayers();
-        }
-    });
-    renderLakeDetails(renderer);
-    renderRoads(renderer);
-    const Uint64 borderStart = benchmarkTimings ? SDL_GetPerformanceCounter() : 0;
-    renderCountry(renderer);
-    if (benchmarkTimings) {
-        borderMilliseconds = static_cast<double>(SDL_GetPerformanceCounter() - borderStart) /
-                             static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0;
-    }
-    renderRivers(renderer);
-    if (movementPreviewVisible()) {
-        fillReachable(renderer);
-    }
-    renderTileCursor(renderer);
-    renderOperationCities(renderer);
-    renderCities(renderer);
-    renderObjectives(renderer);
-    // The scale bar lies under the units, so a unit in the corner stays visible.
-    renderScaleBar(renderer);
-    renderUnits(renderer);
-    renderBridgePreview(renderer);
-    if (movementPreviewVisible()) {
-        renderPathPreview(renderer);
-    }
 }
 
 // Roads join the centres of neighbouring road fields; a bridge field gets a gold mark.

@@ -1,10 +1,12 @@
 // Camera, projection and the two maps of the client.
 
 #include "Client.hpp"
+#include "layers/MapLayers.hpp"
 
 namespace zalvek {
 
-Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads) : world(std::move(loaded)) {
+Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
+    : world(std::move(loaded)), layers(std::make_unique<MapLayers>()) {
     world.cities = std::move(loadedCities);
     try {
         if (loads != nullptr) {
@@ -20,6 +22,8 @@ Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads) 
     }
     fit();
 }
+
+Client::~Client() = default;
 
 // A world map is played and drawn on a regular grid whose field shape makes up for the
 // horizontal squeeze of the world view and its strongest vertical stretch; other maps are

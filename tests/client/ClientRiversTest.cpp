@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,7 +65,7 @@ void click(Client& client, Point at) {
 
 // An operational map of 12 x 8 plain fields split by a river from top to bottom, east of
 // column 5; field (6, 7) at the river's lower end is water.
-Client riverField() {
+std::unique_ptr<Client> riverField() {
     json tiles = json::array();
     for (int r = 0; r < 8; ++r) {
         for (int q = 0; q < 12; ++q) {
@@ -77,8 +78,8 @@ Client riverField() {
     }
     const json document{{"schema_version", 1}, {"width", 12},  {"height", 8},          {"name", "Flussfeld"},
                         {"layout", "axial"},   {"tiles", tiles}, {"river_edges", edges}};
-    Client client(mapFrom(document.dump()), {});
-    client.centerOn(hexToWorld({5, 3}), 18);
+    auto client = std::make_unique<Client>(mapFrom(document.dump()), std::vector<City>{});
+    client->centerOn(hexToWorld({5, 3}), 18);
     return client;
 }
 
@@ -100,7 +101,8 @@ TEST(BridgeBuilding, EveryClickInBridgeModeSaysWhatHappened) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Client client = riverField();
+        const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
         client.centerOn(hexToWorld({5, 3}), c.scale);
         if (c.battleOver) {
             client.world.army = tanks(client.world.map, {{1, 0, "Blau", {1, 1}}});
@@ -126,7 +128,8 @@ TEST(BridgeBuilding, EveryClickInBridgeModeSaysWhatHappened) {
 }
 
 TEST(BridgeBuilding, NewBridgeOpensTheCrossingForTheSelectedUnit) {
-    Client client = riverField();
+    const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
     client.world.army = tanks(client.world.map, {{1, 0, "Blau", {4, 3}}});
     client.selectUnit(1, false);
     ASSERT_TRUE(client.range.count({4, 3}));
@@ -140,7 +143,8 @@ TEST(BridgeBuilding, NewBridgeOpensTheCrossingForTheSelectedUnit) {
 }
 
 TEST(BridgeBuilding, PreviewStrokeIsGoldOverAnExistingBridge) {
-    Client client = riverField();
+    const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
     client.bridgeMode = true;
     client.mouse = riverMidpoint(client, {5, 3}, {6, 3});
     const std::optional<RiverGraphics::Choice> candidate = client.bridgeCandidate();
@@ -167,7 +171,8 @@ TEST(BridgeBuilding, PreviewStrokeIsGoldOverAnExistingBridge) {
 }
 
 TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
-    Client client = riverField();
+    const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
     const std::size_t river = riverIndex(client.world.map, {5, 3}, {6, 3});
     const auto deck = [&] { return client.riverGraphics().bridgeCenter(river); };
     ASSERT_FALSE(deck());
@@ -186,7 +191,8 @@ TEST(RiverLayer, RebuiltOnlyWhenViewSizeOrMapChange) {
 }
 
 TEST(RiverLayer, TextureIsRedrawnOnlyWhenTheViewChanges) {
-    Client client = riverField();
+    const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
     Canvas canvas(client.width, client.height);
     const std::size_t river = riverIndex(client.world.map, {5, 3}, {6, 3});
     // How many pixels around the point show a bridge deck.
@@ -484,7 +490,8 @@ TEST_F(RiverWorld, GridRiverNamesItsBridgedSource) {
     ASSERT_TRUE(world->world.map.setBridge(second.a, second.b, true));
     EXPECT_EQ(world->riverSourceOf(shared), sources[1]);
 
-    const Client field = riverField();
+    const std::unique_ptr<Client> owned = riverField();
+    const Client& field = *owned;
     EXPECT_EQ(field.riverSourceOf(3), 3u);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,11 +36,13 @@ class ClientTerrain : public ::testing::Test {
 protected:
     Canvas frame{1280, 850};
 
-    Client client(Map map) {
-        Client result(std::move(map), {});
-        result.terrainArt = TerrainArt::fromSurface(frame.renderer(), *testing::diagnosticAtlas());
-        return result;
+    // The clients live as long as the test.
+    Client& client(Map map) {
+        Client& made = *clients.emplace_back(std::make_unique<Client>(std::move(map), std::vector<City>{}));
+        made.terrainArt = TerrainArt::fromSurface(frame.renderer(), *testing::diagnosticAtlas());
+        return made;
     }
+    std::vector<std::unique_ptr<Client>> clients;
 
     std::uint32_t at(Point screen) const {
         return frame.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -51,7 +54,7 @@ TEST_F(ClientTerrain, CacheIsRedrawnOnlyWhenCameraSizeOrGenerationChange) {
     // raising the generation must not show through.
     const Map plain = letterMap(uniformRows('p', 40, 30), false);
     const Map forest = letterMap(uniformRows('f', 40, 30), false);
-    Client c = client(plain);
+    Client& c = client(plain);
     ASSERT_LT(c.camera.scale, 14) << "flat colours expected";
     const Point probe = c.mapCenter();
     const auto shown = [&] {
@@ -79,7 +82,7 @@ TEST_F(ClientTerrain, CacheIsRedrawnOnlyWhenCameraSizeOrGenerationChange) {
 }
 
 TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
-    Client c = client(letterMap({"pfhcd", "afcwm", "ispbh"}, false));
+    Client& c = client(letterMap({"pfhcd", "afcwm", "ispbh"}, false));
     for (const double scale : {10.0, 20.0}) {
         c.centerOn(hexToWorld({2, 1}), scale);
         c.drawTerrain(frame.renderer());
@@ -100,7 +103,7 @@ TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
 
 TEST_F(ClientTerrain, WorldFieldsShowTheirLandTerrainWithDetailedWaterCut) {
     // The detailed map has water in its left half; the game grid above it has its own terrain.
-    Client c = client(letterMap({"wwwwpppp", "wwwwpppp", "wwwwpppp", "wwwwpppp"}, true));
+    Client& c = client(letterMap({"wwwwpppp", "wwwwpppp", "wwwwpppp", "wwwwpppp"}, true));
     c.world.regularMap = letterMap({"fffffff", "fcffhhf", "ffwfffw", "ffffffh"}, true);
     const auto centre = [&](int column, int row) {
         return c.gameCamera().toScreen(hexToWorld(c.gameMap().hexAt(column, row)));
@@ -144,7 +147,7 @@ TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
         bool composed;
     };
     for (const Case& c : {Case{23.7, false}, Case{70.4, true}}) {
-        Client panned = client(world);
+        Client& panned = client(world);
         Canvas truthFrame{1280, 850};
         Client truth(world, {});
         truth.terrainArt = TerrainArt::fromSurface(truthFrame.renderer(), *testing::diagnosticAtlas());
@@ -192,7 +195,7 @@ TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
 
 TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
     const Map world = letterMap(patchworkRows(60, 40), true);
-    Client composed = client(world);
+    Client& composed = client(world);
     Canvas truthFrame{1280, 850};
     Client truth(world, {});
     truth.terrainArt = TerrainArt::fromSurface(truthFrame.renderer(), *testing::diagnosticAtlas());
@@ -221,7 +224,7 @@ TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
 }
 
 TEST_F(ClientTerrain, PiecesComposedInBandsOnThreadsEqualOneThread) {
-    Client c = client(letterMap(patchworkRows(60, 40), true));
+    Client& c = client(letterMap(patchworkRows(60, 40), true));
     const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };
@@ -257,7 +260,7 @@ TEST_F(ClientTerrain, PiecesComposedInBandsOnThreadsEqualOneThread) {
 }
 
 TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
-    Client c = client(letterMap(uniformRows('p', 30, 20), false));
+    Client& c = client(letterMap(uniformRows('p', 30, 20), false));
     const Point field = hexToWorld({10, 10});
     struct Case {
         double scale;
@@ -282,7 +285,7 @@ TEST_F(ClientTerrain, TileCursorIsAnOutlineFromZoomFourElseACross) {
 }
 
 TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
-    Client c = client(letterMap(uniformRows('p', 12, 8), true));
+    Client& c = client(letterMap(uniformRows('p', 12, 8), true));
     const Map& grid = c.gameMap();
     const Hex field = grid.hexAt(0, 4);
     c.centerOn(c.gameWorld(field), 5);
@@ -301,7 +304,7 @@ TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
 
 TEST_F(ClientTerrain, MinimapOutlinesTheViewAcrossTheSeamAndAtLeastTwoPixels) {
     // Wide enough that the view at the highest zoom covers less than a minimap pixel.
-    Client c = client(testing::plainWorld(1200, 600));
+    Client& c = client(testing::plainWorld(1200, 600));
     const SDL_Rect area{1280 - 256, 125, 242, 121};
     const auto goldIn = [&area](const Canvas& canvas, int x0, int x1) {
         int count = 0;
@@ -329,7 +332,7 @@ TEST_F(ClientTerrain, MinimapOutlinesTheViewAcrossTheSeamAndAtLeastTwoPixels) {
 }
 
 TEST_F(ClientTerrain, MinimapMarksUnitsBySideAndSelection) {
-    Client c = client(testing::plainWorld(48, 24));
+    Client& c = client(testing::plainWorld(48, 24));
     std::istringstream units(
         R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,"road_cost":1,)"
         R"("attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":{"plain":1,"forest":2,)"
@@ -356,7 +359,7 @@ TEST_F(ClientTerrain, MinimapMarksUnitsBySideAndSelection) {
 }
 
 TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
-    Client c = client(letterMap(uniformRows('p', 24, 12), true, R"([{"a":{"q":3,"r":4},"b":{"q":4,"r":4}}])"));
+    Client& c = client(letterMap(uniformRows('p', 24, 12), true, R"([{"a":{"q":3,"r":4},"b":{"q":4,"r":4}}])"));
     c.centerOn(hexToWorld({4, 4}), 6);
     const RiverSegment river = riverBoundary(c.world.map, c.world.map.rivers()[0]);
     const Point middle = c.camera.toScreen({(river.a.x + river.b.x) / 2, (river.a.y + river.b.y) / 2});
