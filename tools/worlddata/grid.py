@@ -25,6 +25,13 @@ def axial(column, row):
     return column - row // 2, row
 
 
+def storage(field):
+    """Storage (column, row) of the axial field (q, r), the inverse of `axial`;
+    q may lie outside one period of the wrapping grid."""
+    q, r = field
+    return (q + r // 2) % WIDTH, r
+
+
 def geography(column, row):
     """(longitude, latitude) in degrees of the centre of a field."""
     lon = (column + (row % 2) * 0.5) * 360.0 / WIDTH - 180.0

@@ -5,11 +5,13 @@ import unicodedata
 HERE = pathlib.Path(__file__).resolve().parent
 
 # German transliteration first, then letters that Unicode does not decompose into
-# a base letter and an accent; everything else only loses its accents.
+# a base letter and an accent, in both cases (sources also write the Vietnamese D
+# with stroke as the Icelandic eth); everything else only loses its accents.
 LETTERS = str.maketrans({"ä": "ae", "ö": "oe", "ü": "ue", "Ä": "Ae", "Ö": "Oe", "Ü": "Ue",
                          "ß": "ss", "ø": "o", "Ø": "O", "æ": "ae", "Æ": "Ae", "œ": "oe",
                          "Œ": "Oe", "ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ı": "i",
-                         "þ": "th", "ð": "d", "’": "'", "‘": "'", "ʻ": "'", "ʼ": "'", "`": "'"})
+                         "þ": "th", "Þ": "Th", "ð": "d", "Ð": "D",
+                         "’": "'", "‘": "'", "ʻ": "'", "ʼ": "'", "`": "'"})
 # The alphabet of city, river and unit names.
 ALPHABET = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -.")
 # Separators that become a blank in an alphabet name instead of vanishing.

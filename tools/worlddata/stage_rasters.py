@@ -34,7 +34,7 @@ from scipy import ndimage
 import channels
 import grid
 import sampling
-from stage_rivers import WIDE_RANK
+from river_ranks import WIDE_RANK
 
 Image.MAX_IMAGE_PIXELS = None
 MARBLE_EARTH = "maps/earth"

@@ -21,6 +21,7 @@ import numpy as np
 import grid
 import hexlines
 import names
+from river_ranks import WIDE_RANK, WIDEST_RANK
 from terrain_codes import WATER
 
 LAYERS = ["ne_10m_rivers_lake_centerlines", "ne_10m_rivers_europe",
@@ -43,11 +44,6 @@ BUCKETS_X = math.ceil(hexlines.PERIOD / 8)
 # objectives is kept whole, however small.
 BATTLE_REACH_KM = 300.0
 EARTH_RADIUS_KM = 6371.0088
-
-
-# Natural Earth ranks of the main layer drawn in width classes 3 and 2.
-WIDEST_RANK = 3
-WIDE_RANK = 6
 
 
 def width_class(layer, rank):
@@ -125,11 +121,6 @@ def river_lines(sources, battle):
     return lines
 
 
-def storage(field):
-    q, r = field
-    return (q + r // 2) % grid.WIDTH, r
-
-
 def trace_edges(lines, terrain):
     """Edge key -> [width class, name] for every edge a river runs along,
     leaving out edges with water on both sides."""
@@ -137,7 +128,7 @@ def trace_edges(lines, terrain):
     for _, width, name, coordinates in lines:
         chain = hexlines.trace(hexlines.unwrap(coordinates))
         for one, other in zip(chain, chain[1:]):
-            a, b = (storage(f) for f in hexlines.edge_fields(one, other))
+            a, b = (grid.storage(f) for f in hexlines.edge_fields(one, other))
             if not (0 <= a[1] < grid.HEIGHT and 0 <= b[1] < grid.HEIGHT):
                 continue
             if terrain[a[1], a[0]] == WATER and terrain[b[1], b[0]] == WATER:

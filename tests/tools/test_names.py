@@ -1,0 +1,52 @@
+"""Plain spelling of place names: printable ASCII, and the name alphabet."""
+import pytest
+
+import names
+
+
+@pytest.mark.parametrize("source, ascii_name, alphabet_name", [
+    # German umlauts and sharp s are transliterated, not stripped of their dots.
+    ("Düsseldorf", "Duesseldorf", "Duesseldorf"),
+    ("Öhringen Übach Ärzte", "Oehringen Uebach Aerzte", "Oehringen Uebach Aerzte"),
+    ("Straße", "Strasse", "Strasse"),
+    # Other accents only go.
+    ("São Paulo", "Sao Paulo", "Sao Paulo"),
+    ("Kraków", "Krakow", "Krakow"),
+    ("Cafe\u0301", "Cafe", "Cafe"),
+    # Letters without a decomposition get their usual Latin spelling.
+    ("Łódź", "Lodz", "Lodz"),
+    ("Ærøskøbing", "Aeroskobing", "Aeroskobing"),
+    ("Þingvellir", "Thingvellir", "Thingvellir"),
+    ("Ðà Lạt", "Da Lat", "Da Lat"),
+    ("Đà Nẵng", "Da Nang", "Da Nang"),
+    ("ﬁsh", "fish", "fish"),
+    # Printable ASCII stays in the ASCII name; the alphabet turns separators
+    # into blanks and drops the other signs.
+    ("Washington, D.C.", "Washington, D.C.", "Washington D.C."),
+    ("Biel/Bienne", "Biel/Bienne", "Biel Bienne"),
+    ("Fort (Old)_Town", "Fort (Old)_Town", "Fort Old Town"),
+    ("St. John’s", "St. John's", "St. Johns"),
+    ("Route 66 - Ost", "Route 66 - Ost", "Route 66 - Ost"),
+    ("50% & more!", "50% & more!", "50 more"),
+    # A '?' stands for a character the source could not encode.
+    ("Bras?lia", "Braslia", "Braslia"),
+    # Blanks are collapsed and trimmed, also where removed characters leave them.
+    ("  New \t  York ", "New York", "New York"),
+    ("Al ‹› Ain", "Al Ain", "Al Ain"),
+    # Scripts outside the Latin alphabet leave nothing.
+    ("東京", "", ""),
+    ("Αθήνα", "", ""),
+    ("", "", ""),
+])
+def test_spellings(source, ascii_name, alphabet_name):
+    assert names.ascii_name(source) == ascii_name
+    assert names.alphabet_name(source) == alphabet_name
+
+
+@pytest.mark.parametrize("source", ["Düsseldorf", "Ðà Lạt", "Biel/Bienne", "Al ‹› Ain", "St. John’s"])
+def test_results_are_fixed_points(source):
+    plain = names.ascii_name(source)
+    assert names.ascii_name(plain) == plain
+    spelled = names.alphabet_name(source)
+    assert names.alphabet_name(spelled) == spelled
+    assert set(spelled) <= names.ALPHABET
