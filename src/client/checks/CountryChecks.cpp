@@ -2,6 +2,7 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
+#include "checks/InteractionChecks.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/WorldOverview.hpp"
 

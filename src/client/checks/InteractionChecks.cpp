@@ -3,6 +3,7 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
+#include "checks/InteractionChecks.hpp"
 
 #include <cmath>
 #include <optional>

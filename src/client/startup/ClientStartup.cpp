@@ -1,6 +1,7 @@
 // Start-up: the world data beside the map, loaded in a fixed order, then the start focus.
 
 #include "Client.hpp"
+#include "checks/InteractionChecks.hpp"
 
 #include <SDL.h>
 
