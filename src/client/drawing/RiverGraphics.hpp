@@ -1,15 +1,18 @@
 #pragma once
 
+#include "drawing/BridgeGlyph.hpp"
 #include "Hex.hpp"
 #include "KeyTable.hpp"
 #include "raster/PixelFrame.hpp"
+#include "drawing/RiverColors.hpp"
 #include "drawing/RiverGeometry.hpp"
-#include "Sdl.hpp"
+#include "drawing/RiverMesh.hpp"
+#include "drawing/RiverMeshLayers.hpp"
+#include "drawing/RiverNodeEdges.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +26,7 @@
 // pointer.
 namespace zalvek {
 
-class RiverGraphics {
+class RiverGraphics : public RiverColors {
 public:
     // A river segment or bridge under the pointer.
     struct Choice {
@@ -33,207 +36,12 @@ public:
         double width = 0;        // ribbon width in pixels
     };
 
-    // Triangles of one colour layer, collected for a single geometry call; `placement` puts
-    // the points given to it on the screen.
-    struct Mesh {
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        VertexPlacement placement;
-
-        // A convex polygon as a fan from its first point.
-        void polygon(const std::vector<Point>& points, SDL_Color color) {
-            const int base = static_cast<int>(vertices.size());
-            for (const Point& p : points) {
-                vertices.push_back(vertex(p, color));
-            }
-            // Every second triangle first (see VertexPlacement).
-            for (int parity = 1; parity <= 2; ++parity) {
-                for (int k = parity; k + 1 < static_cast<int>(points.size()); k += 2) {
-                    indices.insert(indices.end(), {base, base + k, base + k + 1});
-                }
-            }
-        }
-
-        void disc(Point centre, double radius, SDL_Color color) {
-            // The corners' directions, the same for every disc.
-            static const std::array<Point, discCorners> directions = [] {
-                std::array<Point, discCorners> unit;
-                for (int k = 0; k < discCorners; ++k) {
-                    const double angle = k * pi / 6;
-                    unit[static_cast<std::size_t>(k)] = {std::cos(angle), std::sin(angle)};
-                }
-                return unit;
-            }();
-            std::vector<Point> points;
-            points.reserve(discCorners);
-            for (const Point& d : directions) {
-                points.push_back({centre.x + radius * d.x, centre.y + radius * d.y});
-            }
-            polygon(points, color);
-        }
-
-        // A band of the given widths along the polyline, its centre moved up and left by
-        // `offset` times the local width. A polyline whose ends meet is a ring and joins
-        // smoothly there. A repeated point ends the band.
-        void strip(const std::vector<Point>& points, const std::vector<double>& widths, SDL_Color color,
-                   double offset) {
-            std::vector<Point> directions;
-            const std::size_t count = bandDirections(points, directions);
-            Strip band(*this, color, offset, count);
-            for (std::size_t i = 0; i < count; ++i) {
-                band.add(points[i], directions[i], widths[i]);
-            }
-        }
-
-        // Whether a band along the polyline is a ring: its ends meet.
-        static bool isRing(const std::vector<Point>& points) {
-            return points.size() > 3 &&
-                   std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) < 1e-6;
-        }
-
-        // The directions of a band along the polyline, up to the first point that has none,
-        // where the band ends; returns how many there are.
-        static std::size_t bandDirections(const std::vector<Point>& points, std::vector<Point>& directions) {
-            directions.clear();
-            const bool ring = isRing(points);
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const std::optional<Point> direction = stripDirection(points, i, ring);
-                if (!direction) {
-                    break;
-                }
-                directions.push_back(*direction);
-            }
-            return directions.size();
-        }
-
-        // The direction of the band at point i: the step from the point before to the one after,
-        // divided by its length; nothing where they coincide, which ends the band.
-        static std::optional<Point> stripDirection(const std::vector<Point>& points, std::size_t i, bool ring) {
-            const std::size_t n = points.size();
-            Point prev = points[i == 0 ? 0 : i - 1];
-            Point next = points[std::min(i + 1, n - 1)];
-            if (ring && (i == 0 || i == n - 1)) {
-                prev = points[n - 2];
-                next = points[1];
-            }
-            const double d = std::hypot(next.x - prev.x, next.y - prev.y);
-            if (d < 1e-8) {
-                return std::nullopt;
-            }
-            return Point{(next.x - prev.x) / d, (next.y - prev.y) / d};
-        }
-
-        // A band of `points` points added to a mesh by exactly that many calls of add: two
-        // corners a point and two triangles a step, the first triangles of all steps before the
-        // second ones (see VertexPlacement). Its room in the mesh is taken at once, so each point
-        // is written in place.
-        class Strip {
-        public:
-            Strip(Mesh& mesh, SDL_Color color, double offset, std::size_t points)
-                : mesh(mesh), color(color), offset(offset), base(mesh.vertices.size()),
-                  firsts(mesh.indices.size()), seconds(firsts + stepIndices(points)) {
-                mesh.vertices.resize(base + 2 * points);
-                mesh.indices.resize(seconds + stepIndices(points));
-            }
-            Strip(const Strip&) = delete;
-            Strip& operator=(const Strip&) = delete;
-
-            void add(Point p, Point direction, double w) {
-                const Point normal{-direction.y * w * 0.5, direction.x * w * 0.5};
-                const Point c{p.x - w * offset, p.y - w * offset};
-                SDL_Vertex* corners = mesh.vertices.data() + base + 2 * count;
-                corners[0] = mesh.vertex({c.x + normal.x, c.y + normal.y}, color);
-                corners[1] = mesh.vertex({c.x - normal.x, c.y - normal.y}, color);
-                if (count > 0) {
-                    const int l = static_cast<int>(base + 2 * count);
-                    int* first = mesh.indices.data() + firsts + 3 * (count - 1);
-                    first[0] = l - 2;
-                    first[1] = l - 1;
-                    first[2] = l;
-                    int* second = mesh.indices.data() + seconds + 3 * (count - 1);
-                    second[0] = l - 1;
-                    second[1] = l + 1;
-                    second[2] = l;
-                }
-                ++count;
-            }
-
-        private:
-            // The indices of one triangle for each step between the points.
-            static std::size_t stepIndices(std::size_t points) { return points > 0 ? 3 * (points - 1) : 0; }
-
-            Mesh& mesh;
-            SDL_Color color;
-            double offset;
-            std::size_t base;
-            std::size_t firsts;
-            std::size_t seconds;
-            std::size_t count = 0;
-        };
-
-        // One geometry call; an empty mesh leaves the renderer alone.
-        void draw(SDL_Renderer* renderer) const {
-            if (vertices.empty()) {
-                return;
-            }
-            sdlCheck(SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                                        indices.data(), static_cast<int>(indices.size())));
-        }
-
-        static constexpr int discCorners = 12;
-
-    private:
-        SDL_Vertex vertex(Point p, SDL_Color color) const { return {placement(p), color, {0, 0}}; }
-    };
-
-    // The four meshes of the river layer, drawn in this order.
-    struct Layers {
-        Mesh bank;
-        Mesh water;
-        Mesh light;
-        Mesh bridges;
-
-        std::array<const Mesh*, 4> inOrder() const { return {&bank, &water, &light, &bridges}; }
-
-        void draw(SDL_Renderer* renderer) const {
-            for (const Mesh* mesh : inOrder()) {
-                mesh->draw(renderer);
-            }
-        }
-    };
-
-    static constexpr SDL_Color bankColor{37, 78, 70, 255};
-    static constexpr SDL_Color waterColor{47, 133, 169, 255};
-    static constexpr SDL_Color highlightColor{102, 187, 211, 255};
-    static constexpr SDL_Color shadowColor{33, 58, 58, 255};
-    static constexpr SDL_Color abutmentColor{157, 167, 156, 255};
-    static constexpr SDL_Color deckColor{184, 175, 147, 255};
-    static constexpr SDL_Color centreLineColor{236, 220, 166, 255};
-    static constexpr SDL_Color railColor{226, 225, 203, 255};
+    // Triangles of one colour layer, and the four of the layer in drawing order.
+    using Mesh = RiverMesh;
+    using Layers = RiverMeshLayers;
 
 private:
-    // The edges at a node in insertion order. A hexagon corner has at most three, kept in
-    // place; more, which only repeated segments make, go to the heap.
-    class NodeEdges {
-    public:
-        void push_back(std::size_t e) {
-            if (count_ < inPlace) {
-                first_[count_] = e;
-            } else {
-                more_.push_back(e);
-            }
-            ++count_;
-        }
-        std::size_t size() const { return count_; }
-        bool empty() const { return count_ == 0; }
-        std::size_t operator[](std::size_t i) const { return i < inPlace ? first_[i] : more_[i - inPlace]; }
-
-    private:
-        static constexpr std::size_t inPlace = 3;
-        std::array<std::size_t, inPlace> first_{};
-        std::size_t count_ = 0;
-        std::vector<std::size_t> more_;
-    };
+    using NodeEdges = RiverNodeEdges;
 
     struct Node {
         Point point;      // screen position of the first segment end that made it
@@ -462,17 +270,6 @@ private:
     static_assert((samplesPerEdge & (samplesPerEdge - 1)) == 0, "ribbons keep samples by the low bits");
     static constexpr double minimumSampleStep = 1.0;  // pixels
 
-    // A bridge glyph's place: `along` runs across the river (the bridge's length), `across`
-    // along the river (its width); both are unit vectors.
-    struct BridgeFrame {
-        Point center;
-        Point tangent;
-        Point along;
-        Point across;
-        double halfLength = 0;
-        double halfWidth = 0;
-    };
-
     static Point mix(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
     static double bankWidth(double w) { return w + std::max(0.35 * w, 1.2); }
 
@@ -660,46 +457,8 @@ private:
             return std::nullopt;
         }
         const Placement& placement = geometry().placements[i];
-        Point tangent = placement.tangent;
-        double length = std::hypot(tangent.x, tangent.y);
-        if (length < 1e-6) {
-            const Point a = nodes[edge.a].point;
-            const Point b = nodes[edge.b].point;
-            tangent = {b.x - a.x, b.y - a.y};
-            length = std::hypot(tangent.x, tangent.y);
-            if (length < 1e-6) {
-                return std::nullopt;
-            }
-        }
-        return BridgeFrame{placement.center,
-                           tangent,
-                           {-tangent.y / length, tangent.x / length},
-                           {tangent.x / length, tangent.y / length},
-                           (edge.width + std::max(0.55 * scale, 6.0)) * 0.5,
-                           std::clamp(0.11 * scale, 1.6, 7.0)};
-    }
-
-    // Shadow, two abutments, the deck, its centre line and its two rails.
-    static void addBridge(Mesh& mesh, const BridgeFrame& f) {
-        const auto p = [&](double u, double v, double lift) {
-            return Point{f.center.x + u * f.along.x + v * f.across.x + lift,
-                         f.center.y + u * f.along.y + v * f.across.y + lift};
-        };
-        const auto box = [&](double u0, double v0, double u1, double v1, double lift) {
-            return std::vector<Point>{p(u0, v0, lift), p(u1, v0, lift), p(u1, v1, lift), p(u0, v1, lift)};
-        };
-        const double l = f.halfLength;
-        const double w = f.halfWidth;
-        mesh.polygon(box(-l - 2, -w - 1, l + 2, w + 1, 1.5), shadowColor);
-        for (const double sign : {-1.0, 1.0}) {
-            mesh.polygon(box(sign * l - 1.8, -w - 2, sign * l + 1.8, w + 2, 0), abutmentColor);
-        }
-        mesh.polygon(box(-l, -w, l, w, 0), deckColor);
-        const std::vector<double> thin{1, 1};
-        mesh.strip({p(-l, 0, 0), p(l, 0, 0)}, thin, centreLineColor, 0);
-        for (const double side : {-1.0, 1.0}) {
-            mesh.strip({p(-l, side * w, 0), p(l, side * w, 0)}, thin, railColor, 0);
-        }
+        return bridgeFrameAt(placement.center, placement.tangent, nodes[edge.a].point, nodes[edge.b].point,
+                             edge.width, scale);
     }
 
     mutable std::optional<Scene> cachedScene;
