@@ -7,6 +7,7 @@
 // milliseconds (on a machine whose host takes CPUs away, a steadier figure than the time).
 
 #include "Client.hpp"
+#include "layers/MapLayers.hpp"
 #include "raster/SolidRaster.hpp"
 
 #include <SDL.h>
@@ -65,7 +66,7 @@ void meshes(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state.range(0) / 10.0);
     double count = 0;
     for (auto _ : state) {
-        const zalvek::RiverGraphics::Layers layers = client.riverLayers(client.viewport(), true);
+        const zalvek::RiverGraphics::Layers layers = client.layers->rivers.riverLayers(client, client.viewport(), true);
         count = triangles(layers);
         benchmark::DoNotOptimize(layers.water.vertices.data());
     }
@@ -75,7 +76,7 @@ void meshes(benchmark::State& state) {
 void raster(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state.range(0) / 10.0);
     const SDL_Rect area = client.viewport();
-    const zalvek::RiverGraphics::Layers layers = client.riverLayers(area, true);
+    const zalvek::RiverGraphics::Layers layers = client.layers->rivers.riverLayers(client, area, true);
     std::vector<zalvek::SolidBatch> batches;
     for (const zalvek::RiverGraphics::Mesh* mesh : layers.inOrder()) {
         batches.push_back({&mesh->vertices, &mesh->indices});

@@ -12,7 +12,6 @@
 #include "panel/PlaceSearch.hpp"
 #include "drawing/PointIndex.hpp"
 #include "drawing/RiverGraphics.hpp"
-#include "drawing/RiverIndex.hpp"
 #include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
 #include "raster/SolidRaster.hpp"
@@ -46,7 +45,7 @@ class MapLayers;
 // Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
 // ClientOverview (overview raster and minimap), ClientOrders (orders), ClientUnits (units on
 // the map), ClientCities, ClientInput (events), ClientHover, ClientFrame (frame layers, header,
-// footer), ClientPanel and ClientRivers (river layer, bridge building).
+// footer), ClientPanel and ClientBridges (bridge building, the river layer's answers).
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -156,56 +155,22 @@ public:
     // The pixel raster of the map area, rivers included on request.
     void renderOverview(SDL_Renderer* renderer, bool includeRivers) const;
 
-    // --- rivers and bridges (ClientRivers) --------------------------------------------------
+    // --- rivers and bridges (ClientBridges, layers/RiverLayer) ------------------------------
     // The river graphics identify segments by game river index and carry the source river
     // index, which names rivers and bridges; without a grid both are the same.
     std::size_t riverSourceOf(std::size_t index) const;
-    // The ribbons of the segments near the view, rebuilt when the view, size or map changed.
+    // The river layer's ribbons of the segments near the view, rebuilt when the view, size or
+    // map changed.
     const RiverGraphics& riverGraphics() const;
-    // The ribbons of the game map's river segments near the world rectangle lo..hi, projected by
-    // `view`; the rivers' own margin around the rectangle keeps the ribbons inside it the same
-    // as in the graphics of any larger rectangle.
-    RiverGraphics riversNear(const Camera& view, Point lo, Point hi) const;
-    // The ribbons around the mouse, enough for every hit test there; rebuilt when the view, size,
-    // map or mouse changed.
+    // The river layer's ribbons around the mouse, enough for every hit test there.
     const RiverGraphics& riversAroundMouse() const;
-    // The game map's river edges by place, built on first use.
-    const RiverIndex& gameRiverIndex() const;
     // Pixels per world unit of the view, its two stretches averaged; sizes ribbons and bridges.
     double physicalRiverScale() const {
         return camera.scale * std::sqrt(camera.verticalScale * camera.horizontalScale);
     }
-    // Draws the ribbons of the map area, or of the region of it, through the view's local
-    // frame, and returns the pixels it drew on.
+    // Draws the ribbons of the map area, or of the region of it, and returns the pixels it drew on.
     PixelBounds drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
-    // The meshes of the ribbons reaching into the part `area` of the map area, computed in the
-    // view's local frame and put on the screen as the software renderer would cut them when
-    // `whole`.
-    RiverGraphics::Layers riverLayers(const SDL_Rect& area, bool whole) const;
-    // The river layer on the software renderer, drawn on the CPU into riverPixels and kept in a
-    // streaming riverTexture; false, with nothing drawn, on other renderers or when the meshes
-    // would blend.
-    bool renderRiverRaster(SDL_Renderer* renderer) const;
-    // What renderRiverRaster does this frame: whether it draws on the CPU at all (under the
-    // renderer's draw blend mode), whether its buffer fits the map area and already shows the
-    // view, and the pan it can shift by.
-    struct RiverRasterPlan {
-        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-        bool cpu = false;
-        bool sized = false;
-        bool current = false;
-        std::optional<PixelPan> pan;
-    };
-    RiverRasterPlan riverRasterPlan(SDL_Renderer* renderer) const;
-    // Whether the view shows the river layer: a world map shows its rivers in the overview
-    // raster when zoomed out.
-    bool riverLayerShown() const;
-    // Whether this frame draws the whole river layer anew on the CPU; its meshes can then be
-    // built ahead by prepareRiverLayers, on another thread while the terrain is drawn.
-    bool riverRedrawDue(SDL_Renderer* renderer) const;
-    void prepareRiverLayers() const;
-    // The river layer, kept in a window-sized texture until the view or the map changes; a pan
-    // by whole pixels moves it and draws only the uncovered strips.
+    // The river layer, kept in a window-sized texture until the view or the map changes.
     void renderRivers(SDL_Renderer* renderer) const;
     // The river segment a click in bridge mode would bridge.
     std::optional<RiverGraphics::Choice> bridgeCandidate() const;
@@ -220,19 +185,6 @@ public:
     std::optional<std::string> riverUnderMouse() const;
     std::vector<std::string> bridgeHoverLines() const;
     void drawBridgeInfo(SDL_Renderer* renderer) const;
-    mutable std::optional<RiverGraphics> visibleRivers;
-    mutable std::optional<RiverGraphics> mouseRivers;
-    mutable CacheKey mouseRiversKey;
-    mutable Point mouseRiversAt;
-    mutable std::optional<RiverIndex> riverIndex;
-    mutable const RiverEdge* riverIndexEdges = nullptr;  // the rivers it was built for
-    mutable std::size_t riverIndexCount = 0;
-    mutable Texture riverSpare;  // the other half of the river layer's shift
-    mutable PixelBounds riverBounds;                 // what the texture path drew
-    mutable std::vector<std::uint32_t> riverPixels;  // the map area's river layer on the CPU
-    mutable LayerTiles riverTiles;                   // where riverPixels holds ribbons
-    // The meshes of the whole map area built ahead, with the view they show.
-    mutable std::optional<std::pair<CacheKey, RiverGraphics::Layers>> riverLayersAhead;
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
     bool unitsVisible() const { return terrainDetailsVisible(); }
@@ -453,7 +405,6 @@ public:
     mutable Texture miniTexture;
     std::optional<std::size_t> hoveredBridge;
     std::optional<std::string> hoveredRiver;
-    mutable CacheKey riverGeometryKey;
     bool hoveredInlandWater = false;
     bool hoveredNationalWater = false;
     std::optional<std::string> hoveredLake;
@@ -499,10 +450,8 @@ public:
     mutable std::optional<OverviewRivers> overviewRiverTable;
     mutable CacheKey overviewKey;
     mutable bool overviewRivers = true;
-    mutable Texture riverTexture;
     mutable Texture lakeTexture;
     mutable CacheKey lakeKey;
-    mutable CacheKey riverKey;
     mutable CacheKey terrainKey;
     // The detail terrain composed on the CPU (renderTerrainRaster): map-area pixels and texture.
     mutable Texture terrainRasterTexture;

@@ -1,6 +1,8 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
+#include "raster/LayerCache.hpp"
+#include "layers/MapLayers.hpp"
 #include "PanChecks.hpp"
 #include "PixelNoise.hpp"
 #include "RiverFixtures.hpp"
@@ -219,6 +221,38 @@ TEST(RiverLayer, TextureIsRedrawnOnlyWhenTheViewChanges) {
     EXPECT_GT(deckPixels(*deck), 20);
 }
 
+// Dropping the layer's cache forgets its ribbons and its picture: a bridge slipped onto the map
+// without a new generation shows at once.
+TEST(RiverLayer, ADroppedCacheDrawsTheMapAsItIsNow) {
+    const std::unique_ptr<Client> owned = riverField();
+    Client& client = *owned;
+    Canvas canvas(client.width, client.height);
+    const std::size_t river = riverIndex(client.world.map, {5, 3}, {6, 3});
+    client.render(canvas.renderer());
+    ASSERT_TRUE(client.layers->rivers.texture());
+    ASSERT_FALSE(client.layers->rivers.pixels().empty());
+    ASSERT_FALSE(client.riverGraphics().bridgeCenter(river));
+    client.world.map.setBridge({5, 3}, {6, 3}, true);
+    ASSERT_FALSE(client.riverGraphics().bridgeCenter(river)) << "the kept ribbons";
+    client.layers->rivers.dropCache();
+    EXPECT_FALSE(client.layers->rivers.texture());
+    EXPECT_TRUE(client.layers->rivers.pixels().empty());
+    const std::optional<Point> deck = client.riverGraphics().bridgeCenter(river);
+    ASSERT_TRUE(deck);
+    client.render(canvas.renderer());
+    int count = 0;
+    for (int y = -7; y <= 7; ++y) {
+        for (int x = -7; x <= 7; ++x) {
+            count += canvas.pixel(static_cast<int>(deck->x) + x, static_cast<int>(deck->y) + y) ==
+                     rgb(RiverGraphics::deckColor);
+        }
+    }
+    EXPECT_GT(count, 20);
+}
+
+// What the frame's layers would draw into on the canvas.
+LayerCanvas layerCanvas(Canvas& canvas) { return {canvas.renderer(), softwareRenderer(canvas.renderer())}; }
+
 // The map area of the canvas after the river layer alone drew into it.
 std::vector<std::uint32_t> riverLayer(const Client& client, Canvas& canvas) {
     canvas.clear();
@@ -241,7 +275,7 @@ TEST(RiverLayer, ShiftedByPansEqualsAFullRedraw) {
         const auto redrawn = testing::expectPansLikeRedraws(
             panned, truth,
             [&](const Client& client) { return riverLayer(client, &client == &panned ? shown : reference); },
-            [](Client& client) { client.riverTexture.reset(); });
+            [](Client& client) { client.layers->rivers.dropCache(); });
         for (const std::vector<std::uint32_t>& picture : redrawn) {
             EXPECT_GT(std::count(picture.begin(), picture.end(), rgb(RiverGraphics::waterColor)), 1000);
         }
@@ -288,13 +322,14 @@ TEST(RiverLayer, MeshesBuiltAheadOfTheFrameDrawTheSameLayer) {
         SCOPED_TRACE(scale);
         framed.centerOn(hexToWorld({20, 20}), scale);
         alone.camera = framed.camera;
-        ASSERT_TRUE(framed.riverRedrawDue(frame.renderer()));
+        ASSERT_TRUE(framed.layers->rivers.aheadDue(framed, layerCanvas(frame)));
         framed.render(frame.renderer());
-        EXPECT_FALSE(framed.riverLayersAhead);
+        EXPECT_FALSE(framed.layers->rivers.meshesAhead());
         riverLayer(alone, layer);
-        EXPECT_GT(std::count(alone.riverPixels.begin(), alone.riverPixels.end(), solidRaster::argb(RiverGraphics::waterColor)), 1000);
-        EXPECT_EQ(framed.riverPixels, alone.riverPixels);
-        EXPECT_FALSE(framed.riverRedrawDue(frame.renderer())) << "the layer shows the view";
+        const std::vector<std::uint32_t>& pixels = alone.layers->rivers.pixels();
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), solidRaster::argb(RiverGraphics::waterColor)), 1000);
+        EXPECT_EQ(framed.layers->rivers.pixels(), pixels);
+        EXPECT_FALSE(framed.layers->rivers.aheadDue(framed, layerCanvas(frame))) << "the layer shows the view";
     }
 }
 
@@ -326,10 +361,10 @@ TEST(RiverLayer, CpuRasterDrawsWhatTheRendererDrawsOfTheMeshes) {
         client.camera.x += v.dx;
         client.camera.y += v.dy;
         const std::vector<std::uint32_t> raster = riverLayer(client, shown);
-        EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING) << "drawn on the CPU";
+        EXPECT_EQ(textureAccess(client.layers->rivers.texture()), SDL_TEXTUREACCESS_STREAMING) << "drawn on the CPU";
         reference.clear();
         SDL_RenderSetClipRect(reference.renderer(), &area);
-        const RiverGraphics::Layers layers = client.riverLayers(area, true);
+        const RiverGraphics::Layers layers = client.layers->rivers.riverLayers(client, area, true);
         layers.draw(reference.renderer());
         const std::vector<std::uint32_t> truth = reference.pixels(area);
         EXPECT_GT(std::count(truth.begin(), truth.end(), rgb(RiverGraphics::waterColor)), 1000);
@@ -355,15 +390,15 @@ TEST(RiverLayer, BlendingTheCpuCannotMatchFallsBackToTheTexturePath) {
     Canvas canvas(1280, 850);
     client.centerOn(hexToWorld({20, 20}), 6);
     riverLayer(client, canvas);
-    ASSERT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING);
+    ASSERT_EQ(textureAccess(client.layers->rivers.texture()), SDL_TEXTUREACCESS_STREAMING);
     client.camera.x += 0.5;
     SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_ADD);
     riverLayer(client, canvas);
-    EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_TARGET);
+    EXPECT_EQ(textureAccess(client.layers->rivers.texture()), SDL_TEXTUREACCESS_TARGET);
     SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
     client.camera.x += 0.5;
     riverLayer(client, canvas);
-    EXPECT_EQ(textureAccess(client.riverTexture), SDL_TEXTUREACCESS_STREAMING);
+    EXPECT_EQ(textureAccess(client.layers->rivers.texture()), SDL_TEXTUREACCESS_STREAMING);
 }
 
 // The hit tests of the hover use the ribbons around the mouse only.
@@ -520,10 +555,10 @@ TEST_F(RiverWorld, HoverNamesRiversAndBridgesFromZoomTwo) {
     }
     Canvas canvas(world->width, world->height);
     world->render(canvas.renderer());
-    EXPECT_FALSE(world->riverTexture) << "no river layer below zoom 2";
+    EXPECT_FALSE(world->layers->rivers.texture()) << "no river layer below zoom 2";
     world->centerOn(hexToWorld({15, 9}), 2);
     world->render(canvas.renderer());
-    EXPECT_TRUE(world->riverTexture);
+    EXPECT_TRUE(world->layers->rivers.texture());
 }
 
 TEST_F(RiverWorld, BridgeOnTheSourceMapIsMirroredOntoTheGrid) {
