@@ -4,6 +4,7 @@
 // whole layer with markers and labels, both from the placements the frame keeps.
 
 #include "Client.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -61,7 +62,7 @@ void placements(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state.range(0) / 10.0);
     std::size_t shown = 0;
     for (auto _ : state) {
-        client.cityPlacementKey.reset();
+        client.layers->cities.forgetPlacements();
         shown = client.cityPlacements().size();
         benchmark::DoNotOptimize(shown);
     }

@@ -4,13 +4,11 @@
 #include "Camera.hpp"
 #include "drawing/CityFootprint.hpp"
 #include "drawing/CityGraphics.hpp"
-#include "drawing/CityLabels.hpp"
 #include "drawing/CountryFlags.hpp"
 #include "raster/LayerCache.hpp"
 #include "raster/LayerTiles.hpp"
 #include "drawing/OverviewRivers.hpp"
 #include "panel/PlaceSearch.hpp"
-#include "drawing/PointIndex.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
@@ -39,6 +37,7 @@
 namespace zalvek {
 
 class MapLayers;
+struct CityPlacement;
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
@@ -248,43 +247,22 @@ public:
     void renderPlaceSearch(SDL_Renderer* renderer) const;
     PlaceSearchField placeSearch;
 
-    // --- scale bar and pointer position (ClientScaleBar) ------------------------------------
+    // --- map scale (ClientScaleBar; the scale bar layer draws it) --------------------------
     // The map's scale at the centre's latitude; none on other maps and in the world view.
     std::optional<ScaleBar> mapScale() const;
-    void renderScaleBar(SDL_Renderer* renderer) const;
 
-    // --- cities (ClientCities) ---------------------------------------------------------------
-    // A city drawn this frame: the screen centre of its symbol, the text scale of its label and
-    // the label's rectangle when one fits, and the marker size (0 below the detail zoom).
-    struct CityPlacement {
-        std::size_t index = 0;
-        int x = 0;
-        int y = 0;
-        int scale = 1;
-        std::optional<LabelRect> label;
-        int symbolSize = 0;
-    };
+    // --- cities (ClientCities; placed and drawn by the city layer) -------------------------
+    // A city drawn this frame, with its symbol's screen centre and its label.
+    using CityPlacement = zalvek::CityPlacement;
     // Derives where every city's symbol sits: its anchor field, the game field holding it, and a
     // land field for a city whose position lies in the water. Two cities on one game field
     // throw "Mehrere Staedte auf einem Stadtfeld".
     void placeCities();
     // The world position of a city's symbol.
     Point cityWorld(std::size_t index) const;
-    // The cities of one tier or below, in ascending order, by the world positions of their
-    // symbols: cities[i] is point i of the index.
-    struct TierCities {
-        std::vector<std::size_t> cities;
-        PointIndex index;
-        std::size_t listSize = 0;  // the length of the city list it was built from
-    };
-    // The cities of tier maxTier (0 to 3) or below, built on first use after placeCities.
-    const TierCities& citiesUpToTier(int maxTier) const;
     // The marker size in pixels; 0 below the detail zoom, where cities are small squares.
     int citySymbolSize() const;
-    // The cities shown in the map area, each visible world copy once, with collision-free
-    // labels; the selected and the hovered city claim their labels first. Kept until the view,
-    // the hovered or selected city, the city list or its visibility changes, so the hover step
-    // and the drawing of a frame place them once.
+    // The cities shown in the map area with collision-free labels, kept by the city layer.
     const std::vector<CityPlacement>& cityPlacements() const;
     // The city under a screen point: by label, marker, city field, then nearest marker.
     std::optional<std::size_t> cityAt(Point screen) const;
@@ -298,21 +276,6 @@ public:
     void focusCity(std::string name);
 
     CityGraphics cityGraphics;
-    static constexpr int cityTiers = 4;
-    mutable std::array<std::optional<TierCities>, cityTiers> tierCities;
-    // What the kept placements were made for.
-    struct CityPlacementKey {
-        CacheKey view;
-        std::optional<std::size_t> hovered;
-        std::optional<std::size_t> selected;
-        bool visible = false;
-        const City* cities = nullptr;
-        std::size_t count = 0;
-
-        friend bool operator==(const CityPlacementKey&, const CityPlacementKey&) = default;
-    };
-    mutable std::optional<CityPlacementKey> cityPlacementKey;
-    mutable std::vector<CityPlacement> placedCities;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
     // What the command line decided about the world data and the start focus.
@@ -391,8 +354,6 @@ public:
 
     // --- frame ---------------------------------------------------------------------------
     void render(SDL_Renderer* renderer) const;
-    void renderRoads(SDL_Renderer* renderer) const;
-    void renderObjectives(SDL_Renderer* renderer) const;
 
     World world;
     // The map area's layers with their caches, drawn in their order by every frame.

@@ -27,49 +27,6 @@ void Client::render(SDL_Renderer* renderer) const {
     renderPlaceSearch(renderer);
 }
 
-// Roads join the centres of neighbouring road fields; a bridge field gets a gold mark.
-void Client::renderRoads(SDL_Renderer* renderer) const {
-    if (!world.map.hasRoads()) {
-        return;
-    }
-    forVisibleOn(world.map, camera, [&](Hex shown, Hex stored) {
-        const Tile tile = world.map.at(stored);
-        if (!tile.road) {
-            return;
-        }
-        const Point centre = camera.toScreen(hexToWorld(shown));
-        for (const Hex next : neighbors(shown)) {
-            const std::optional<Hex> c = world.map.canonical(next);
-            if (c && world.map.at(*c).road) {
-                line(renderer, centre, camera.toScreen(hexToWorld(next)), frame::road);
-            }
-        }
-        if (tile.bridge) {
-            rect(renderer, {static_cast<int>(centre.x) - 4, static_cast<int>(centre.y) - 3, 8, 6}, gold);
-        }
-    });
-}
-
-// A gold-framed square in the owner's colour at every visible copy of an objective field.
-void Client::renderObjectives(SDL_Renderer* renderer) const {
-    if (!world.battle) {
-        return;
-    }
-    for (const Objective& objective : world.battle->objectives()) {
-        Unit marker;
-        marker.position = objective.position;
-        unitCopies(marker, [&](Point at) {
-            const int x = static_cast<int>(at.x);
-            const int y = static_cast<int>(at.y);
-            rect(renderer, {x - 7, y - 7, 15, 15}, gold);
-            rect(renderer, {x - 5, y - 5, 11, 11}, frame::sideColor(objective.owner == 1 ? 1 : 0));
-            if (camera.scale >= 4) {
-                text(renderer, x + 10, y - 18, objective.name, gold, 1);
-            }
-        });
-    }
-}
-
 void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, {0, 0, width, headerHeight}, frame::bar);
     text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);

@@ -1,6 +1,7 @@
 #include "Canvas.hpp"
 #include "CityFixtures.hpp"
 #include "ClientFixtures.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -222,6 +223,17 @@ TEST_F(ClientCities, TheSelectedAndTheHoveredCityAlwaysGetTheirLabelFirst) {
     }
 }
 
+// A city list edited in place keeps its length, so only dropping the layer's caches brings a
+// changed tier into the indexes the placements search.
+TEST_F(ClientCities, DroppedLayerCachesForgetTheTierIndexes) {
+    make({namedCity("Null", {0, 0}, 0), namedCity("Drei", {1, 1}, 3)});
+    view(2.4, {0.5, 0.5});
+    ASSERT_EQ(shown(), (std::set<std::string>{"Null"}));
+    world->world.cities[1].tier = 0;
+    world->layers->dropCaches();
+    EXPECT_EQ(shown(), (std::set<std::string>{"Null", "Drei"}));
+}
+
 TEST_F(ClientCities, KeptPlacementsAreMadeAgainWhenTheirViewHoverSelectionOrListChanges) {
     std::vector<City> cities;
     for (int i = 0; i < 30; ++i) {
@@ -261,7 +273,7 @@ TEST_F(ClientCities, KeptPlacementsAreMadeAgainWhenTheirViewHoverSelectionOrList
         const std::string before = text(world->cityPlacements());
         step.change(*world);
         const std::string kept = text(world->cityPlacements());
-        world->cityPlacementKey.reset();
+        world->layers->cities.forgetPlacements();
         EXPECT_EQ(kept, text(world->cityPlacements())) << step.name;
         EXPECT_NE(kept, before) << step.name;
     }

@@ -3,6 +3,7 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
+#include "layers/CityLayer.hpp"
 
 #include <algorithm>
 #include <array>
