@@ -1,4 +1,5 @@
 #include "PixelNoise.hpp"
+#include "raster/RendererPieces.hpp"
 #include "raster/SolidRaster.hpp"
 
 #include <SDL.h>

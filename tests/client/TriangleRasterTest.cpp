@@ -1,4 +1,7 @@
 #include "PixelNoise.hpp"
+#include "raster/FloorStep.hpp"
+#include "raster/RasterTriangle.hpp"
+#include "raster/RendererPieces.hpp"
 #include "raster/TriangleRaster.hpp"
 
 #include <SDL.h>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "raster/LayerTiles.hpp"
-#include "raster/TriangleRaster.hpp"
+#include "raster/RasterTriangle.hpp"
+#include "raster/RendererPieces.hpp"
+#include "raster/TriangleRowSpans.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>
