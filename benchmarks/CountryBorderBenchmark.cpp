@@ -7,6 +7,7 @@
 // Counters: border draw calls per frame and the triangles of the last mesh.
 
 #include "Client.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -67,10 +68,10 @@ void border(benchmark::State& state, const char* code, Motion motion) {
             client.zoom(forth ? 1.15 : 1 / 1.15, client.mapCenter());
         }
         client.renderCountry(renderer);
-        draws += static_cast<double>(client.borderDrawCalls);
+        draws += static_cast<double>(client.layers->countryBorder.drawCalls());
     }
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
-    state.counters["triangles"] = static_cast<double>(client.countryMeshTriangles());
+    state.counters["triangles"] = static_cast<double>(client.layers->countryBorder.meshTriangles());
 }
 
 void austriaPan(benchmark::State& state) { border(state, "AUT", Motion::Pan); }

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "drawing/BorderStroke.hpp"
 #include "Camera.hpp"
 #include "drawing/CityFootprint.hpp"
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
 #include "raster/LayerCache.hpp"
-#include "raster/LayerTiles.hpp"
 #include "drawing/OverviewRivers.hpp"
 #include "panel/PlaceSearch.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
-#include "raster/SolidRaster.hpp"
 #include "startup/StartupLoads.hpp"
 #include "startup/StartupSteps.hpp"
 #include "drawing/TerrainIcons.hpp"
@@ -31,7 +28,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zalvek {
@@ -302,7 +298,7 @@ public:
     // Merges the urban centres into the city list and fills urbanCityIndices.
     void mergeUrbanCentres();
 
-    // --- countries, seas and lakes (ClientCountries, ClientCountryBorder, ClientLakes) -------
+    // --- countries, seas and lakes (ClientCountries) -----------------------------------------
     // The selected country, else the hovered one: the country whose border and caption show.
     std::optional<std::size_t> activeCountry() const;
     // The owner of a field of the loaded world map in the country grid, national water included.
@@ -318,35 +314,19 @@ public:
     void focusCountry(std::string code);
     // Longitude in [-180, 180) and latitude of a world point of the loaded world map.
     Point geographyOf(Point world) const;
-    // The country's border polylines in world units, cached until the map generation changes.
+    // The country's border polylines in world units, cached by the border layer until the map
+    // generation changes.
     const std::vector<std::vector<Point>>& linesOf(std::size_t country) const;
-    // The border mesh of the map area, or of what reaches into the region, into countryMeshes:
-    // groups of segments in order, meshed on `threads` threads or as many as they deserve.
-    // `whole` cuts vertices down to whole pixels, as the software renderer does, and then meshes
-    // each stroke with fewer triangles that fill the same pixels; `fans` keeps every stroke's
-    // full fan, the mesh those are checked against.
-    void buildCountryMesh(bool whole, const SDL_Rect* region, std::optional<unsigned> threads = std::nullopt,
-                          bool fans = false) const;
-    // The groups' casings and then their lines as one mesh in countryVertices and countryIndices.
-    void joinCountryMesh() const;
-    // The triangles of the last border mesh.
-    std::size_t countryMeshTriangles() const;
-    // The mesh drawn in one call.
-    void renderCountryGeometry(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;
-    // On the software renderer: the whole layer drawn into countryPixels as that renderer draws
-    // its mesh, on `threads` threads or as many as the pixels it reaches deserve, and the changes
-    // uploaded into the texture; false when the renderer would draw the mesh otherwise than its
-    // CPU copy.
-    bool rasterCountry(SDL_Texture* texture, std::optional<unsigned> threads = std::nullopt) const;
+    // The border layer's mesh of the map area drawn in one call, and the layer through its
+    // texture (layers->countryBorder).
+    void renderCountryGeometry(SDL_Renderer* renderer) const;
     void renderCountry(SDL_Renderer* renderer) const;
+    // The detail lakes through their cache texture, and drawn into the current target with the
+    // pixels they drew on returned (layers->lakeDetails).
     void renderLakeDetails(SDL_Renderer* r) const;
-    // Draws the detail lakes into the current target and returns the pixels it drew on.
     PixelBounds drawLakeDetails(SDL_Renderer* renderer) const;
 
     CountryFlags flags;
-    // Where the border and lake textures hold something.
-    mutable LayerTiles countryTextureTiles;
-    mutable PixelBounds lakeBounds;
 
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
@@ -372,23 +352,6 @@ public:
     std::optional<std::string> hoveredSea;
     std::optional<std::size_t> hoveredCountry;
     std::optional<std::size_t> selectedCountry;
-    mutable std::unordered_map<std::size_t, std::vector<std::vector<Point>>> countryLines;
-    mutable unsigned countryLinesGeneration = 0;
-    mutable std::vector<BorderMesh> countryMeshes;
-    mutable std::vector<SDL_Vertex> countryVertices;
-    mutable std::vector<int> countryIndices;
-    // The border layer as rasterCountry drew it last, window-sized, and where it is not empty.
-    mutable std::vector<std::uint32_t> countryPixels;
-    mutable int countryPixelsWidth = 0;
-    mutable LayerTiles countryPixelTiles;
-    bool benchmarkTimings = false;
-    mutable double borderMilliseconds = 0;
-    mutable std::size_t borderDrawCalls = 0;
-    mutable Texture countryTexture;
-    mutable Texture countrySpare;  // the other half of the border layer's shift
-    mutable SDL_Renderer* countryTextureRenderer = nullptr;
-    mutable CacheKey countryTextureKey;
-    mutable std::optional<std::size_t> countryTextureCountry;
     TerrainArt terrainArt;
     bool citiesVisible = true;
     bool legendVisible = false;
@@ -411,8 +374,6 @@ public:
     mutable std::optional<OverviewRivers> overviewRiverTable;
     mutable CacheKey overviewKey;
     mutable bool overviewRivers = true;
-    mutable Texture lakeTexture;
-    mutable CacheKey lakeKey;
     mutable CacheKey terrainKey;
     // The detail terrain composed on the CPU (renderTerrainRaster): map-area pixels and texture.
     mutable Texture terrainRasterTexture;

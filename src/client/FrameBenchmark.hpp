@@ -2,6 +2,7 @@
 
 #include "Client.hpp"
 #include "EventPump.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <SDL.h>
 
@@ -17,7 +18,7 @@ namespace zalvek {
 // the benchmark as failed.
 inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zooming, const std::string& city) {
     SDL_RenderSetVSync(renderer, 0);
-    client.benchmarkTimings = true;
+    client.layers->countryBorder.timeDraws(true);
     constexpr int frames = 25;
     constexpr int warmUp = 5;
     for (const double scale : {0.1, 4.0, 18.0}) {
@@ -45,8 +46,8 @@ inline void runFrameBenchmark(Client& client, SDL_Renderer* renderer, bool zoomi
             if (frame >= warmUp) {
                 elapsed += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                            static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0;
-                border += client.borderMilliseconds;
-                borderDraws += static_cast<double>(client.borderDrawCalls);
+                border += client.layers->countryBorder.milliseconds();
+                borderDraws += static_cast<double>(client.layers->countryBorder.drawCalls());
             }
             if (quitRequested()) {
                 throw std::runtime_error(windowClosedEarly);

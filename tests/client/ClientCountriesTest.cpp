@@ -3,6 +3,7 @@
 #include "Canvas.hpp"
 #include "CountryWorldFixtures.hpp"
 #include "drawing/FrameColors.hpp"
+#include "layers/MapLayers.hpp"
 #include "PanChecks.hpp"
 
 #include <gtest/gtest.h>
@@ -264,22 +265,22 @@ TEST_F(CountryBorder, OnlySegmentsThatReachTheMapAreaAreMeshed) {
     Client& client = *world.client;
     client.selectedCountry = 0;
     draw();
-    const std::size_t whole = client.countryMeshTriangles();
+    const std::size_t whole = client.layers->countryBorder.meshTriangles();
     // Close up on one corner of Testland: most of its border lies off the map area.
     client.centerOn(client.linesOf(0).front().front(), Camera::maxScale);
     const std::vector<Point> visible = alongBorder(0);
     ASSERT_GT(visible.size(), 10u);
     draw();
-    EXPECT_LT(client.countryMeshTriangles(), whole / 3);
+    EXPECT_LT(client.layers->countryBorder.meshTriangles(), whole / 3);
     EXPECT_EQ(goldAt(visible), static_cast<int>(visible.size())) << "what reaches the map area is drawn";
 }
 
-TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChange) {
+TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChangeOrItIsDropped) {
     Client& client = *world.client;
     client.selectedCountry = 0;
     const auto drawCalls = [&] {
         client.renderCountry(screen.renderer());
-        return client.borderDrawCalls;
+        return client.layers->countryBorder.drawCalls();
     };
     EXPECT_EQ(drawCalls(), 1u);
     EXPECT_EQ(drawCalls(), 0u) << "unchanged view";
@@ -296,6 +297,9 @@ TEST_F(CountryBorder, TextureIsRedrawnOnlyWhenViewWindowGenerationOrCountryChang
     client.selectedCountry = 1;
     EXPECT_EQ(drawCalls(), 1u) << "another country";
     EXPECT_EQ(drawCalls(), 0u);
+    client.layers->countryBorder.dropCache();
+    EXPECT_EQ(client.layers->countryBorder.texture(), nullptr);
+    EXPECT_EQ(drawCalls(), 1u) << "dropped cache";
     client.selectedCountry.reset();
     world.hoverAt({-1, -1});
     EXPECT_EQ(drawCalls(), 0u) << "no active country";
@@ -343,6 +347,7 @@ void showView(Client& client, int view) {
 
 TEST_F(CountryBorder, DrawnOnTheCpuItEqualsTheRenderersOwnDrawingOnAnyNumberOfThreads) {
     Client& client = *world.client;
+    CountryBorderLayer& border = client.layers->countryBorder;
     Canvas reference{1280, 850};
     for (const std::size_t country : {std::size_t{0}, std::size_t{2}}) {
         for (int view = 0; view < 3; ++view) {
@@ -350,14 +355,14 @@ TEST_F(CountryBorder, DrawnOnTheCpuItEqualsTheRenderersOwnDrawingOnAnyNumberOfTh
             client.selectedCountry = country;
             showView(client, view);
             const std::vector<std::uint32_t> drawn = borderLayer(client, screen);
-            ASSERT_FALSE(client.countryPixelTiles.empty()) << "drawn on the CPU";
+            ASSERT_FALSE(border.pixelTiles().empty()) << "drawn on the CPU";
             const std::vector<std::uint32_t> expected = geometryLayer(client, reference);
             EXPECT_EQ(differingPixels(drawn, expected), 0u);
             EXPECT_GT(std::count(expected.begin(), expected.end(), rgb(gold)), 100) << "the border is in view";
-            const std::vector<std::uint32_t> pixels = client.countryPixels;
+            const std::vector<std::uint32_t> pixels = border.pixels();
             for (const unsigned threads : {1u, 3u}) {
-                ASSERT_TRUE(client.rasterCountry(client.countryTexture.get(), threads));
-                EXPECT_TRUE(client.countryPixels == pixels) << threads << " threads";
+                ASSERT_TRUE(border.raster(client, border.texture(), threads));
+                EXPECT_TRUE(border.pixels() == pixels) << threads << " threads";
             }
         }
     }
@@ -412,7 +417,7 @@ TEST_F(CountryBorder, ShiftedByPansEqualsAFullRedraw) {
             const auto redrawn = testing::expectPansLikeRedraws(
                 panned, truth,
                 [&](const Client& client) { return borderLayer(client, &client == &panned ? screen : reference); },
-                [](Client& client) { client.countryTexture.reset(); });
+                [](Client& client) { client.layers->countryBorder.dropCache(); });
             std::ptrdiff_t golden = 0;
             for (const std::vector<std::uint32_t>& picture : redrawn) {
                 golden += std::count(picture.begin(), picture.end(), rgb(gold));
@@ -427,11 +432,11 @@ TEST_F(CountryBorder, APanDrawsOnlyWhatReachesIntoTheUncoveredStrips) {
     client.selectedCountry = 0;
     client.centerOn(client.linesOf(0).front().front(), 9);
     client.renderCountry(screen.renderer());
-    const std::size_t whole = client.countryMeshTriangles();
+    const std::size_t whole = client.layers->countryBorder.meshTriangles();
     client.camera.x += 8;
     client.camera.y += 3;
     client.renderCountry(screen.renderer());
-    EXPECT_LT(client.countryMeshTriangles(), whole / 4) << "the last strip's mesh";
+    EXPECT_LT(client.layers->countryBorder.meshTriangles(), whole / 4) << "the last strip's mesh";
 }
 
 TEST_F(CountryBorder, DrawingLeavesTheRendererAsItFoundIt) {
@@ -443,7 +448,7 @@ TEST_F(CountryBorder, DrawingLeavesTheRendererAsItFoundIt) {
     ASSERT_EQ(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD), 0);
     ASSERT_EQ(SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4), 0);
     client.renderCountry(renderer);
-    ASSERT_EQ(client.borderDrawCalls, 1u);
+    ASSERT_EQ(client.layers->countryBorder.drawCalls(), 1u);
     SDL_Rect after{};
     SDL_RenderGetClipRect(renderer, &after);
     EXPECT_TRUE(SDL_RenderIsClipEnabled(renderer));

@@ -3,6 +3,7 @@
 #include "Canvas.hpp"
 #include "Client.hpp"
 #include "drawing/TerrainDisplay.hpp"
+#include "layers/MapLayers.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(ClientLakes, SolidFromScaleSevenTexturedPerFieldFromFourteenAndCityFields
     }
 }
 
-TEST_F(ClientLakes, CacheIsRedrawnOnlyWhenViewOrGenerationChange) {
+TEST_F(ClientLakes, CacheIsRedrawnOnlyWhenViewOrGenerationChangeOrItIsDropped) {
     const std::uint32_t water = rgb(color(Terrain::Water));
     view(8);
     const Point middle = client.mapCenter();
@@ -131,6 +132,9 @@ TEST_F(ClientLakes, CacheIsRedrawnOnlyWhenViewOrGenerationChange) {
     EXPECT_EQ(shown(), 0u) << "unchanged again";
     client.camera.y += 0.25;
     EXPECT_EQ(shown(), water) << "moved a quarter pixel";
+    client.world.lakes = Seas();
+    client.layers->lakeDetails.dropCache();
+    EXPECT_EQ(shown(), 0u) << "dropped cache";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Canvas.hpp"
 #include "Client.hpp"
 #include "drawing/FrameColors.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(WorldCountries, CountriesAreFocusedByCodeWithTheirCaptions) {
             EXPECT_TRUE(showsText(screen, 562, 49, c.status, gold, 1, frame::bar));
         }
         EXPECT_EQ(screen.pixel(519, 23) == rgb(muted), c.flag) << "the flag's frame";
-        EXPECT_EQ(client->borderDrawCalls, 1u) << "the border is drawn";
+        EXPECT_EQ(client->layers->countryBorder.drawCalls(), 1u) << "the border is drawn";
         // The whole border lies in the map area, a country across the date line in one piece.
         const double period = client->world.map.period() * client->camera.scale * client->camera.horizontalScale;
         int outside = 0;
@@ -122,12 +123,13 @@ std::vector<std::uint32_t> borderMeshPicture(const Client& client, Canvas& canva
     const SDL_Rect area = client.viewport();
     SDL_RenderSetClipRect(canvas.renderer(), &area);
     SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
-    client.buildCountryMesh(true, nullptr, std::nullopt, fans);
-    client.joinCountryMesh();
-    if (!client.countryVertices.empty()) {
-        EXPECT_EQ(SDL_RenderGeometry(canvas.renderer(), nullptr, client.countryVertices.data(),
-                                     static_cast<int>(client.countryVertices.size()), client.countryIndices.data(),
-                                     static_cast<int>(client.countryIndices.size())),
+    CountryBorderLayer& border = client.layers->countryBorder;
+    border.buildMesh(client, true, nullptr, std::nullopt, fans);
+    border.joinMesh();
+    if (!border.vertices().empty()) {
+        EXPECT_EQ(SDL_RenderGeometry(canvas.renderer(), nullptr, border.vertices().data(),
+                                     static_cast<int>(border.vertices().size()), border.indices().data(),
+                                     static_cast<int>(border.indices().size())),
                   0);
     }
     return canvas.pixels(area);
@@ -147,6 +149,7 @@ TEST_F(WorldCountries, BorderStrokesOfFewerTrianglesFillWhatTheirFullFansFill) {
         {"SAH", {-13.0, 26.0}, 4},        {"", {-13.0, 24.5}, 1.5},
     };
     Canvas reference{1280, 850};
+    CountryBorderLayer& border = client->layers->countryBorder;
     for (const auto& view : views) {
         SCOPED_TRACE(::testing::Message() << (*view.code ? view.code : "hovered") << " at " << view.scale);
         if (*view.code) {
@@ -161,18 +164,18 @@ TEST_F(WorldCountries, BorderStrokesOfFewerTrianglesFillWhatTheirFullFansFill) {
         client->camera.x += 0.37;
         client->camera.y -= 0.61;
         const std::vector<std::uint32_t> fans = borderMeshPicture(*client, reference, true);
-        const std::size_t fanTriangles = client->countryIndices.size() / 3;
+        const std::size_t fanTriangles = border.indices().size() / 3;
         EXPECT_GT(std::count(fans.begin(), fans.end(), rgb(gold)), 100) << "the border is in view";
         EXPECT_TRUE(borderMeshPicture(*client, screen, false) == fans);
-        EXPECT_LT(client->countryIndices.size() / 3 * 3, fanTriangles * 2) << "a third fewer triangles";
+        EXPECT_LT(border.indices().size() / 3 * 3, fanTriangles * 2) << "a third fewer triangles";
         // Drawn on the CPU, with mesh and raster on one thread or several.
         screen.clear();
         client->renderCountry(screen.renderer());
         EXPECT_TRUE(screen.pixels(client->viewport()) == fans);
-        const std::vector<std::uint32_t> pixels = client->countryPixels;
+        const std::vector<std::uint32_t> pixels = border.pixels();
         for (const unsigned threads : {1u, 3u}) {
-            ASSERT_TRUE(client->rasterCountry(client->countryTexture.get(), threads));
-            EXPECT_TRUE(client->countryPixels == pixels) << threads << " threads";
+            ASSERT_TRUE(border.raster(*client, border.texture(), threads));
+            EXPECT_TRUE(border.pixels() == pixels) << threads << " threads";
         }
     }
 }

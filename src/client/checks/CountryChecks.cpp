@@ -5,6 +5,7 @@
 #include "checks/InteractionChecks.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/WorldOverview.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +43,8 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
         require(std::count(drawn.begin(), drawn.end(), line) >= 20,
                 "Kantengrenze Oesterreichs unsichtbar bei Zoom " + checks::number(zoom));
         const std::vector<std::uint32_t> kept = borderLayer();
-        require(client.borderDrawCalls == 0 && kept == drawn, "Unveraenderte Grenzansicht wird neu gezeichnet");
+        require(client.layers->countryBorder.drawCalls() == 0 && kept == drawn,
+                "Unveraenderte Grenzansicht wird neu gezeichnet");
         // The same place one world further west.
         client.camera.x -= client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
         require(borderLayer() == drawn, "Kantengrenze in der Weltkopie verschieden");

@@ -1,8 +1,11 @@
 // Countries and waters in the client: which country is active, what the water under the mouse
-// is called, the country captions of header and panel, and fitting the view to a country.
+// is called, the country captions of header and panel, fitting the view to a country, and the
+// client's entry points into the border and lake layers.
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
+#include "layers/MapLayers.hpp"
+#include "raster/LayerCache.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +19,6 @@ namespace {
 constexpr std::size_t selectionNameLength = 26;
 constexpr std::size_t hoverNameLength = 29;
 constexpr std::size_t disputedNameLength = 45;
-// Border polylines are cut into pieces of at most this many points, so that culling per piece
-// leaves little off-screen geometry.
-constexpr std::size_t borderLinePoints = 512;
 
 bool disputed(const Country& country) { return country.status == "disputed"; }
 
@@ -75,15 +75,21 @@ Point Client::geographyOf(Point point) const {
 }
 
 const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) const {
-    if (countryLinesGeneration != mapGeneration) {
-        countryLines.clear();
-        countryLinesGeneration = mapGeneration;
-    }
-    const auto [entry, added] = countryLines.try_emplace(country);
-    if (added) {
-        entry->second = world.countryGrid.outlineLines(world.map, country, borderLinePoints);
-    }
-    return entry->second;
+    return layers->countryBorder.linesOf(*this, country);
+}
+
+void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
+    layers->countryBorder.renderGeometry(*this, {renderer, softwareRenderer(renderer)});
+}
+
+void Client::renderCountry(SDL_Renderer* renderer) const {
+    layers->countryBorder.render(*this, {renderer, softwareRenderer(renderer)});
+}
+
+void Client::renderLakeDetails(SDL_Renderer* r) const { layers->lakeDetails.render(*this, {r, softwareRenderer(r)}); }
+
+PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
+    return layers->lakeDetails.drawLakes(*this, renderer);
 }
 
 // Selects the country with the code (any letter case) and fits the view to its territory, with
