@@ -6,7 +6,10 @@
 // minimap raster is measured once per run.
 
 #include "Client.hpp"
+#include "drawing/MinimapRaster.hpp"
+#include "drawing/OverviewRaster.hpp"
 #include "drawing/OverviewRivers.hpp"
+#include "drawing/RiverLines.hpp"
 #include "drawing/WorldOverview.hpp"
 
 #include <benchmark/benchmark.h>

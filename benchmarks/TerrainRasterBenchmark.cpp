@@ -5,6 +5,7 @@
 // thread and on the client's number of threads; and the whole terrain layer per zoom step.
 
 #include "Client.hpp"
+#include "layers/MapLayers.hpp"
 #include "raster/RasterTriangle.hpp"
 #include "raster/TriangleRaster.hpp"
 
@@ -53,7 +54,7 @@ std::vector<zalvek::RasterTriangle> triangles(const zalvek::TerrainIcons& batch)
 void pieces(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(client.fieldPieceBatch(nullptr, true));
+        benchmark::DoNotOptimize(client.layers->terrain.fieldPieceBatch(client, nullptr, true));
     }
 }
 
@@ -63,12 +64,13 @@ void composedPieces(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
     const unsigned threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : zalvek::workerCount();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(client.composeFieldPieces(pixels, area, threads));
+        benchmark::DoNotOptimize(client.layers->terrain.composeFieldPieces(client, pixels, area, threads));
     }
 }
 
 void sdlTriangles(benchmark::State& state) {
-    const zalvek::TerrainIcons batch = viewAt(state).fieldPieceBatch(nullptr, true);
+    const zalvek::Client& client = viewAt(state);
+    const zalvek::TerrainIcons batch = client.layers->terrain.fieldPieceBatch(client, nullptr, true);
     SDL_Renderer* renderer = world().renderer.get();
     const SDL_Rect area = world().client.viewport();
     SDL_RenderSetClipRect(renderer, &area);
@@ -79,7 +81,8 @@ void sdlTriangles(benchmark::State& state) {
 
 void cpuTriangles(benchmark::State& state) {
     const zalvek::Client& client = viewAt(state);
-    const std::vector<zalvek::RasterTriangle> prepared = triangles(client.fieldPieceBatch(nullptr, true));
+    const std::vector<zalvek::RasterTriangle> prepared =
+        triangles(client.layers->terrain.fieldPieceBatch(client, nullptr, true));
     const SDL_Rect area = client.viewport();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
     const unsigned threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : zalvek::workerCount();

@@ -5,7 +5,6 @@
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
 #include "raster/LayerCache.hpp"
-#include "drawing/OverviewRivers.hpp"
 #include "panel/PlaceSearch.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "Sdl.hpp"
@@ -37,10 +36,10 @@ struct CityPlacement;
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the caches of the drawing layers; answers events and draws frames.
-// Member definitions are split by concern: ClientView (camera and maps), ClientTerrain,
-// ClientOverview (overview raster and minimap), ClientOrders (orders), ClientUnits (units on
-// the map), ClientCities, ClientInput (events), ClientHover, ClientFrame (frame layers, header,
-// footer), ClientPanel and ClientBridges (bridge building, the river layer's answers).
+// Member definitions are split by concern: ClientView (camera and maps), ClientOverview
+// (minimap), ClientOrders (orders), ClientUnits (units on the map), ClientCities, ClientInput
+// (events), ClientHover, ClientFrame (frame layers, header, footer), ClientPanel and
+// ClientBridges (bridge building, the river layer's answers).
 class Client {
 public:
     // Window layout: a header above the map area, the side panel on its right, a footer below.
@@ -113,7 +112,7 @@ public:
     // The key a cache drawn now with this view would store.
     CacheKey currentKey(const Camera& view) const { return {view, width, height, mapGeneration}; }
 
-    // --- terrain (ClientTerrain) -----------------------------------------------------------
+    // --- terrain (TerrainLayer, TileCursorLayer) -------------------------------------------
     // The one detail-zoom test: terrain textures, units, city symbol sizes and lake details.
     bool terrainDetailsVisible() const { return camera.scale >= 14; }
     // The terrain of the whole map area, into the current target; the caller sets the clip. With
@@ -126,25 +125,12 @@ public:
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
     template <typename Draw>
     void sourceFieldPieces(Hex visible, Draw&& draw) const;
-    // The pieces of the visible game fields as one batch; with a region only those of fields
-    // that can show inside it; with whole pixels their points rounded down.
-    TerrainIcons fieldPieceBatch(const SDL_Rect* region, bool wholePixels) const;
-    // Composes the pieces of the fields that can show inside the region (window pixels) into
-    // its part of `pixels`, the map area's raster (see renderTerrainRaster), as the software
-    // renderer draws them: the part cleared to overviewHole, then the pieces drawn. Bands of
-    // rows on up to `threads` threads, each band cutting the fields that reach into it and
-    // drawing only its rows. Gives the rectangle (raster pixels) bounding what is left as holes,
-    // empty when nothing is; nothing, with the part's pixels undefined, when the renderer would
-    // draw some pieces as rectangles. With `copy`, each band also copies its finished rows there.
-    std::optional<SDL_Rect> composeFieldPieces(std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
-                                               unsigned threads = workerCount(),
-                                               const PixelRows* copy = nullptr) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
     // Marks a game field in every visible copy of the world.
     void highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) const;
     void renderTileCursor(SDL_Renderer* renderer) const;
 
-    // --- world overview and minimap (ClientOverview) ---------------------------------------
+    // --- world overview and minimap (TerrainLayerOverview, ClientOverview) -----------------
     WorldOverview miniGeometry() const;
     void renderMini(SDL_Renderer* renderer) const;
     // The pixel raster of the map area, rivers included on request.
@@ -366,36 +352,8 @@ public:
     bool dragging = false;
     bool bridgeMode = false;
     unsigned mapGeneration = 0;
-    mutable Texture terrainTexture;
-    mutable Texture terrainSpare;  // the other half of the terrain layer's shift
-    mutable Texture overviewTexture;
-    mutable std::vector<std::uint32_t> overviewPixels;
-    mutable std::vector<std::uint32_t> overviewSpare;  // the raster before, kept for its memory
-    mutable std::optional<OverviewRivers> overviewRiverTable;
-    mutable CacheKey overviewKey;
-    mutable bool overviewRivers = true;
-    mutable CacheKey terrainKey;
-    // The detail terrain composed on the CPU (renderTerrainRaster): map-area pixels and texture.
-    mutable Texture terrainRasterTexture;
-    mutable std::vector<std::uint32_t> terrainRasterPixels;
-    mutable CacheKey terrainRasterKey;
 
 private:
-    // The passes of drawTerrain: field pieces of a world map; flat colours, tiles and seams of
-    // other maps.
-    void drawFieldPieces(SDL_Renderer* renderer, const SDL_Rect* region) const;
-    // The world's detail terrain composed on the CPU for the software renderer; false where
-    // that does not apply.
-    bool renderTerrainRaster(SDL_Renderer* renderer) const;
-    // The terrain layer drawn afresh into terrainTexture.
-    void redrawTerrain(SDL_Renderer* renderer) const;
-    // The terrain layer moved by the pan since terrainKey with only the uncovered strips drawn;
-    // false when the last picture cannot be kept.
-    bool shiftTerrain(SDL_Renderer* renderer) const;
-    void drawFlatTerrain(SDL_Renderer* renderer) const;
-    void drawTerrainTiles(SDL_Renderer* renderer) const;
-    void drawTerrainSeams(SDL_Renderer* renderer) const;
-
     static std::optional<Map> regularGrid(const Map& source);
     void keyDown(const SDL_KeyboardEvent& key);
     void mouseDown(const SDL_MouseButtonEvent& button);

@@ -2,6 +2,9 @@
 #include "Client.hpp"
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
+#include "layers/MapLayers.hpp"
+#include "drawing/OverviewRaster.hpp"
+#include "drawing/PixelColors.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "TerrainFixtures.hpp"
 
@@ -79,6 +82,37 @@ TEST_F(ClientTerrain, CacheIsRedrawnOnlyWhenCameraSizeOrGenerationChange) {
     EXPECT_EQ(shown(), plainColor) << "window resized";
     c.world.map = forest;
     EXPECT_EQ(shown(), plainColor) << "unchanged again";
+}
+
+TEST_F(ClientTerrain, DroppedCacheIsDrawnAnewFromTheMap) {
+    // Each case keeps its picture in another cache of the layer: the texture of other maps, the
+    // overview raster below zoom 2, the detail terrain composed on the CPU. A map swapped without
+    // a new generation shows only once the cache is dropped.
+    struct Case {
+        bool world;
+        double scale;
+        char swapped;
+        std::uint32_t expected;
+    };
+    for (const Case& k : {Case{false, 10, 'f', rgb(color(Terrain::Forest))},
+                          Case{true, 1, 'w', rgb(color(Terrain::Water))},
+                          Case{true, 70.4, 'w', rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water)))}}) {
+        Client& c = client(letterMap(uniformRows('p', 60, 40), k.world));
+        TerrainLayer& layer = c.layers->terrain;
+        c.centerOn(hexToWorld({20, 20}), k.scale);
+        const Point probe = c.mapCenter();
+        c.renderTerrain(frame.renderer());
+        const std::uint32_t before = at(probe);
+        ASSERT_EQ(layer.rasterKey() == c.currentKey(c.camera), c.terrainDetailsVisible()) << "scale " << k.scale;
+        c.world.map = letterMap(uniformRows(k.swapped, 60, 40), k.world);
+        c.renderTerrain(frame.renderer());
+        EXPECT_EQ(at(probe), before) << "scale " << k.scale << ", kept";
+        layer.dropCache();
+        EXPECT_TRUE(layer.overviewPixels().empty()) << "scale " << k.scale;
+        EXPECT_TRUE(layer.rasterKey() == CacheKey{}) << "scale " << k.scale;
+        c.renderTerrain(frame.renderer());
+        EXPECT_EQ(at(probe), k.expected) << "scale " << k.scale << ", dropped";
+    }
 }
 
 TEST_F(ClientTerrain, OtherMapsShowTilesFromDetailZoomAndCitiesFlat) {
@@ -162,10 +196,9 @@ TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
             panned.camera.x += dx;
             panned.camera.y += dy;
             panned.renderTerrain(frame.renderer());
-            composedPans += panned.terrainRasterKey == panned.currentKey(panned.camera);
+            composedPans += panned.layers->terrain.rasterKey() == panned.currentKey(panned.camera);
             truth.camera = panned.camera;
-            truth.terrainTexture.reset();
-            truth.terrainRasterTexture.reset();
+            truth.layers->terrain.dropCache();
             truth.renderTerrain(truthFrame.renderer());
             std::size_t differing = 0;
             for (int y = area.y; y < area.y + area.h; ++y) {
@@ -206,7 +239,7 @@ TEST_F(ClientTerrain, DetailTerrainComposedOnTheCpuEqualsTheRenderersDrawing) {
             composed.centerOn(hexToWorld(centre), scale);
             composed.camera.x += 0.41;
             composed.renderTerrain(frame.renderer());
-            onTheCpu += composed.terrainRasterKey == composed.currentKey(composed.camera);
+            onTheCpu += composed.layers->terrain.rasterKey() == composed.currentKey(composed.camera);
             truth.camera = composed.camera;
             const SDL_Rect area = truth.viewport();
             sdlCheck(SDL_RenderSetClipRect(truthFrame.renderer(), &area));
@@ -239,10 +272,11 @@ TEST_F(ClientTerrain, PiecesComposedInBandsOnThreadsEqualOneThread) {
             for (const SDL_Rect& region : {area, SDL_Rect{area.x, area.y, 9, area.h},
                                            SDL_Rect{area.x + 9, area.y + area.h - 4, area.w - 9, 4}}) {
                 std::vector<std::uint32_t> one(static_cast<std::size_t>(area.w) * area.h, 7);
-                const std::optional<SDL_Rect> oneHoles = c.composeFieldPieces(one, region, 1);
+                const std::optional<SDL_Rect> oneHoles = c.layers->terrain.composeFieldPieces(c, one, region, 1);
                 for (const unsigned threads : {2u, 5u, 8u}) {
                     std::vector<std::uint32_t> several(one.size(), 7);
-                    const std::optional<SDL_Rect> holes = c.composeFieldPieces(several, region, threads);
+                    const std::optional<SDL_Rect> holes =
+                        c.layers->terrain.composeFieldPieces(c, several, region, threads);
                     ASSERT_EQ(holes.has_value(), oneHoles.has_value()) << "scale " << scale << ", " << threads << " threads";
                     if (holes) {
                         EXPECT_TRUE(same(*holes, *oneHoles)) << "scale " << scale << ", " << threads << " threads";
@@ -365,7 +399,7 @@ TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
     const Point middle = c.camera.toScreen({(river.a.x + river.b.x) / 2, (river.a.y + river.b.y) / 2});
     c.renderOverview(frame.renderer(), true);
     EXPECT_EQ(at({std::round(middle.x) + 0.5, std::round(middle.y) + 0.5}), rgb({78, 145, 181, 255}));
-    for (const std::uint32_t p : c.overviewPixels) {
+    for (const std::uint32_t p : c.layers->terrain.overviewPixels()) {
         ASSERT_NE(p, riverPixel(1));
     }
 
@@ -373,7 +407,8 @@ TEST_F(ClientTerrain, OverviewKeepsRiversOutOfTheReusedRaster) {
     c.camera.y += 3;
     c.renderOverview(frame.renderer(), true);
     const SDL_Rect area = c.viewport();
-    EXPECT_EQ(c.overviewPixels, overviewRaster({c.world.map, c.gameMap(), c.camera, c.gameCamera(), area}));
+    EXPECT_EQ(c.layers->terrain.overviewPixels(),
+              overviewRaster({c.world.map, c.gameMap(), c.camera, c.gameCamera(), area}));
     c.renderOverview(frame.renderer(), false);
     EXPECT_EQ(at({std::round(middle.x) + 8.5, std::round(middle.y) + 3.5}), rgb(color(Terrain::Plain)));
 }

@@ -1,6 +1,6 @@
 #include "RiverFixtures.hpp"
 #include "drawing/RiverIndex.hpp"
-#include "drawing/WorldOverview.hpp"
+#include "drawing/RiverSegments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,9 @@
+#include "drawing/MinimapRaster.hpp"
+#include "drawing/OverviewRaster.hpp"
 #include "drawing/OverviewRivers.hpp"
+#include "drawing/PixelColors.hpp"
+#include "drawing/RiverLines.hpp"
+#include "drawing/RiverSegments.hpp"
 #include "TerrainFixtures.hpp"
 #include "drawing/WorldOverview.hpp"
 

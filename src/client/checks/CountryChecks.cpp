@@ -4,8 +4,8 @@
 #include "Client.hpp"
 #include "checks/InteractionChecks.hpp"
 #include "drawing/Font.hpp"
-#include "drawing/WorldOverview.hpp"
 #include "layers/MapLayers.hpp"
+#include "drawing/PixelColors.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
+#include "drawing/PixelColors.hpp"
 #include "drawing/TerrainDisplay.hpp"
-#include "drawing/WorldOverview.hpp"
 
 #include <algorithm>
 #include <array>

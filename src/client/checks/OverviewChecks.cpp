@@ -3,7 +3,8 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
-#include "drawing/WorldOverview.hpp"
+#include "layers/MapLayers.hpp"
+#include "drawing/OverviewRaster.hpp"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,7 @@ void checkOverviewScroll(Client& client, SDL_Renderer* renderer) {
     for (const double zoom : {0.5, 3.0, 18.0}) {
         client.focusGeography(vienna, zoom);
         client.renderOverview(renderer, false);
-        const std::vector<std::uint32_t> earlier = client.overviewPixels;
+        const std::vector<std::uint32_t> earlier = client.layers->terrain.overviewPixels();
         const Camera from = client.camera;
         client.camera.x += 37;
         client.camera.y -= 23;
@@ -52,7 +53,7 @@ void checkOverviewScroll(Client& client, SDL_Renderer* renderer) {
         // The layer must take the shortcut, or the comparison below proves nothing.
         require(overviewShift(earlier, from, client.camera, area.w, area.h).has_value(), message);
         client.renderOverview(renderer, false);
-        require(client.overviewPixels == overviewRaster(overviewOf(client)), message);
+        require(client.layers->terrain.overviewPixels() == overviewRaster(overviewOf(client)), message);
     }
     pass("Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen");
 }

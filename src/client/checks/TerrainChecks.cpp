@@ -4,10 +4,10 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
+#include "drawing/PixelColors.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
 #include "drawing/TerrainTexture.hpp"
-#include "drawing/WorldOverview.hpp"
 
 #include <SDL.h>
 

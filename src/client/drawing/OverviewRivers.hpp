@@ -3,9 +3,11 @@
 #include "Camera.hpp"
 #include "raster/LockedTexture.hpp"
 #include "Map.hpp"
+#include "drawing/OverviewRaster.hpp"
 #include "drawing/RiverGeometry.hpp"
+#include "drawing/RiverLines.hpp"
+#include "drawing/RiverSegments.hpp"
 #include "WorkerThreads.hpp"
-#include "drawing/WorldOverview.hpp"
 
 #include <SDL.h>
 

@@ -1,12 +1,13 @@
-// The two pixel rasters of the map: the world overview of the map area and the minimap.
+// The minimap: the whole world as a pixel raster, with the view outlined and the units as dots.
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
-#include "raster/PixelPicture.hpp"
+#include "drawing/MinimapRaster.hpp"
 #include "drawing/WorldOverview.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace zalvek {
 
@@ -63,47 +64,6 @@ void Client::renderMini(SDL_Renderer* renderer) const {
         const SDL_Color dot = selectedUnit == unit.id ? gold : frame::sideColor(unit.side);
         rect(renderer, {static_cast<int>(m.x) - 1, static_cast<int>(m.y) - 1, 3, 3}, dot);
     }
-}
-
-void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {
-    const SDL_Rect area{0, headerHeight, width - panelWidth, height - headerHeight - footerHeight};
-    const CacheKey key = currentKey(camera);
-    std::optional<OverviewShift> shift;
-    bool recompute = true;
-    if (!overviewTexture || overviewKey.width != width || overviewKey.height != height) {
-        overviewTexture.reset();
-        overviewTexture = opaqueStreamingTexture(renderer, area.w, area.h);
-        overviewKey.width = width;
-        overviewKey.height = height;
-        overviewPixels.clear();
-    } else if (includeRivers == overviewRivers && mapGeneration == overviewKey.generation) {
-        recompute = !(key == overviewKey);
-        if (recompute) {
-            shift = overviewShift(overviewPixels, overviewKey.camera, camera, area.w, area.h);
-        }
-    }
-    if (recompute) {
-        // The new raster goes into the buffer of the one before the last, so no frame allocates;
-        // the threads that paint or draw rows also write them into the texture.
-        const LockedPixels locked(overviewTexture.get());
-        const PixelRows rows = locked.rows();
-        paintOverview({world.map, gameMap(), camera, gameCamera(), area}, shift, overviewSpare,
-                      includeRivers ? nullptr : &rows);
-        std::swap(overviewPixels, overviewSpare);
-        if (includeRivers) {
-            // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
-            if (!overviewRiverTable || !overviewRiverTable->describes(world.map, mapGeneration)) {
-                overviewRiverTable.emplace(world.map, mapGeneration);
-            }
-            overviewRiverTable->draw(
-                world.map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
-                camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}), area,
-                overviewPixels.data(), rows);
-        }
-        overviewKey = key;
-        overviewRivers = includeRivers;
-    }
-    sdlCheck(SDL_RenderCopy(renderer, overviewTexture.get(), nullptr, &area));
 }
 
 }  // namespace zalvek

@@ -1,7 +1,7 @@
 #include "layers/RiverLayer.hpp"
 
 #include "Client.hpp"
-#include "drawing/WorldOverview.hpp"
+#include "drawing/RiverSegments.hpp"
 
 #include <algorithm>
 

@@ -1,21 +1,24 @@
 // The world's detail terrain composed on the CPU for the software renderer.
 
+#include "layers/TerrainLayer.hpp"
+
 #include "Client.hpp"
 #include "raster/LayerCache.hpp"
 #include "raster/LockedTexture.hpp"
+#include "drawing/OverviewRaster.hpp"
 #include "raster/PixelPicture.hpp"
 #include "raster/TriangleRaster.hpp"
-#include "drawing/WorldOverview.hpp"
 
 #include <algorithm>
 #include <iterator>
 
 namespace zalvek {
 
-std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& pixels, const SDL_Rect& region,
-                                                   unsigned threads, const PixelRows* copy) const {
-    const SDL_Rect area = viewport();
-    const TexturePixels atlas = terrainArt.cpuPixels();
+std::optional<SDL_Rect> TerrainLayer::composeFieldPieces(const Client& client, std::vector<std::uint32_t>& pixels,
+                                                         const SDL_Rect& region, unsigned threads,
+                                                         const PixelRows* copy) const {
+    const SDL_Rect area = client.viewport();
+    const TexturePixels atlas = client.terrainArt.cpuPixels();
     const std::size_t count = static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
     const unsigned parts = threadsFor(count, trianglePixelsPerThread, threads);
     std::vector<PixelBounds> holes(parts);
@@ -29,7 +32,7 @@ std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& p
         }
         // A field that reaches into no band row has no pixel there, so the band's triangles
         // draw its rows as the whole batch does; pieces of different fields never pair.
-        const TerrainIcons pieces = fieldPieceBatch(&band, true);
+        const TerrainIcons pieces = fieldPieceBatch(client, &band, true);
         const std::optional<std::vector<RasterTriangle>> triangles =
             rendererRaster(pieces.batch(), pieces.triangles(), atlas.width, atlas.height);
         if (!triangles) {
@@ -71,46 +74,48 @@ std::optional<SDL_Rect> Client::composeFieldPieces(std::vector<std::uint32_t>& p
 // whole pixels shifts the last picture and composes only the uncovered strips. False, with
 // nothing drawn, for a translucent atlas, other maps and zooms, other renderers, and batches
 // with triangles the renderer would draw as rectangles.
-bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
-    if (!world.map.isWorld() || !terrainDetailsVisible() || !terrainArt.isOpaque() || !softwareRenderer(renderer)) {
+bool TerrainLayer::renderTerrainRaster(const Client& client, const LayerCanvas& canvas) {
+    const Map& map = client.world.map;
+    if (!map.isWorld() || !client.terrainDetailsVisible() || !client.terrainArt.isOpaque() || !canvas.software) {
         return false;
     }
-    const SDL_Rect area = viewport();
-    const CacheKey key = currentKey(camera);
-    const bool sized = terrainRasterTexture && terrainRasterKey.width == width && terrainRasterKey.height == height;
-    if (sized && terrainRasterKey == key) {
-        sdlCheck(SDL_RenderCopy(renderer, terrainRasterTexture.get(), nullptr, &area));
+    SDL_Renderer* renderer = canvas.renderer;
+    const SDL_Rect area = client.viewport();
+    const CacheKey key = client.currentKey(client.camera);
+    const bool sized = rasterTexture && rasterKey_.width == client.width && rasterKey_.height == client.height;
+    if (sized && rasterKey_ == key) {
+        sdlCheck(SDL_RenderCopy(renderer, rasterTexture.get(), nullptr, &area));
         return true;
     }
     std::optional<PixelPan> pan;
-    if (sized && terrainRasterKey.generation == mapGeneration) {
-        pan = pixelPan(terrainRasterKey.camera, camera, area.w, area.h);
+    if (sized && rasterKey_.generation == client.mapGeneration) {
+        pan = pixelPan(rasterKey_.camera, client.camera, area.w, area.h);
     }
     const std::vector<SDL_Rect> regions = pan ? uncoveredStrips(area, *pan) : std::vector<SDL_Rect>{area};
-    std::vector<std::uint32_t>& pixels = terrainRasterPixels;
+    std::vector<std::uint32_t>& pixels = rasterPixels;
     pixels.resize(static_cast<std::size_t>(area.w) * area.h);
     if (pan) {
         shiftPixels(pixels, area.w, area.h, *pan);
     }
     if (!sized) {
-        terrainRasterTexture.reset();
-        terrainRasterTexture = opaqueStreamingTexture(renderer, area.w, area.h);
+        rasterTexture.reset();
+        rasterTexture = opaqueStreamingTexture(renderer, area.w, area.h);
     }
     // A full composition writes every pixel, so its bands copy their rows into the texture as
     // they finish; after a pan the texture takes the whole shifted picture at the end.
     std::optional<LockedPixels> locked;
     std::optional<PixelRows> rows;
     if (!pan) {
-        rows = locked.emplace(terrainRasterTexture.get()).rows();
+        rows = locked.emplace(rasterTexture.get()).rows();
     }
-    const OverviewSource source{world.map, gameMap(), camera, gameCamera(), area};
+    const OverviewSource source{map, client.gameMap(), client.camera, client.gameCamera(), area};
     for (const SDL_Rect& region : regions) {
         const std::optional<SDL_Rect> holes =
-            composeFieldPieces(pixels, region, workerCount(), rows ? &*rows : nullptr);
+            composeFieldPieces(client, pixels, region, workerCount(), rows ? &*rows : nullptr);
         if (!holes) {
             // The kept pixels are spoilt; without a size in the key the next composition
             // starts afresh.
-            terrainRasterKey = {};
+            rasterKey_ = {};
             return false;
         }
         // Holes are rare at detail zoom, and the overview paints the same pixel whatever
@@ -125,10 +130,10 @@ bool Client::renderTerrainRaster(SDL_Renderer* renderer) const {
     if (locked) {
         locked.reset();
     } else {
-        sdlCheck(SDL_UpdateTexture(terrainRasterTexture.get(), nullptr, pixels.data(), area.w * 4));
+        sdlCheck(SDL_UpdateTexture(rasterTexture.get(), nullptr, pixels.data(), area.w * 4));
     }
-    terrainRasterKey = key;
-    sdlCheck(SDL_RenderCopy(renderer, terrainRasterTexture.get(), nullptr, &area));
+    rasterKey_ = key;
+    sdlCheck(SDL_RenderCopy(renderer, rasterTexture.get(), nullptr, &area));
     return true;
 }
 
