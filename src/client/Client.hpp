@@ -57,7 +57,8 @@ public:
     explicit Client(LoadedWorld loaded);
     // A client of this map and cities alone, with the regular grid of a world map built.
     Client(Map loaded, std::vector<City> loadedCities);
-    // Loaders and layers hold references into the client, so it stays where it was made.
+    // The run loop and the layers' work ahead on other threads refer to the client, so it stays
+    // where it was made.
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client();

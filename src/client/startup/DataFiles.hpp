@@ -88,6 +88,23 @@ inline constexpr std::array<StartupStep, 16> startupSteps{{
     {Load::battle, "", "Lade Szenario ...", 0.01, Needs::defaultData, {"battles.json"}},
 }};
 
+// Every step has a label, no two alike, since the loading screen finds a step by its label; and
+// every loader has exactly one step, where its position in the enumeration says.
+constexpr bool wellFormed(const std::array<StartupStep, 16>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].label().empty() || steps[i].load != static_cast<Load>(i)) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (steps[j].label() == steps[i].label()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(wellFormed(startupSteps));
+
 // The files of the graphics step, in the order it reads them.
 enum GraphicsFile : std::size_t { flagList, flagAtlas, terrainAtlas, cityMarker, citySizeMarkers };
 
