@@ -19,10 +19,17 @@ namespace {
 
 const std::filesystem::path dataDirectory = ZALVEK_DATA_DIR;
 
-zalvek::Client worldClient(zalvek::StartupSteps& steps) {
-    zalvek::Map map = zalvek::Map::load(dataDirectory / "world.json");
-    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory, steps);
-    return zalvek::Client(std::move(map), std::move(cities));
+// The bundled world started as the program starts it, with Vienna selected.
+std::unique_ptr<zalvek::Client> worldClient(SDL_Renderer* renderer) {
+    if (renderer == nullptr) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    zalvek::StartupSteps steps;
+    zalvek::Client::StartOptions start;
+    start.dataDirectory = dataDirectory;
+    start.mapPath = dataDirectory / zalvek::dataFile(zalvek::Load::map);
+    start.city = "Wien";
+    return zalvek::startClient(renderer, start, steps);
 }
 
 struct World {
@@ -30,20 +37,7 @@ struct World {
         SDL_CreateRGBSurfaceWithFormat(0, 1280, 850, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{
         surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
-    zalvek::StartupSteps steps;
-
-    zalvek::Client client = worldClient(steps);
-
-    World() {
-        if (!renderer) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        zalvek::Client::StartOptions start;
-        start.dataDirectory = dataDirectory;
-        start.mapPath = dataDirectory / "world.json";
-        start.city = "Wien";
-        client.loadWorld(renderer.get(), start, steps);
-    }
+    std::unique_ptr<zalvek::Client> client = worldClient(renderer.get());
 };
 
 World& world() {
@@ -52,7 +46,7 @@ World& world() {
 }
 
 zalvek::Client& viewAt(double scale) {
-    zalvek::Client& client = world().client;
+    zalvek::Client& client = *world().client;
     client.centerOn(client.cityWorld(*client.selectedCity), scale);
     client.mouse = client.mapCenter();
     return client;

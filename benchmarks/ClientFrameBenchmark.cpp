@@ -33,7 +33,8 @@ struct World {
         if (!frame.renderer) {
             throw std::runtime_error(SDL_GetError());
         }
-        client.terrainArt = zalvek::TerrainArt::load(frame.renderer.get(), mapPath.parent_path());
+        const auto atlas = mapPath.parent_path() / zalvek::dataFile(zalvek::Load::graphics, zalvek::terrainAtlas);
+        client.terrainArt = zalvek::TerrainArt::load(frame.renderer.get(), atlas);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -87,22 +88,18 @@ Session& session() {
                                            ("zalvek-client-fuzz-" + std::to_string(getpid()));
         zalvek::fuzzing::SmallWorld::write(data, ZALVEK_DATA_DIR);
         made.start.dataDirectory = data;
-        made.start.mapPath = data / "world.json";
+        made.start.mapPath = data / zalvek::dataFile(zalvek::Load::map);
         return made;
     }();
     return s;
 }
 
 // Starts the client the program would start on the small world, in a window of the default size.
-Client& startClient(Session& s, std::optional<Client>& client) {
+std::unique_ptr<Client> startClient(Session& s) {
     SDL_SetWindowSize(s.window, 1280, 850);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     zalvek::StartupSteps steps;
-    zalvek::Map map = zalvek::Map::load(s.start.mapPath);
-    std::vector<zalvek::City> cities = zalvek::startCities(map, s.start.dataDirectory, steps);
-    client.emplace(std::move(map), std::move(cities));
-    client->loadWorld(s.renderer, s.start, steps);
-    return *client;
+    return zalvek::startClient(s.renderer, s.start, steps);
 }
 
 SDL_Event windowEvent(Uint8 kind) {
@@ -218,7 +215,7 @@ void checkInvariants(const Client& client) {
     require(client.camera.scale >= zalvek::Camera::minScale && client.camera.scale <= zalvek::Camera::maxScale,
             "camera scale within its limits");
     if (client.selectedUnit) {
-        require(client.army.find(*client.selectedUnit) != nullptr, "selected unit exists");
+        require(client.world.army.find(*client.selectedUnit) != nullptr, "selected unit exists");
     }
     if (client.selected) {
         require(client.gameMap().canonical(*client.selected) == client.selected, "selected field canonical");
@@ -229,28 +226,28 @@ void checkInvariants(const Client& client) {
                     !client.hoveredInlandWater && !client.hoveredNationalWater,
                 "nothing hovered outside the map area");
     }
-    if (client.battle) {
-        require(client.battle->log().size() <= 200, "battle log within its bound");
+    if (client.world.battle) {
+        require(client.world.battle->log().size() <= 200, "battle log within its bound");
     }
 }
 
 // Gives an order to copies of the client's battle and army, leaving the client untouched.
 template <typename Order>
 auto onCopies(const Client& client, Order&& order) {
-    zalvek::Battle battle = *client.battle;
-    zalvek::Army army = client.army;
+    zalvek::Battle battle = *client.world.battle;
+    zalvek::Army army = client.world.army;
     return order(battle, army);
 }
 
 // The orders the player could give now, tried on copies: every refusal says why.
 void checkOrders(const Client& client) {
-    if (!client.battle) {
+    if (!client.world.battle) {
         return;
     }
     const zalvek::MoveResult takenBack =
         onCopies(client, [](zalvek::Battle& battle, zalvek::Army& army) { return battle.takeBackMove(army); });
     require(takenBack.success || !takenBack.message.empty(), "refused take-back has a message");
-    if (!client.selectedUnit || !client.army.find(*client.selectedUnit)) {
+    if (!client.selectedUnit || !client.world.army.find(*client.selectedUnit)) {
         return;
     }
     const int id = *client.selectedUnit;
@@ -261,7 +258,7 @@ void checkOrders(const Client& client) {
         require(moved.success || !moved.message.empty(), "refused move has a message");
     }
     if (const std::optional<int> defender = client.unitAt(client.mouse)) {
-        const zalvek::AttackPreview preview = client.battle->preview(map, client.army, id, *defender);
+        const zalvek::AttackPreview preview = client.world.battle->preview(map, client.world.army, id, *defender);
         require(preview.legal || !preview.message.empty(), "illegal attack preview has a message");
         const zalvek::CombatResult result = onCopies(
             client, [&](zalvek::Battle& battle, zalvek::Army& army) { return battle.attack(map, army, id, *defender); });
@@ -273,8 +270,8 @@ void checkOrders(const Client& client) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Session& s = session();
-    std::optional<Client> made;
-    Client& client = startClient(s, made);
+    const std::unique_ptr<Client> made = startClient(s);
+    Client& client = *made;
     Bytes in(data, size);
     while (!in.empty() && client.running) {
         queueStep(in, s, client);

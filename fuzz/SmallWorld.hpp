@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/DataFiles.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -19,49 +21,49 @@ public:
     static constexpr int width = 72;
     static constexpr int height = 36;
 
-    // Writes the documents into `directory` and links the bitmap atlases (and the flag list
-    // that indexes one of them) from the default data directory.
+    // Writes the documents into `directory` and links the files of the graphics step (the
+    // bitmap atlases and the flag list that indexes one of them) from the default data directory.
     static void write(const std::filesystem::path& directory, const std::filesystem::path& defaultData) {
         std::filesystem::create_directories(directory);
-        for (const char* atlas : {"terrain-icons-v4.bmp", "city-marker.bmp", "city-size-markers.bmp",
-                                  "flags.bmp", "flags.json"}) {
+        for (const char* atlas : startupStep(Load::graphics).files) {
             std::filesystem::remove(directory / atlas);
             std::filesystem::create_symlink(std::filesystem::absolute(defaultData / atlas), directory / atlas);
         }
-        save(directory / "world.json", world());
-        save(directory / "river-names.json", header() + R"(,"names":["Donau"],"edges":[)" + riverList(false) + "]}");
-        save(directory / "cities.json",
+        const auto path = [&](Load load) { return directory / dataFile(load); };
+        save(path(Load::map), world());
+        save(path(Load::riverNames), header() + R"(,"names":["Donau"],"edges":[)" + riverList(false) + "]}");
+        save(path(Load::cities),
              R"({"schema_version":1,"cities":[)" + city("wien", "Wien", vienna, true, 0) + "," +
                  city("budapest", "Budapest", budapest, true, 1) + "]}");
-        save(directory / "urban.json",
+        save(path(Load::urbanAreas),
              header() + R"(,"cities":[)" + city("wien", "Wien", vienna, true, 0) + R"(],"fields":[)" +
                  cell(vienna, 0, 0) + "," + cell(vienna, 1, 0) + "," + cell(vienna, 0, 1, -1) + "]}");
-        save(directory / "city-parameters.json",
+        save(path(Load::cityParameters),
              R"({"schema_version":1,"cities":[{"id":"wien","size_class":4,"industry":5,"fortification":2},)"
              R"({"id":"budapest","size_class":3,"population":1700000}]})");
-        save(directory / "countries.json",
+        save(path(Load::countries),
              R"({"schema_version":1,"countries":[)" + country("AUT", "Oesterreich", -30, 20, 25, 60) + "," +
                  country("HUN", "Ungarn", 20, 60, 25, 60) + R"(],"disputed_areas":[]})");
-        save(directory / "water-territories.json",
+        save(path(Load::waterTerritories),
              header() + R"(,"countries":["AUT","HUN"],"spans":[)" + span(seaRow, 30, 8, 0) + "," +
                  span(seaRow, 38, 8, 1) + R"(],"marine_spans":[)" + span(seaRow, 30, 16, 0) + "]}");
-        save(directory / "seas.json",
+        save(path(Load::seas),
              header() + R"(,"areas":[{"id":"1","name":"Adria","kind":"sea","polygons":)" +
                  rectangle(0, 45, 5, 20) + "}]}");
-        save(directory / "lakes.json",
+        save(path(Load::lakes),
              header() + R"(,"areas":[{"id":"2","name":"Neusiedler See","kind":"lake","detail":true,)"
                         R"("hex_spans":[[)" + std::to_string(lake.row) + "," + std::to_string(lake.column) +
                  R"(,1]],"polygons":[]}],"water_hex_spans":[[)" + std::to_string(lake.row) + "," +
                  std::to_string(lake.column) + ",1]]}");
         // The default unit types with three units a side around the first city.
-        nlohmann::json units = nlohmann::json::parse(std::ifstream(defaultData / "units.json"));
+        nlohmann::json units = nlohmann::json::parse(std::ifstream(defaultData / dataFile(Load::army)));
         units["world_units"] = nlohmann::json::parse(
             "[" + unit(1, 0, "Panzerbataillon 1", "kpz", {-1, 1}) + "," +
             unit(2, 0, "Jaegerbataillon 2", "jaeger", {0, 2}) + "," + unit(3, 0, "Aufklaerer 3", "aufkl", {-2, 2}) +
             "," + unit(4, 1, "Rot Panzer 4", "kpz", {3, 1}) + "," + unit(5, 1, "Rot Jaeger 5", "jaeger", {3, 3}) +
             "," + unit(6, 1, "Rot Jagdpanzer 6", "jpz", {4, 2}) + "]");
-        save(directory / "units.json", units.dump());
-        save(directory / "battles.json",
+        save(path(Load::army), units.dump());
+        save(path(Load::battle),
              R"({"schema_version":1,"world":{"round_limit":4,"seed":7,"objectives":[)"
              R"({"name":"Wien",)" + geography(vienna, {0, 0}) + R"(},{"name":"Bruecke",)" +
                  geography(vienna, {2, 2}) + R"(}]}})");

@@ -9,8 +9,8 @@
 #include "drawing/RiverGraphics.hpp"
 #include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
-#include "startup/StartupLoads.hpp"
 #include "startup/StartupSteps.hpp"
+#include "startup/WorldStartup.hpp"
 #include "drawing/TerrainIcons.hpp"
 #include "World.hpp"
 #include "drawing/WorldOverview.hpp"
@@ -52,10 +52,12 @@ public:
     // The battle's objective lines, one below the other.
     static constexpr int objectivePitch = 14;
 
-    // With start-up loads given, their loaders that read the map start before the regular grid
-    // is built, so the files are parsed meanwhile.
-    Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads = nullptr);
-    // Loaders and layers hold references into the client, so it stays where it was made.
+    // The world the start-up filled, handed over once with its graphics.
+    explicit Client(LoadedWorld loaded);
+    // A client of this map and cities alone, with the regular grid of a world map built.
+    Client(Map loaded, std::vector<City> loadedCities);
+    // The run loop and the layers' work ahead on other threads refer to the client, so it stays
+    // where it was made.
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client();
@@ -270,14 +272,9 @@ public:
         int unit = 0;  // 0: none
         std::string country;
     };
-    // Loads every data file beside the map into the client in its fixed order, each as one of
-    // the start-up steps, then applies the start focus; any loader's failure throws and ends
-    // the start. The loads given were started on this client's map.
-    void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps);
-    void loadWorld(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps, StartupLoads& loads);
-    // Its steps 2 to 12: the data files and what is derived from them, each taken from the
-    // loads at its own step.
-    void takeLoads(SDL_Renderer* renderer, const StartOptions& start, StartupSteps& steps, StartupLoads& loads);
+    // What follows the hand-over of the world: the hover state, the start-view checks of smoke
+    // mode, the unit check and the start focus of the command line.
+    void applyStart(const StartOptions& options);
     // The army of the game map and the battle on it; a restart loads both again.
     void loadArmy(const std::filesystem::path& data);
     void loadScenario(const std::filesystem::path& data);
@@ -385,8 +382,10 @@ private:
     std::string footerMessage() const;
 };
 
-// The cities of a world map, loaded before the client exists; other maps have none.
-std::vector<City> startCities(const Map& map, const std::filesystem::path& dataDirectory, StartupSteps& steps);
+// The client on the data of `start`, started as the program starts it: its world filled step by
+// step on `steps`, on up to `threads` threads, and handed over, then the start applied.
+std::unique_ptr<Client> startClient(SDL_Renderer* renderer, const Client::StartOptions& start, StartupSteps& steps,
+                                    unsigned threads = workerCount());
 
 template <typename F>
 void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {

@@ -1,7 +1,7 @@
 // Cities on the map: where their symbols sit, picking one under the mouse and focusing one by
 // name; the city layer places and draws them.
 
-#include "drawing/CityAnchors.hpp"
+#include "drawing/CityPlacement.hpp"
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "layers/MapLayers.hpp"
@@ -19,56 +19,17 @@ namespace {
 constexpr double pickRadius = 5;
 constexpr int nearestReach = 8;
 
-// The linear storage index of a field, the key of cityFields.
-int fieldKey(const Map& grid, Hex h) { return h.r * grid.width() + grid.column(h); }
+// The key of cityFields.
+int fieldKey(const Map& grid, Hex h) { return cityFieldKey(grid, h); }
 
 }  // namespace
 
 void Client::placeCities() {
     layers->cities.dropCache();
-    world.cityAnchors.assign(world.cities.size(), std::nullopt);
-    world.cityCenters.clear();
-    world.cityShore.clear();
-    world.cityFields.clear();
-    if (!world.map.isWorld()) {
-        return;
-    }
-    const std::vector<std::optional<Hex>> anchors = cityTileAnchors(world.map, world.urbanAreas);
-    for (std::size_t j = 0; j < anchors.size(); ++j) {
-        world.cityAnchors.at(world.urbanCityIndices.at(j)) = anchors[j];
-    }
-    // The game field holding an anchor carries the symbol; it is the city's field for picking.
-    world.cityCenters.assign(world.cities.size(), Point{});
-    for (std::size_t j = 0; j < world.cities.size(); ++j) {
-        if (!world.cityAnchors[j]) {
-            continue;
-        }
-        const std::optional<Hex> field = gameAt(hexToWorld(*world.cityAnchors[j]));
-        if (!field || !world.cityFields.emplace(fieldKey(gameMap(), *field), j).second) {
-            throw std::runtime_error("Mehrere Staedte auf einem Stadtfeld");
-        }
-        world.cityCenters[j] = gameWorld(*field);
-    }
-    // A city without an urban field whose position lies in the water stands on the shore.
-    world.cityShore.assign(world.cities.size(), std::nullopt);
-    for (std::size_t i = 0; i < world.cities.size(); ++i) {
-        if (!world.cityAnchors[i]) {
-            world.cityShore[i] = cityShorePoint(gameMap(), cityWorld(i));
-        }
-    }
+    zalvek::placeCities(world);
 }
 
-Point Client::cityWorld(std::size_t index) const {
-    if (index < world.cityAnchors.size() && world.cityAnchors[index]) {
-        return index < world.cityCenters.size() ? world.cityCenters[index] : hexToWorld(*world.cityAnchors[index]);
-    }
-    if (index < world.cityShore.size() && world.cityShore[index]) {
-        return *world.cityShore[index];
-    }
-    const Point geography = world.cities.at(index).geography;
-    return {world.map.width() * (180 + geography.x) * sqrt3 / 360,
-            (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
-}
+Point Client::cityWorld(std::size_t index) const { return zalvek::cityWorld(world, index); }
 
 int Client::citySymbolSize() const { return CityLayer::symbolSize(*this); }
 

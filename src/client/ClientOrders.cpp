@@ -146,7 +146,7 @@ void Client::restartBattle() {
         return;
     }
     const bool worldMap = world.map.isWorld();
-    world.map = Map::load(world.dataDirectory / "world.json");
+    world.map = Map::load(world.dataDirectory / dataFile(Load::map));
     if (world.regularMap) {
         world.regularMap = regularGrid(world.map);
     }

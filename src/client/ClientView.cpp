@@ -5,37 +5,30 @@
 
 namespace zalvek {
 
-Client::Client(Map loaded, std::vector<City> loadedCities, StartupLoads* loads)
-    : world(std::move(loaded)), layers(std::make_unique<MapLayers>()) {
-    world.cities = std::move(loadedCities);
-    try {
-        if (loads != nullptr) {
-            loads->startOn(world.map, world.cities);
-        }
-        world.regularMap = regularGrid(world.map);
-    } catch (...) {
-        // The loaders read the map that goes away with this client.
-        if (loads != nullptr) {
-            loads->join();
-        }
-        throw;
-    }
+namespace {
+
+LoadedWorld gridWorld(Map loaded, std::vector<City> cities) {
+    LoadedWorld made{World(std::move(loaded)), {}};
+    made.world.cities = std::move(cities);
+    made.world.regularMap = regularGameGrid(made.world.map);
+    return made;
+}
+
+}  // namespace
+
+Client::Client(LoadedWorld loaded)
+    : cityGraphics(std::move(loaded.graphics.cityGraphics)), flags(std::move(loaded.graphics.flags)),
+      world(std::move(loaded.world)), layers(std::make_unique<MapLayers>()),
+      terrainArt(std::move(loaded.graphics.terrainArt)) {
     fit();
 }
 
+Client::Client(Map loaded, std::vector<City> loadedCities)
+    : Client(gridWorld(std::move(loaded), std::move(loadedCities))) {}
+
 Client::~Client() = default;
 
-// A world map is played and drawn on a regular grid whose field shape makes up for the
-// horizontal squeeze of the world view and its strongest vertical stretch; other maps are
-// played as loaded.
-std::optional<Map> Client::regularGrid(const Map& source) {
-    if (!source.isWorld()) {
-        return std::nullopt;
-    }
-    const double ratio = worldVerticalScale(source.height(), Camera::maxScale) /
-                         (source.height() * sqrt3 / source.width());
-    return Map::regularWorld(source, ratio);
-}
+std::optional<Map> Client::regularGrid(const Map& source) { return regularGameGrid(source); }
 
 Camera Client::gameCamera() const {
     const Point factors = gameMap().sourcePoint({1, 1});

@@ -1,19 +1,17 @@
-// Entry point: command line, logging, SDL start-up, the window and the frame loop.
+// Entry point: command line, logging, SDL start-up, the window, the world handed to the client
+// and the frame loop.
 
-#include "checks/CheckSupport.hpp"
 #include "Client.hpp"
-#include "checks/InteractionChecks.hpp"
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
-#include "Map.hpp"
-#include "Screenshot.hpp"
+#include "RunLoop.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
+#include "startup/WorldStartup.hpp"
 
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -21,10 +19,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -161,177 +157,6 @@ int parseUnitId(const std::string& text) {
     return id;
 }
 
-// Drives one frame after another and catches every failure inside a frame. The
-// non-interactive modes hook into fixed frames: the start-view screenshot after frame 3; in
-// smoke mode the scripted input before frame 3's events and the checks after frame 5's
-// rendering; in test mode then the tour, one stop per hold of wall-clock time.
-class RunLoop {
-public:
-    RunLoop(Client& client, SDL_Renderer* renderer, bool smoke, std::string imagePath,
-            std::string cityFocus, int unitFocus, std::string countryFocus)
-        : client(client), renderer(renderer), smoke(smoke), imagePath(std::move(imagePath)),
-          cityFocus(std::move(cityFocus)), countryFocus(std::move(countryFocus)), unitFocus(unitFocus) {}
-
-    void tick() {
-        try {
-            if (smoke && frame == 3) {
-                startScriptedInput();
-            }
-            SDL_Event event;
-            while (zalvek::pollMergedEvent(event)) {
-                client.event(event);
-            }
-            client.render(renderer);
-            if (!smoke && !imagePath.empty() && frame == 3) {
-                zalvek::screenshot(renderer, client.width, client.height, imagePath);
-                finished = true;
-                client.running = false;
-            } else if (smoke && frame == 5) {
-                finishChecks();
-            } else if (tour && tourStop >= 0) {
-                advanceTour();
-            }
-            SDL_RenderPresent(renderer);
-            ++frame;
-        } catch (const std::exception& failure) {
-            error = failure.what();
-            exitCode = 1;
-            client.running = false;
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
-        }
-    }
-
-    // Moves the view to the current tour stop and logs it; a stop whose result is missing
-    // ends the tour as failed.
-    void tourStep() {
-        using zalvek::checks::require;
-        const char* text = "";
-        switch (tourStop) {
-        case 0:
-            client.fit();
-            text = "ganze Weltkarte";
-            break;
-        case 1:
-            client.focusGeography({12, 50}, 0.5);
-            text = "Europa";
-            break;
-        case 2:
-            client.focusCountry("AUT");
-            require(client.selectedCountry && client.world.countries.entries.at(*client.selectedCountry).id == "AUT",
-                    "Tour: Oesterreich nicht ausgewaehlt");
-            text = "Oesterreich";
-            break;
-        case 3:
-            client.focusCity("Wien");
-            require(client.selectedCity.has_value(), "Tour: Wien nicht ausgewaehlt");
-            text = "Wien";
-            break;
-        case 4:
-            client.focusGeography({7.6, 47.6}, 18);
-            text = "Oberrhein bei Basel, Detailzoom";
-            break;
-        case 5:
-            if (client.world.army.units().empty()) {
-                client.fit();
-                text = "ganze Weltkarte (keine Einheiten)";
-            } else {
-                const int first = client.world.army.units().front().id;
-                client.selectUnit(first, true);
-                require(client.selectedUnit == first, "Tour: Einheit nicht ausgewaehlt");
-                text = "erste Einheit";
-            }
-            break;
-        default:
-            break;
-        }
-        SDL_Log("Test mode: Tour %d/%d: %s", tourStop + 1, tourStops, text);
-    }
-
-    Client& client;
-    SDL_Renderer* renderer;
-    bool smoke;
-    std::string imagePath;
-    std::string cityFocus;
-    std::string countryFocus;
-    std::string error;
-    int unitFocus;
-    int frame = 0;
-    int exitCode = 0;
-    double initialScale = 0;
-    bool tour = false;
-    double tourSpeed = 1.0;
-    int tourStop = -1;
-    Uint32 tourStart = 0;
-    bool finished = false;
-    static constexpr int tourStops = 6;
-    static constexpr int tourHoldMs = 2500;
-
-    // Whether a non-interactive mode (screenshot, checks, tour) ended before it had done its
-    // job, which only closing the window does.
-    bool interrupted() const { return (smoke || !imagePath.empty()) && !finished && exitCode == 0; }
-
-private:
-    // Frame 3: the view of the check target, then the scripted input for this frame's events.
-    void startScriptedInput() {
-        if (client.worldMap() != nullptr) {
-            client.focusGeography({0, 0}, 4);
-        }
-        initialScale = client.camera.scale;
-        zalvek::smokeEvents(client);
-    }
-
-    // Frame 5: the effects of the scripted input and the check sequence; then the start focus
-    // of the command line, the optional screenshot and the closing line.
-    void finishChecks() {
-        zalvek::smokeInputEffects(client, initialScale);
-        zalvek::smokeWorldControls(client, renderer);
-        if (!cityFocus.empty()) {
-            client.focusCity(cityFocus);
-        }
-        if (unitFocus != 0) {
-            client.selectUnit(unitFocus, true);
-        }
-        if (!countryFocus.empty()) {
-            client.focusCountry(countryFocus);
-        }
-        client.render(renderer);
-        if (!imagePath.empty()) {
-            zalvek::screenshot(renderer, client.width, client.height, imagePath);
-        }
-        std::cout << "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " << client.world.map.width() << "x"
-                  << client.world.map.height() << "\n"
-                  << std::flush;
-        if (!tour) {
-            finished = true;
-            client.running = false;
-            return;
-        }
-        SDL_Log("Test mode: SDL-Pruefungen bestanden (Hover, Auswahl, Zoomanker, Drag), Karte %dx%d",
-                client.world.map.width(), client.world.map.height());
-        tourStop = 0;
-        tourStep();
-        tourStart = SDL_GetTicks();
-    }
-
-    // The next stop once the current one has been shown for its hold; after the last the run
-    // has passed.
-    void advanceTour() {
-        const double hold = std::floor(tourHoldMs / tourSpeed);
-        if (static_cast<Uint32>(SDL_GetTicks() - tourStart) < hold) {
-            return;
-        }
-        ++tourStop;
-        if (tourStop >= tourStops) {
-            SDL_Log("Test mode: passed");
-            finished = true;
-            client.running = false;
-            return;
-        }
-        tourStep();
-        tourStart = SDL_GetTicks();
-    }
-};
-
 struct SdlLifetime {};
 struct SdlQuit {
     void operator()(SdlLifetime* lifetime) const {
@@ -364,7 +189,7 @@ int run(const Options& options) {
     }
     const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
     const std::filesystem::path mapPath =
-        options.mapPath.empty() ? dataDirectory / "world.json" : utf8Path(options.mapPath);
+        options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
     Client::StartOptions start;
     start.dataDirectory = dataDirectory;
     start.mapPath = mapPath;
@@ -373,14 +198,9 @@ int run(const Options& options) {
     start.city = options.city;
     start.unit = unitId;
     start.country = options.country;
-    zalvek::StartupLoads loads({dataDirectory, mapPath, start.customMap});
+    zalvek::WorldStartup startup({dataDirectory, mapPath, start.customMap});
     zalvek::StartupSteps steps;
-    std::optional<zalvek::Map> loaded;
-    steps.run("Karte", [&] {
-        loaded = zalvek::Map::load(mapPath);
-        return std::to_string(loaded->width()) + " x " + std::to_string(loaded->height()) + " Felder";
-    });
-    zalvek::Map map = std::move(*loaded);
+    startup.loadMap(steps);
 
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -408,23 +228,17 @@ int run(const Options& options) {
     }
     steps.show(renderer.get());
 
-    std::vector<zalvek::City> cities = zalvek::startCities(map, dataDirectory, steps);
-    // The client goes before the renderer; should its start fail, it waits for the loaders
-    // that read its map.
-    std::optional<Client> made;
-    steps.run("Spielraster", [&] {
-        made.emplace(std::move(map), std::move(cities), &loads);
-        return std::string();
-    });
-    Client& client = *made;
-    client.loadWorld(renderer.get(), start, steps, loads);
+    startup.loadRest(renderer.get(), steps);
+    // The client goes before the renderer whose textures it holds.
+    Client client(startup.handOver());
+    client.applyStart(start);
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);
         return 0;
     }
-    RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,
-                 options.country);
+    zalvek::RunLoop loop(client, renderer.get(), options.smoke, options.screenshotPath, options.city, unitId,
+                         options.country);
     loop.tour = options.testMode;
     loop.tourSpeed = options.demoSpeed;
     loop.tick();

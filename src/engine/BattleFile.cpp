@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -33,8 +32,7 @@ Hex objectiveField(const Map& map, const json& object) {
 }  // namespace
 
 Battle Battle::load(const Map& map, const Army& army, const std::filesystem::path& path) {
-    std::ifstream input = openDataFile(path, "Szenariodaten fehlen: ");
-    const json document = json::parse(input);
+    const json document = parseDataFile(path, "Szenariodaten fehlen: ");
     const json& version = document.at("schema_version");
     if (!version.is_number_integer() || version != 1) {
         throw std::runtime_error("Unbekanntes Szenarioschema");

@@ -29,6 +29,9 @@ struct World {
     // The loaded map; a world map is played and drawn on its regular grid.
     Map map;
     std::optional<Map> regularMap;
+    // The map units, battles and selections live on: the regular grid of a world map, else the
+    // loaded map itself.
+    const Map& gameMap() const { return regularMap ? *regularMap : map; }
     // The folder the data files came from; a restart loads army and battle from it again.
     std::filesystem::path dataDirectory;
 

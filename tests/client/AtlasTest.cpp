@@ -6,6 +6,7 @@
 #include "drawing/CountryFlags.hpp"
 #include "drawing/Font.hpp"
 #include "Sdl.hpp"
+#include "startup/DataFiles.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
 
@@ -116,14 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Committed, Atlas,
 
 TEST(TerrainAtlas, IsAcceptedByTheTerrainLoader) {
     Canvas canvas(8, 8);
-    EXPECT_NE(TerrainArt::load(canvas.renderer(), dataDir).get(), nullptr);
+    EXPECT_NE(TerrainArt::load(canvas.renderer(), dataDir / dataFile(Load::graphics, terrainAtlas)).get(), nullptr);
 }
 
 TEST(CityAtlases, AreAcceptedByTheCityMarkerLoaders) {
     Canvas canvas(8, 8);
-    CityGraphics graphics;
-    graphics.load(canvas.renderer(), dataDir, "city-marker.bmp");
-    graphics.loadSizes(canvas.renderer(), dataDir, "city-size-markers.bmp");
+    const CityGraphics graphics =
+        CityGraphics::load(canvas.renderer(), dataDir / "city-marker.bmp", dataDir / "city-size-markers.bmp");
     EXPECT_TRUE(graphics.loaded());
 }
 
@@ -155,23 +155,25 @@ TEST(CityAtlases, MustHaveTheirSizeAndAnAlphaChannel) {
         const Surface bitmap(SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format));
         ASSERT_EQ(SDL_SaveBMP(bitmap.get(), (data / "atlas.bmp").string().c_str()), 0) << SDL_GetError();
         Canvas canvas(8, 8);
-        CityGraphics graphics;
+        // The other atlas is the committed one.
         EXPECT_EQ(testing::errorOf([&] {
                       if (c.sizes) {
-                          graphics.loadSizes(canvas.renderer(), data, "atlas.bmp");
+                          CityGraphics::load(canvas.renderer(), dataDir / "city-marker.bmp", data / "atlas.bmp");
                       } else {
-                          graphics.load(canvas.renderer(), data, "atlas.bmp");
+                          CityGraphics::load(canvas.renderer(), data / "atlas.bmp", dataDir / "city-size-markers.bmp");
                       }
                   }),
                   c.message == "kein Fehler" ? c.message : (data / "atlas.bmp").string() + ": " + c.message);
     }
     Canvas canvas(8, 8);
-    CityGraphics graphics;
-    EXPECT_NE(testing::errorOf([&] { graphics.load(canvas.renderer(), dataDir, "fehlt.bmp"); }), "kein Fehler");
+    EXPECT_NE(testing::errorOf([&] {
+                  CityGraphics::load(canvas.renderer(), dataDir / "fehlt.bmp", dataDir / "city-size-markers.bmp");
+              }),
+              "kein Fehler");
 }
 
 TEST(TerrainAtlas, EveryCellIsOpaqueAndAveragesToItsTerrainColour) {
-    Surface surface = loadBmp(TerrainArt::fileName);
+    Surface surface = loadBmp(std::string(dataFile(Load::graphics, terrainAtlas)));
     ASSERT_TRUE(surface) << SDL_GetError();
     const Pixels pixels = pixelsOf(surface.get());
     for (int cell = 0; cell < 12; ++cell) {
@@ -271,8 +273,7 @@ TEST(FlagAtlas, ListsEachCountryOfTheCountryDocumentAtMostOnce) {
 
 TEST(FlagAtlas, IsLoadedByTheFlagsAndDrawnInAMutedFrame) {
     Canvas canvas(60, 40);
-    CountryFlags flags;
-    flags.load(canvas.renderer(), dataDir);
+    const CountryFlags flags = CountryFlags::load(canvas.renderer(), dataDir / "flags.json", dataDir / "flags.bmp");
     const std::vector<std::string> ids = readFlagIds();
     ASSERT_EQ(flags.flagIds(), ids);
     const std::size_t index = std::find(ids.begin(), ids.end(), "AUT") - ids.begin();
@@ -321,8 +322,8 @@ TEST(FlagAtlas, MustHoldWholeRowsOfSixteenFlags) {
         ASSERT_EQ(SDL_SaveBMP(bitmap.get(), (data / "flags.bmp").string().c_str()), 0) << SDL_GetError();
 
         Canvas canvas(8, 8);
-        CountryFlags flags;
-        EXPECT_EQ(testing::errorOf([&] { flags.load(canvas.renderer(), data); }),
+        EXPECT_EQ(
+            testing::errorOf([&] { CountryFlags::load(canvas.renderer(), data / "flags.json", data / "flags.bmp"); }),
                   c.accepted ? "kein Fehler" : (data / "flags.bmp").string() + ": Ungueltiger Flaggenatlas");
     }
 }

@@ -82,8 +82,7 @@ inline std::filesystem::path writeMarkerAtlases() {
 
 inline void loadMarkerAtlases(CityGraphics& graphics, SDL_Renderer* renderer) {
     const std::filesystem::path directory = writeMarkerAtlases();
-    graphics.load(renderer, directory, "marker.bmp");
-    graphics.loadSizes(renderer, directory, "sizes.bmp");
+    graphics = CityGraphics::load(renderer, directory / "marker.bmp", directory / "sizes.bmp");
 }
 
 }  // namespace zalvek::testing

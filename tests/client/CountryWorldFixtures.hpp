@@ -104,7 +104,7 @@ struct CountryWorld {
                                                          i == 2 ? 200 : 0, 255));
         }
         SDL_SaveBMP(atlas.get(), (data / "flags.bmp").string().c_str());
-        client->flags.load(renderer, data);
+        client->flags = CountryFlags::load(renderer, data / "flags.json", data / "flags.bmp");
     }
 
     // The screen position of a field's centre in the current view.

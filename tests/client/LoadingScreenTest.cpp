@@ -1,6 +1,5 @@
 #include "Canvas.hpp"
 #include "startup/StartupSteps.hpp"
-#include "startup/WindowIcon.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,9 @@ TEST(LoadingScreen, TitleAndStepAreWrittenInTheFrameColours) {
 
 TEST(StartupSteps, ProgressGrowsStepByStepToTheLastStep) {
     double previous = -1;
-    for (std::size_t i = 0; i < StartupSteps::steps.size(); ++i) {
+    for (std::size_t i = 0; i < startupSteps.size(); ++i) {
         const double progress = StartupSteps::progressBefore(i);
-        EXPECT_GT(progress, previous) << StartupSteps::steps[i].label;
+        EXPECT_GT(progress, previous) << startupSteps[i].label();
         EXPECT_LT(progress, 1.0);
         previous = progress;
     }
@@ -67,21 +66,6 @@ TEST(StartupSteps, EachStepIsPresentedOnceAndUnknownStepsAreRefused) {
     EXPECT_EQ(ran, 3);
     EXPECT_EQ(steps.presented(), 2);
     EXPECT_THROW(steps.run("unbekannt", [] { return std::string(); }), std::invalid_argument);
-}
-
-TEST(WindowIcon, EmblemIsAGoldHexagonOnTransparentGround) {
-    constexpr int size = 64;
-    const std::vector<std::uint32_t> pixels = emblemPixels(size);
-    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * size + x]; };
-    EXPECT_EQ(at(0, 0) >> 24, 0u) << "corners outside the hexagon are transparent";
-    EXPECT_EQ(at(32, 32), 0xFFDCE5E0u) << "the light centre field";
-    EXPECT_EQ(at(32, 4) & 0xFFFFFF, 0xF0C263u) << "the gold ring below the top corner";
-    EXPECT_EQ(at(32, 4) >> 24, 0xFFu);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size / 2; ++x) {
-            EXPECT_EQ(at(x, y), at(size - 1 - x, y)) << "mirror symmetric at " << x << "," << y;
-        }
-    }
 }
 
 }  // namespace

@@ -14,13 +14,9 @@ const std::filesystem::path data = ZALVEK_DATA_DIR;
 
 std::unique_ptr<Client> startWorld(SDL_Renderer* renderer, Client::StartOptions options) {
     StartupSteps steps;
-    Map map = Map::load(data / "world.json");
-    std::vector<City> cities = startCities(map, data, steps);
-    auto client = std::make_unique<Client>(std::move(map), std::move(cities));
     options.dataDirectory = data;
-    options.mapPath = data / "world.json";
-    client->loadWorld(renderer, options, steps);
-    return client;
+    options.mapPath = data / dataFile(Load::map);
+    return startClient(renderer, options, steps);
 }
 
 TEST(StartFocus, CityUnitAndCountryApplyInThatOrderAndWaitForTheChecks) {

@@ -44,14 +44,12 @@ private:
 // The message the start-up on that many threads ends with, or empty when it succeeds.
 std::string startFailure(SDL_Renderer* renderer, const PartialData& files, unsigned threads) {
     StartupSteps steps;
-    StartupLoads loads({files.directory(), files.map(), true}, threads);
-    Client client(Map::load(files.map()), {}, &loads);
     Client::StartOptions options;
     options.dataDirectory = files.directory();
     options.mapPath = files.map();
     options.customMap = true;
     try {
-        client.loadWorld(renderer, options, steps, loads);
+        startClient(renderer, options, steps, threads);
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -61,15 +59,10 @@ std::string startFailure(SDL_Renderer* renderer, const PartialData& files, unsig
 // The bundled world started as the program does, its files loaded on up to `threads` threads.
 std::unique_ptr<Client> startWorld(SDL_Renderer* renderer, unsigned threads) {
     StartupSteps steps;
-    StartupLoads loads({data, data / "world.json", false}, threads);
-    Map map = Map::load(data / "world.json");
-    std::vector<City> cities = startCities(map, data, steps);
-    auto client = std::make_unique<Client>(std::move(map), std::move(cities), &loads);
     Client::StartOptions options;
     options.dataDirectory = data;
-    options.mapPath = data / "world.json";
-    client->loadWorld(renderer, options, steps, loads);
-    return client;
+    options.mapPath = data / dataFile(Load::map);
+    return startClient(renderer, options, steps, threads);
 }
 
 std::vector<std::uint16_t> cells(const CountryGrid& grid) {
@@ -84,8 +77,8 @@ std::vector<std::uint16_t> cells(const CountryGrid& grid) {
 
 TEST(StartupLoads, TheFirstFailingStepInOrderIsReported) {
     Canvas screen{320, 200};
-    const std::vector<std::string> atlases = {"flags.json", "flags.bmp", "terrain-icons-v4.bmp", "city-marker.bmp",
-                                              "city-size-markers.bmp"};
+    const auto& graphics = startupStep(Load::graphics).files;
+    const std::vector<std::string> atlases(graphics.begin(), graphics.end());
     struct Case {
         const char* name;
         std::vector<std::string> present;

@@ -203,17 +203,17 @@ TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     Canvas canvas(8, 8);
     const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("zalvek-terrain-art-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
-    const std::filesystem::path file = directory / TerrainArt::fileName;
+    const std::filesystem::path file = directory / "atlas.bmp";
     const auto save = [&](const testing::SurfacePtr& surface) {
         ASSERT_EQ(SDL_SaveBMP(surface.get(), file.string().c_str()), 0) << SDL_GetError();
     };
     std::filesystem::remove(file);
-    EXPECT_THROW(TerrainArt::load(canvas.renderer(), directory), std::runtime_error);
+    EXPECT_THROW(TerrainArt::load(canvas.renderer(), file), std::runtime_error);
 
     const std::string invalid = file.string() + ": Ungueltiger Gelaendeatlas oder fehlende Transparenz";
     const auto message = [&]() -> std::string {
         try {
-            TerrainArt::load(canvas.renderer(), directory);
+            TerrainArt::load(canvas.renderer(), file);
         } catch (const std::runtime_error& e) {
             return e.what();
         }
@@ -224,7 +224,7 @@ TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     save(testing::diagnosticAtlas(1024, 768, SDL_PIXELFORMAT_RGB888));
     EXPECT_EQ(message(), invalid);
     save(testing::diagnosticAtlas());
-    EXPECT_NE(TerrainArt::load(canvas.renderer(), directory).get(), nullptr);
+    EXPECT_NE(TerrainArt::load(canvas.renderer(), file).get(), nullptr);
     std::filesystem::remove_all(directory);
 }
 

@@ -24,14 +24,11 @@ protected:
 
     void start(const std::string& country) {
         StartupSteps steps;
-        Map map = Map::load(data / "world.json");
-        std::vector<City> cities = startCities(map, data, steps);
-        client = std::make_unique<Client>(std::move(map), std::move(cities));
         Client::StartOptions options;
         options.dataDirectory = data;
-        options.mapPath = data / "world.json";
+        options.mapPath = data / dataFile(Load::map);
         options.country = country;
-        client->loadWorld(screen.renderer(), options, steps);
+        client = startClient(screen.renderer(), options, steps);
     }
 
     std::string id(std::optional<std::size_t> country) const {

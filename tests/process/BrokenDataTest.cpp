@@ -4,6 +4,7 @@
 // half-loaded world.
 
 #include "Process.hpp"
+#include "startup/DataFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace zalvek {
 namespace {
@@ -37,10 +39,10 @@ std::string failureOf(const ProcessResult& result) {
 
 enum class Damage { Removed, Truncated, Directory };
 
-class BrokenData : public ::testing::TestWithParam<const char*> {};
+class BrokenData : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(BrokenData, EndsTheStartWithTheLoadersMessageNamingTheFile) {
-    const std::string file = GetParam();
+    const std::string file(GetParam());
     for (const Damage damage : {Damage::Removed, Damage::Truncated, Damage::Directory}) {
         const ProgramCopy copy("zalvek-broken-data");
         const std::filesystem::path path = copy.remove(file);
@@ -72,17 +74,14 @@ TEST_P(BrokenData, EndsTheStartWithTheLoadersMessageNamingTheFile) {
     }
 }
 
-// Every file of the start-up, in the order it reads them.
-INSTANTIATE_TEST_SUITE_P(StartupFiles, BrokenData,
-                         ::testing::Values("world.json", "cities.json", "units.json", "countries.json",
-                                           "water-territories.json", "seas.json", "lakes.json", "river-names.json",
-                                           "flags.json", "flags.bmp", "terrain-icons-v4.bmp", "city-marker.bmp",
-                                           "city-size-markers.bmp", "urban.json", "city-parameters.json",
-                                           "battles.json"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+// Every file of the start-up's table, in the order it reads them.
+constexpr auto startupFiles = dataFiles();
+
+INSTANTIATE_TEST_SUITE_P(StartupFiles, BrokenData, ::testing::ValuesIn(startupFiles),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
                              std::string name;
-                             for (const char* c = info.param; *c != 0; ++c) {
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             for (const char c : info.param) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
                              return name;
                          });

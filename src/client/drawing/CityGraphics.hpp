@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace zalvek {
 
@@ -19,13 +18,14 @@ public:
     static constexpr int sizeStyles = 4;
     static constexpr int cellSize = 256;
 
-    void load(SDL_Renderer* renderer, const std::filesystem::path& data, const std::string& filename) {
-        texture = loadAtlas(renderer, data / filename, {cellSize, cellSize, true}, "Ungueltige Stadtgrafik");
-    }
-
-    void loadSizes(SDL_Renderer* renderer, const std::filesystem::path& data, const std::string& filename) {
-        sizes = loadAtlas(renderer, data / filename, {sizeStyles * cellSize, cellSize, true},
-                          "Ungueltige Stadtgroessen-Grafik");
+    // The single marker at `marker` and the size-class atlas at `sizes`.
+    static CityGraphics load(SDL_Renderer* renderer, const std::filesystem::path& marker,
+                             const std::filesystem::path& sizes) {
+        CityGraphics graphics;
+        graphics.texture = loadAtlas(renderer, marker, {cellSize, cellSize, true}, "Ungueltige Stadtgrafik");
+        graphics.sizes = loadAtlas(renderer, sizes, {sizeStyles * cellSize, cellSize, true},
+                                   "Ungueltige Stadtgroessen-Grafik");
+        return graphics;
     }
 
     bool loaded() const { return texture != nullptr; }

@@ -14,8 +14,8 @@
 
 namespace zalvek {
 
-// The flag atlas: "flags.json" lists country ids, "flags.bmp" holds their flags in that order,
-// 16 per row of 32 x 24 pixel cells.
+// The flag atlas: a list of country ids, and a bitmap holding their flags in that order, 16 per
+// row of 32 x 24 pixel cells.
 class CountryFlags {
 public:
     static constexpr int columns = 16;
@@ -28,13 +28,16 @@ public:
         return static_cast<int>((flags + columns - 1) / columns) * flagHeight;
     }
 
-    void load(SDL_Renderer* renderer, const std::filesystem::path& data) {
-        const std::vector<std::string> list = loadNamed(data / "flags.json", [](const std::filesystem::path& path) {
+    // The flags of the id list at `list` (a JSON array of strings) in the atlas at `atlas`.
+    static CountryFlags load(SDL_Renderer* renderer, const std::filesystem::path& list,
+                             const std::filesystem::path& atlas) {
+        CountryFlags flags;
+        flags.ids = loadNamed(list, [](const std::filesystem::path& path) {
             return parseDataFile(path, "Flaggendatei nicht lesbar: ").get<std::vector<std::string>>();
         });
-        texture = loadAtlas(renderer, data / "flags.bmp", {atlasWidth, atlasHeight(list.size()), false},
-                            "Ungueltiger Flaggenatlas");
-        ids = list;
+        flags.texture = loadAtlas(renderer, atlas, {atlasWidth, atlasHeight(flags.ids.size()), false},
+                                  "Ungueltiger Flaggenatlas");
+        return flags;
     }
 
     // The flag of `id` in a muted frame with its top left corner at (x, y); nothing for an id

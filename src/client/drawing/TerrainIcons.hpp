@@ -22,12 +22,12 @@ namespace zalvek {
 // The terrain atlas texture.
 class TerrainArt {
 public:
-    static constexpr const char* fileName = "terrain-icons-v4.bmp";
     static constexpr int atlasWidth = 1024;
     static constexpr int atlasHeight = 768;
 
-    static TerrainArt load(SDL_Renderer* renderer, const std::filesystem::path& data) {
-        return loadBitmap(data / fileName, [&](SDL_Surface& surface) { return fromSurface(renderer, surface); });
+    // The atlas at `atlas`.
+    static TerrainArt load(SDL_Renderer* renderer, const std::filesystem::path& atlas) {
+        return loadBitmap(atlas, [&](SDL_Surface& surface) { return fromSurface(renderer, surface); });
     }
 
     // An atlas from pixels in memory, such as a diagnostic atlas of flat cell colours.

@@ -66,8 +66,8 @@ public:
     std::future<CountryGrid> countryGrid;  // default world, on a world map
 
 private:
-    template <typename Load>
-    auto start(Load load) const;
+    template <typename Loader>
+    auto start(Loader load) const;
 
     Files files_;
     bool threaded_;

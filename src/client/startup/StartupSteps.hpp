@@ -1,10 +1,10 @@
 #pragma once
 
+#include "startup/DataFiles.hpp"
 #include "startup/LoadingScreen.hpp"
 
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -24,34 +24,10 @@ inline std::string countOf(std::size_t number, const char* what) {
 
 // The steps of the start-up: each is logged with what it loaded and how long it took
 // ("countries.json: 245 Laender, 0.61 s"), and once a renderer is attached, the loading screen
-// names the step and advances its bar before the step runs.
+// names the step and advances its bar before the step runs. The steps, their captions and
+// weights are those of the start-up's table.
 class StartupSteps {
 public:
-    struct Step {
-        std::string_view label;    // the log line's name
-        std::string_view caption;  // what the loading screen says meanwhile
-        double weight;             // its share of the start-up: seconds waited for it on the default world
-    };
-    // Every step in start-up order, so the bar moves evenly on the default world.
-    static constexpr std::array<Step, 16> steps{{
-        {"Karte", "Lade Karte ...", 0.17},
-        {"cities.json", "Lade Staedte ...", 0.01},
-        {"Spielraster", "Baue Spielraster ...", 0.6},
-        {"units.json", "Lade Einheiten ...", 0.01},
-        {"countries.json", "Lade Laendergrenzen ...", 0.4},
-        {"water-territories.json", "Lade Hoheitsgewaesser ...", 0.2},
-        {"seas.json", "Lade Meere ...", 0.01},
-        {"lakes.json", "Lade Seen ...", 0.01},
-        {"river-names.json", "Lade Flussnamen ...", 0.01},
-        {"Brueckennamen", "Lade Brueckennamen ...", 0.01},
-        {"Grafiken", "Lade Grafiken ...", 0.01},
-        {"urban.json", "Lade Stadtgebiete ...", 0.01},
-        {"city-parameters.json", "Lade Stadtparameter ...", 0.03},
-        {"Stadtfelder", "Verorte Staedte ...", 0.01},
-        {"Laenderraster", "Baue Laenderraster ...", 0.13},
-        {"battles.json", "Lade Szenario ...", 0.01},
-    }};
-
     // From now on every step is shown on this renderer's target and presented.
     void show(SDL_Renderer* target) { renderer_ = target; }
 
@@ -61,7 +37,7 @@ public:
     void run(std::string_view label, Run&& step) {
         const std::size_t index = indexOf(label);
         if (renderer_ != nullptr) {
-            drawLoadingScreen(renderer_, steps[index].caption, progressBefore(index));
+            drawLoadingScreen(renderer_, startupSteps[index].caption, progressBefore(index));
             SDL_RenderPresent(renderer_);
             ++presented_;
         }
@@ -75,9 +51,9 @@ public:
     static double progressBefore(std::size_t index) {
         double before = 0;
         double total = 0;
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            before += i < index ? steps[i].weight : 0;
-            total += steps[i].weight;
+        for (std::size_t i = 0; i < startupSteps.size(); ++i) {
+            before += i < index ? startupSteps[i].weight : 0;
+            total += startupSteps[i].weight;
         }
         return before / total;
     }
@@ -86,8 +62,8 @@ public:
 
 private:
     static std::size_t indexOf(std::string_view label) {
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            if (steps[i].label == label) {
+        for (std::size_t i = 0; i < startupSteps.size(); ++i) {
+            if (startupSteps[i].label() == label) {
                 return i;
             }
         }

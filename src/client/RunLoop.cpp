@@ -1,0 +1,145 @@
+// The run loop: one frame after another, with the frame hooks of the screenshot, check and
+// tour modes.
+
+#include "RunLoop.hpp"
+#include "checks/CheckSupport.hpp"
+#include "checks/InteractionChecks.hpp"
+#include "Client.hpp"
+#include "EventPump.hpp"
+#include "Screenshot.hpp"
+
+#include <cmath>
+#include <exception>
+#include <iostream>
+
+namespace zalvek {
+
+void RunLoop::tick() {
+    try {
+        if (smoke && frame == 3) {
+            startScriptedInput();
+        }
+        SDL_Event event;
+        while (pollMergedEvent(event)) {
+            client.event(event);
+        }
+        client.render(renderer);
+        if (!smoke && !imagePath.empty() && frame == 3) {
+            screenshot(renderer, client.width, client.height, imagePath);
+            finished = true;
+            client.running = false;
+        } else if (smoke && frame == 5) {
+            finishChecks();
+        } else if (tour && tourStop >= 0) {
+            advanceTour();
+        }
+        SDL_RenderPresent(renderer);
+        ++frame;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        exitCode = 1;
+        client.running = false;
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
+    }
+}
+
+void RunLoop::tourStep() {
+    using checks::require;
+    const char* text = "";
+    switch (tourStop) {
+    case 0:
+        client.fit();
+        text = "ganze Weltkarte";
+        break;
+    case 1:
+        client.focusGeography({12, 50}, 0.5);
+        text = "Europa";
+        break;
+    case 2:
+        client.focusCountry("AUT");
+        require(client.selectedCountry && client.world.countries.entries.at(*client.selectedCountry).id == "AUT",
+                "Tour: Oesterreich nicht ausgewaehlt");
+        text = "Oesterreich";
+        break;
+    case 3:
+        client.focusCity("Wien");
+        require(client.selectedCity.has_value(), "Tour: Wien nicht ausgewaehlt");
+        text = "Wien";
+        break;
+    case 4:
+        client.focusGeography({7.6, 47.6}, 18);
+        text = "Oberrhein bei Basel, Detailzoom";
+        break;
+    case 5:
+        if (client.world.army.units().empty()) {
+            client.fit();
+            text = "ganze Weltkarte (keine Einheiten)";
+        } else {
+            const int first = client.world.army.units().front().id;
+            client.selectUnit(first, true);
+            require(client.selectedUnit == first, "Tour: Einheit nicht ausgewaehlt");
+            text = "erste Einheit";
+        }
+        break;
+    default:
+        break;
+    }
+    SDL_Log("Test mode: Tour %d/%d: %s", tourStop + 1, tourStops, text);
+}
+
+void RunLoop::startScriptedInput() {
+    if (client.worldMap() != nullptr) {
+        client.focusGeography({0, 0}, 4);
+    }
+    initialScale = client.camera.scale;
+    smokeEvents(client);
+}
+
+void RunLoop::finishChecks() {
+    smokeInputEffects(client, initialScale);
+    smokeWorldControls(client, renderer);
+    if (!cityFocus.empty()) {
+        client.focusCity(cityFocus);
+    }
+    if (unitFocus != 0) {
+        client.selectUnit(unitFocus, true);
+    }
+    if (!countryFocus.empty()) {
+        client.focusCountry(countryFocus);
+    }
+    client.render(renderer);
+    if (!imagePath.empty()) {
+        screenshot(renderer, client.width, client.height, imagePath);
+    }
+    std::cout << "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte " << client.world.map.width() << "x"
+              << client.world.map.height() << "\n"
+              << std::flush;
+    if (!tour) {
+        finished = true;
+        client.running = false;
+        return;
+    }
+    SDL_Log("Test mode: SDL-Pruefungen bestanden (Hover, Auswahl, Zoomanker, Drag), Karte %dx%d",
+            client.world.map.width(), client.world.map.height());
+    tourStop = 0;
+    tourStep();
+    tourStart = SDL_GetTicks();
+}
+
+void RunLoop::advanceTour() {
+    const double hold = std::floor(tourHoldMs / tourSpeed);
+    if (static_cast<Uint32>(SDL_GetTicks() - tourStart) < hold) {
+        return;
+    }
+    ++tourStop;
+    if (tourStop >= tourStops) {
+        SDL_Log("Test mode: passed");
+        finished = true;
+        client.running = false;
+        return;
+    }
+    tourStep();
+    tourStart = SDL_GetTicks();
+}
+
+}  // namespace zalvek
