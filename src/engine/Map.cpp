@@ -1,4 +1,5 @@
 #include "Map.hpp"
+
 #include "WorldProjection.hpp"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ Hex Map::hexAtGeography(Point p) const {
         return *canonical(h);
     }
     const int row = std::clamp(static_cast<int>(rowsFromPole(p.y, height_)), 0, height_ - 1);
-    const int col = static_cast<int>(std::round(width_ * longitude / 360.0 - (row % 2) * 0.5));
+    const int col = static_cast<int>(std::round(columnEastOfDateLine(longitude, width_) - (row % 2) * 0.5));
     return *canonical(hexAt(col, row));
 }
 

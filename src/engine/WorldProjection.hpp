@@ -9,8 +9,8 @@
 // Where geographic points and field rows of a map lie in world units. A world map of
 // width x height fields spans 360 degrees of longitude from the date line (x = 0) eastwards
 // and 180 degrees of latitude from the north pole, which lies half a row above the centres of
-// row 0. Every conversion in the program goes through these, so a point gives the same last
-// bit wherever it is converted.
+// row 0. The expressions are fixed here, so that a point converts to the same last bit
+// wherever it is converted.
 namespace zalvek {
 
 // Inclusive range of field rows or of q in one row.
@@ -21,6 +21,9 @@ struct FieldSpan {
 
 // Longitude of a point `column` field widths east of the date line; not folded.
 inline double longitudeOfColumn(double column, int width) { return column * 360.0 / width - 180.0; }
+
+// Field widths east of the date line of a point `degrees` of longitude east of it.
+inline double columnEastOfDateLine(double degrees, int width) { return degrees * width / 360.0; }
 
 // Latitude of a point `row` rows below the centres of row 0.
 inline double latitudeOfRow(double row, int height) { return 90.0 - (row + 0.5) * 180.0 / height; }
