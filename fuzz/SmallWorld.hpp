@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WorldProjection.hpp"
 #include "startup/DataFiles.hpp"
 
 #include <nlohmann/json.hpp>
@@ -178,8 +179,8 @@ private:
     static std::string geography(Cell c, Cell offset) {
         const int column = c.column + offset.column;
         const int row = c.row + offset.row;
-        const double longitude = (column + (row % 2) * 0.5) * 360.0 / width - 180.0;
-        const double latitude = 90.0 - (row + 0.5) * 180.0 / height;
+        const double longitude = longitudeOfColumn(column + (row % 2) * 0.5, width);
+        const double latitude = latitudeOfRow(row, height);
         char text[96];
         std::snprintf(text, sizeof text, R"("longitude":%.3f,"latitude":%.3f)", longitude, latitude);
         return text;

@@ -13,6 +13,7 @@
 #include "startup/WorldStartup.hpp"
 #include "drawing/TerrainIcons.hpp"
 #include "World.hpp"
+#include "WorldProjection.hpp"
 #include "drawing/WorldOverview.hpp"
 
 #include <SDL.h>
@@ -389,14 +390,15 @@ std::unique_ptr<Client> startClient(SDL_Renderer* renderer, const Client::StartO
 
 template <typename F>
 void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {
-    const double rowScale = view.scale * view.verticalScale;
     const double columnScale = view.scale * view.horizontalScale;
-    const int first = std::max(0, static_cast<int>(std::floor(((headerHeight - view.y) / rowScale - 1) / 1.5)));
-    const int last = std::min(grid.height() - 1,
-                              static_cast<int>(std::ceil(((height - footerHeight - view.y) / rowScale + 1) / 1.5)));
-    for (int r = first; r <= last; ++r) {
-        int left = static_cast<int>(std::floor((0 - view.x) / columnScale / sqrt3 - r * 0.5)) - 1;
-        int right = static_cast<int>(std::ceil((width - panelWidth - view.x) / columnScale / sqrt3 - r * 0.5)) + 1;
+    const double leftX = (0 - view.x) / columnScale;
+    const double rightX = (width - panelWidth - view.x) / columnScale;
+    const FieldSpan rows = visibleRows(headerHeight, height - footerHeight, view.y, view.scale * view.verticalScale,
+                                       grid.height());
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const FieldSpan columns = columnsAcross(leftX, rightX, r);
+        int left = columns.first;
+        int right = columns.last;
         if (!grid.wraps()) {
             const int shift = grid.offsetRows() ? r / 2 : 0;
             left = std::max(left, -shift);
@@ -469,7 +471,7 @@ void Client::unitCopies(const Unit& unit, F&& f) const {
     constexpr double margin = 38;
     const Point w = gameWorld(unit.position);
     const double s = camera.scale * camera.horizontalScale;
-    const double period = world.map.width() * sqrt3;
+    const double period = world.map.period();
     const double m = margin / s;
     int first = 0;
     int last = 0;

@@ -112,7 +112,7 @@ void Client::normalizeCamera() {
     if (!world.map.wraps()) {
         return;
     }
-    const double period = world.map.width() * sqrt3 * camera.scale * camera.horizontalScale;
+    const double period = world.map.period() * camera.scale * camera.horizontalScale;
     if (std::abs(camera.x) > 2 * period) {
         camera.x = std::fmod(camera.x, period);
     }

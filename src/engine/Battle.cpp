@@ -48,14 +48,6 @@ AttackPreview refusedAttack(const char* message) { return {false, message, 0, 0,
 
 }  // namespace
 
-int separation(const Map& map, Hex a, Hex b) {
-    int best = distance(a, b);
-    if (map.wraps()) {
-        best = std::min({best, distance(a, {b.q - map.width(), b.r}), distance(a, {b.q + map.width(), b.r})});
-    }
-    return best;
-}
-
 Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
     : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {
     if (rounds < 1 || rounds > maxRounds || objectives_.empty() ||

@@ -97,7 +97,4 @@ private:
     std::vector<TakeBack> takeBacks_;  // the current turn's moves, newest last
 };
 
-// Fields between two hexes, the shortest way round on a horizontally wrapping map.
-int separation(const Map& map, Hex a, Hex b);
-
 }  // namespace zalvek

@@ -3,6 +3,7 @@
 
 #include "CountryGrid.hpp"
 #include "WorkerThreads.hpp"
+#include "WorldProjection.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -311,9 +312,9 @@ private:
                 const double x0 = crossings[i].x;
                 const double x1 = crossings[i + 1].x;
                 const int first = static_cast<int>(
-                    std::max(0.0, std::ceil((180.0 + x0) * width / 360.0 - shift)));
+                    std::max(0.0, std::ceil(columnEastOfDateLine(180.0 + x0, width) - shift)));
                 const int last = static_cast<int>(std::min(
-                    width - 1.0, std::ceil((180.0 + x1) * width / 360.0 - shift) - 1.0));
+                    width - 1.0, std::ceil(columnEastOfDateLine(180.0 + x1, width) - shift) - 1.0));
                 // Branch-free, so that the compiler can fill many fields per instruction.
                 for (int column = first; column <= last; ++column) {
                     const bool free = line[column] == noOwner;

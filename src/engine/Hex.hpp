@@ -41,6 +41,9 @@ inline Point hexToWorld(Hex h) {
     return {sqrt3 * (h.q + h.r * 0.5), h.r * 1.5};
 }
 
+// The fractional q at world x in row r: hexToWorld's x solved for q along one row.
+inline double axialQ(double x, int r) { return x / sqrt3 - r * 0.5; }
+
 // std::round (nearest integer, halves away from zero) without the library call, which would
 // otherwise dominate converting every field of a large map; beyond 2^52 every double is whole.
 inline double roundHalfAway(double v) {

@@ -1,5 +1,7 @@
 #include "Map.hpp"
 
+#include "WorldProjection.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -71,13 +73,9 @@ Point Map::geography(Hex h) const {
         throw std::invalid_argument("Geokoordinaten nur fuer Weltkartenfelder");
     }
     if (sourceWidth_ == 0) {
-        const double longitude = (column(h) + (h.r % 2) * 0.5) * 360.0 / width_ - 180.0;
-        const double latitude = 90.0 - (h.r + 0.5) * 180.0 / height_;
-        return {longitude, latitude};
+        return {longitudeOfColumn(column(h) + (h.r % 2) * 0.5, width_), latitudeOfRow(h.r, height_)};
     }
-    const Point s = sourcePoint(hexToWorld(h));
-    return {s.x / sqrt3 * 360.0 / sourceWidth_ - 180.0,
-            90.0 - (s.y / 1.5 + 0.5) * 180.0 / sourceHeight_};
+    return geographyOfWorld(sourcePoint(hexToWorld(h)), sourceWidth_, sourceHeight_);
 }
 
 Hex Map::hexAtGeography(Point p) const {
@@ -89,15 +87,22 @@ Hex Map::hexAtGeography(Point p) const {
         longitude += 360.0;
     }
     if (sourceWidth_ != 0) {
-        const Point source{sourceWidth_ * (longitude * sqrt3) / 360.0,
-                           (sourceHeight_ * (90.0 - p.y) / 180.0 - 0.5) * 1.5};
+        const Point source{worldXEastOfDateLine(longitude, sourceWidth_), worldYOfLatitude(p.y, sourceHeight_)};
         Hex h = worldToHex(gridPoint(source));
         h.r = std::clamp(h.r, 0, height_ - 1);
         return *canonical(h);
     }
-    const int row = std::clamp(static_cast<int>(height_ * (90.0 - p.y) / 180.0), 0, height_ - 1);
-    const int col = static_cast<int>(std::round(width_ * longitude / 360.0 - (row % 2) * 0.5));
+    const int row = std::clamp(static_cast<int>(rowsFromPole(p.y, height_)), 0, height_ - 1);
+    const int col = static_cast<int>(std::round(columnEastOfDateLine(longitude, width_) - (row % 2) * 0.5));
     return *canonical(hexAt(col, row));
+}
+
+int separation(const Map& map, Hex a, Hex b) {
+    int best = distance(a, b);
+    if (map.wraps()) {
+        best = std::min({best, distance(a, {b.q - map.width(), b.r}), distance(a, {b.q + map.width(), b.r})});
+    }
+    return best;
 }
 
 void Map::throwOutside() {

@@ -180,4 +180,7 @@ private:
     std::vector<std::size_t> bridgeEdge_;
 };
 
+// Fields between two hexes, the shortest way round on a horizontally wrapping map.
+int separation(const Map& map, Hex a, Hex b);
+
 }  // namespace zalvek

@@ -2,10 +2,10 @@
 
 #include "DataFile.hpp"
 #include "WorldColumn.hpp"
+#include "WorldProjection.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace zalvek {
@@ -102,7 +102,7 @@ Seas Seas::load(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> Seas::at(Point geography) const {
-    geography.x -= 360.0 * std::floor((geography.x + 180.0) / 360.0);
+    geography.x = foldedLongitude(geography.x);
     if (const std::optional<std::size_t> area = firstAreaAt(areas_, geography)) {
         return areas_[*area].name;
     }

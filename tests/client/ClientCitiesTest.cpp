@@ -2,6 +2,7 @@
 #include "CityFixtures.hpp"
 #include "ClientFixtures.hpp"
 #include "layers/MapLayers.hpp"
+#include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,11 +25,6 @@ using testing::WorldPicture;
 constexpr SDL_Color shadow{19, 31, 34, 255};
 constexpr SDL_Color capitalColor{232, 204, 136, 255};
 
-// The world position of a geographic point on a map of this size.
-Point worldOf(const Map& map, Point geography) {
-    return {map.width() * (180 + geography.x) * sqrt3 / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
-}
-
 // Cities on a world of one field per degree, drawn into a 1280 x 850 canvas with flat-colour
 // marker atlases. The views stretch the map so that a degree of longitude takes 2 x scale
 // pixels.
@@ -48,7 +44,7 @@ protected:
         world->camera.scale = scale;
         world->camera.horizontalScale = 2 / sqrt3;
         world->camera.verticalScale = 1;
-        world->panTo(worldOf(world->world.map, geography));
+        world->panTo(worldOfGeography(world->world.map, geography));
     }
 
     std::set<std::string> shown() const {

@@ -5,6 +5,7 @@
 #include "drawing/TerrainDisplay.hpp"
 #include "layers/MapLayers.hpp"
 #include "TerrainFixtures.hpp"
+#include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ protected:
     }
 
     void view(double scale) {
-        const double x = 180 * sqrt3 * client.world.map.width() / 360;
-        const double y = (client.world.map.height() * 0.5 - 0.5) * 1.5;
-        client.centerOn({x, y}, scale);
+        client.centerOn(worldOfGeography(client.world.map, {0, 0}), scale);
     }
 
     // Where a pixel's centre lies: 1 well inside the lake, -1 well outside, 0 near its shore.

@@ -1,6 +1,7 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "panel/ScaleBar.hpp"
+#include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,7 @@ protected:
 
     // The geography of a screen point on the loaded world map.
     Point geographyAt(Point screen) const {
-        const Point w = client.camera.toWorld(screen);
-        return {w.x / sqrt3 * 360.0 / client.world.map.width() - 180.0,
-                90.0 - (w.y / 1.5 + 0.5) * 180.0 / client.world.map.height()};
+        return geographyOfWorld(client.world.map, client.camera.toWorld(screen));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Client.hpp"
 #include "drawing/FrameColors.hpp"
 #include "layers/MapLayers.hpp"
+#include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ protected:
     // Puts the mouse on the geographic point, in a view centred on it at that scale.
     void hover(Point geography, double scale) {
         client->focusGeography(geography, scale);
-        const Map& map = client->world.map;
-        const Point world{(180 + geography.x) * sqrt3 * map.width() / 360,
-                          (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
-        client->mouse = client->camera.toScreen(world);
+        client->mouse = client->camera.toScreen(worldOfGeography(client->world.map, geography));
         client->updateHover();
     }
 };

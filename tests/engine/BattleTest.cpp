@@ -12,28 +12,6 @@ Battle battleOn(const Map& map, const Army& army, std::vector<Objective> goals, 
     return Battle(map, army, std::move(goals), rounds, seed);
 }
 
-TEST(Battle, SeparationWrapsAroundTheWorld) {
-    const Map world = mapFrom(worldDocument(8, 4, R"(["p8","p8","p8","p8"])"));
-    const Map flat = operationMap({"........"});
-    struct Case {
-        Hex a;
-        Hex b;
-        int onWorld;
-        int onFlat;
-    };
-    const Case cases[] = {
-        {{0, 0}, {7, 0}, 1, 7},
-        {{7, 0}, {0, 0}, 1, 7},
-        {{1, 0}, {3, 0}, 2, 2},
-        {{0, 0}, {0, 0}, 0, 0},
-        {{0, 1}, {6, 2}, 2, 7},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(separation(world, c.a, c.b), c.onWorld) << c.a.q << "," << c.a.r << " " << c.b.q << "," << c.b.r;
-        EXPECT_EQ(separation(flat, c.a, c.b), c.onFlat);
-    }
-}
-
 TEST(Battle, PreviewDamageByClassCoverAndLimits) {
     struct Case {
         const char* name;

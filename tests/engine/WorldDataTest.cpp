@@ -10,6 +10,7 @@
 #include "RiverNames.hpp"
 #include "Seas.hpp"
 #include "UrbanAreas.hpp"
+#include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@ namespace zalvek {
 namespace {
 
 const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
-constexpr double sqrt3 = 1.7320508075688772;
 
 // The country code that ends a city id ("wien-at", "san-jose-us-3621849"), in capitals.
 std::string countryCode(std::string id) {
@@ -42,15 +42,6 @@ std::string countryCode(std::string id) {
     std::string code = dash == std::string::npos ? "" : id.substr(dash + 1);
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return code;
-}
-
-// Hex distance on a horizontally wrapping map.
-int wrappedDistance(const Map& map, Hex a, Hex b) {
-    int best = distance(a, b);
-    for (int shift : {-map.width(), map.width()}) {
-        best = std::min(best, distance(a, Hex{b.q + shift, b.r}));
-    }
-    return best;
 }
 
 class WorldData : public ::testing::Test {
@@ -97,17 +88,16 @@ protected:
         const City& centre = urban_->cities()[index];
         const Hex home = map_->hexAtGeography(centre.geography);
         const int reach = map_->at(home).terrain == Terrain::Water ? 4 : 2;
-        const double px = (180 + centre.geography.x) * sqrt3 * map_->width() / 360;
-        const double py = (map_->height() * (90 - centre.geography.y) / 180 - 0.5) * 1.5;
+        const Point exact = worldOfGeography(*map_, centre.geography);
         std::optional<Hex> best;
         double bestScore = 0;
         for (const Hex field : (*ownFields_)[index]) {
-            if (map_->at(field).terrain != Terrain::City || wrappedDistance(*map_, field, home) > reach) {
+            if (map_->at(field).terrain != Terrain::City || separation(*map_, field, home) > reach) {
                 continue;
             }
             const Point centreWorld = hexToWorld(field);
-            const double dx = std::remainder(centreWorld.x - px, map_->period());
-            const double score = dx * dx + (centreWorld.y - py) * (centreWorld.y - py);
+            const double dx = std::remainder(centreWorld.x - exact.x, map_->period());
+            const double score = dx * dx + (centreWorld.y - exact.y) * (centreWorld.y - exact.y);
             if (!best || score < bestScore) {
                 best = field;
                 bestScore = score;

@@ -6,6 +6,7 @@
 #include "Client.hpp"
 #include "InputEvents.hpp"
 #include "Sdl.hpp"
+#include "WorldProjection.hpp"
 
 #include <SDL.h>
 
@@ -38,11 +39,6 @@ inline std::string number(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-// Where a geographic point (longitude, latitude) lies in world units of the loaded map.
-inline Point worldOf(const Map& map, Point geography) {
-    return {map.period() * (180 + geography.x) / 360, (map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
 }
 
 // The first lake or river arm of that name, or null.
@@ -80,7 +76,7 @@ inline void click(Client& client, Point at, Uint8 button = SDL_BUTTON_LEFT) {
 // Shows the geographic point (longitude, latitude) in the middle of the map area at the scale
 // and rests the mouse on it.
 inline void hoverGeography(Client& client, Point geography, double scale) {
-    const Point world = worldOf(client.world.map, geography);
+    const Point world = worldOfGeography(client.world.map, geography);
     client.centerOn(world, scale);
     hoverAt(client, rounded(client.camera.toScreen(world)));
 }

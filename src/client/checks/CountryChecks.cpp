@@ -55,9 +55,8 @@ void smokeCountryBorders(Client& client, SDL_Renderer* renderer) {
     const Country* attersee = checks::lakeNamed(client, "Attersee");
     require(attersee != nullptr && !attersee->polygons.empty(), lake);
     const CountryPolygon& shape = attersee->polygons.front();
-    client.centerOn(checks::worldOf(client.world.map,
-                                    {(shape.minimum.x + shape.maximum.x) / 2, (shape.minimum.y + shape.maximum.y) / 2}),
-                    30);
+    const Point middle{(shape.minimum.x + shape.maximum.x) / 2, (shape.minimum.y + shape.maximum.y) / 2};
+    client.centerOn(worldOfGeography(client.world.map, middle), 30);
     const std::vector<std::uint32_t> drawn = borderLayer();
     std::size_t water = 0;
     for (int y = 0; y < area.h; ++y) {

@@ -102,7 +102,7 @@ void smokeStartView(Client& client) {
 
     const Point mouse = client.mouse;
     client.focusGeography(checks::vienna, 1.5);
-    client.mouse = client.camera.toScreen(checks::worldOf(client.world.map, checks::vienna));
+    client.mouse = client.camera.toScreen(worldOfGeography(client.world.map, checks::vienna));
     client.updateHover();
     require(client.hoveredCountry && client.world.countries.entries.at(*client.hoveredCountry).id == "AUT",
             "Laender-Hover fehlgeschlagen");

@@ -44,11 +44,11 @@ bool inside(const Country& area, Point geography) {
 // Centres the area at the zoom that shows its box about `pixels` across, within the limits.
 void showArea(Client& client, const Country& area, double pixels, double lowest, double highest) {
     const Box box = boxOf(area);
-    const Point a = worldOf(client.world.map, box.low);
-    const Point b = worldOf(client.world.map, box.high);
+    const Point a = worldOfGeography(client.world.map, box.low);
+    const Point b = worldOfGeography(client.world.map, box.high);
     const double across = std::max(std::abs(b.x - a.x) * client.camera.horizontalScale,
                                    std::abs(b.y - a.y) * client.verticalScaleForZoom(Camera::maxScale));
-    client.centerOn(worldOf(client.world.map, box.centre()),
+    client.centerOn(worldOfGeography(client.world.map, box.centre()),
                     std::clamp(pixels / std::max(across, 1e-9), lowest, highest));
 }
 
@@ -60,13 +60,13 @@ Point mouseGeography(const Client& client, Point screen) {
 std::vector<Point> samplePoints(const Client& client, const Country& area) {
     constexpr int steps = 16;
     const Box box = boxOf(area);
-    const Point centre = client.camera.toScreen(worldOf(client.world.map, box.centre()));
+    const Point centre = client.camera.toScreen(worldOfGeography(client.world.map, box.centre()));
     std::vector<Point> points;
     for (int i = 0; i <= steps; ++i) {
         for (int j = 0; j <= steps; ++j) {
             const Point geography{box.low.x + (box.high.x - box.low.x) * i / steps,
                                   box.low.y + (box.high.y - box.low.y) * j / steps};
-            const Point p = rounded(client.camera.toScreen(worldOf(client.world.map, geography)));
+            const Point p = rounded(client.camera.toScreen(worldOfGeography(client.world.map, geography)));
             if (client.onMap(p)) {
                 points.push_back(p);
             }
@@ -88,8 +88,8 @@ struct Probe {
 std::vector<Probe> areaPixels(const Client& client, const Country& area) {
     const SDL_Rect view = client.viewport();
     const Box box = boxOf(area);
-    const Point a = client.camera.toScreen(worldOf(client.world.map, {box.low.x, box.high.y}));
-    const Point b = client.camera.toScreen(worldOf(client.world.map, {box.high.x, box.low.y}));
+    const Point a = client.camera.toScreen(worldOfGeography(client.world.map, {box.low.x, box.high.y}));
+    const Point b = client.camera.toScreen(worldOfGeography(client.world.map, {box.high.x, box.low.y}));
     std::vector<Probe> probes;
     const int top = std::max(view.y, static_cast<int>(a.y) - 1);
     const int bottom = std::min(view.y + view.h - 1, static_cast<int>(b.y) + 1);
@@ -176,7 +176,7 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
     require(!client.hoveredLake, "Seename bleibt ausserhalb der Karte sichtbar");
     hoverGeography(client, lake, 30);
-    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {13.30, 47.75}))));
+    hoverAt(client, rounded(client.camera.toScreen(worldOfGeography(client.world.map, {13.30, 47.75}))));
     require(!client.hoveredLake && client.hoveredCountry && client.waterHoverHeading().empty(),
             "Wechsel vom See zur Landanzeige fehlgeschlagen");
     pass("Seennamen per Mouseover, internationale und ergaenzte oesterreichische Seen samt Detailwasser");
@@ -192,7 +192,7 @@ void checkLakeWater(Client& client, SDL_Renderer* renderer) {
     for (const Country& lake : lakes) {
         std::size_t own = 0;
         for (const double zoom : {7.0, 10.0, 13.0}) {
-            client.centerOn(worldOf(client.world.map, boxOf(lake).centre()), zoom);
+            client.centerOn(worldOfGeography(client.world.map, boxOf(lake).centre()), zoom);
             target.clear();
             sdlCheck(SDL_RenderSetClipRect(renderer, &area));
             client.renderTerrain(renderer);

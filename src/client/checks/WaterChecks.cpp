@@ -40,16 +40,16 @@ void checkSeaNames(Client& client) {
     }
 
     // Both sides of the date line, seen in one view.
-    client.centerOn(worldOf(client.world.map, {180, 0}), 8);
+    client.centerOn(worldOfGeography(client.world.map, {180, 0}), 8);
     for (const double longitude : {179.8, 180.2}) {
-        hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {longitude, 0}))));
+        hoverAt(client, rounded(client.camera.toScreen(worldOfGeography(client.world.map, {longitude, 0}))));
         require(client.hoveredSea == "Pazifischer Ozean", "Meereszuordnung am Datumswechsel fehlgeschlagen");
     }
 
     // From the Adriatic onto Italy, and from the Black Sea onto Austria.
     const char* landing = "Wechsel von Meeres- zu Laender-Mouseover fehlgeschlagen";
     hoverGeography(client, probes[1].geography, 4);
-    hoverAt(client, rounded(client.camera.toScreen(worldOf(client.world.map, {13.0, 42.2}))));
+    hoverAt(client, rounded(client.camera.toScreen(worldOfGeography(client.world.map, {13.0, 42.2}))));
     require(hoversCountry(client, "ITA") && !client.hoveredSea, landing);
     hoverGeography(client, probes[2].geography, 4);
     hoverGeography(client, {15.6, 47.6}, 4);

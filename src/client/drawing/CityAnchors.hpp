@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Battle.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
 #include "UrbanAreas.hpp"
+#include "WorldProjection.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -37,7 +37,7 @@ inline std::vector<std::optional<Hex>> cityTileAnchors(const Map& map, const Urb
         unsigned key = 0;
     };
     std::vector<std::optional<Search>> searches(centres.size());
-    const double period = sqrt3 * width;
+    const double period = map.period();
     for (const auto& [key, owner] : areas.cells()) {
         if (owner < 0) {
             continue;
@@ -57,10 +57,10 @@ inline std::vector<std::optional<Hex>> cityTileAnchors(const Map& map, const Urb
         if (separation(map, candidate, search->field) > search->reach) {
             continue;
         }
-        const double longitude = centre.geography.x;
-        const double latitude = centre.geography.y;
-        const double dx = std::remainder((candidate.q + 0.5 * row) * sqrt3 - (180 + longitude) * sqrt3 * width / 360, period);
-        const double dy = 1.5 * row - (map.height() * (90 - latitude) / 180 - 0.5) * 1.5;
+        const Point at = hexToWorld(candidate);
+        const Point exact = worldOfGeography(centre.geography, width, map.height());
+        const double dx = std::remainder(at.x - exact.x, period);
+        const double dy = at.y - exact.y;
         const double score = dx * dx + dy * dy;
         if (score < search->score || (score == search->score && key < search->key)) {
             search->score = score;

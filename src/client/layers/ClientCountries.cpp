@@ -3,6 +3,7 @@
 // client's entry points into the border and lake layers.
 
 #include "Client.hpp"
+#include "WorldProjection.hpp"
 #include "drawing/Font.hpp"
 #include "layers/MapLayers.hpp"
 #include "raster/LayerCache.hpp"
@@ -69,9 +70,8 @@ std::string_view Client::waterHoverHeading() const {
 bool Client::isFjord(const std::string& sea) { return upper(sea).find("FJORD") != std::string::npos; }
 
 Point Client::geographyOf(Point point) const {
-    double longitude = point.x / sqrt3 * 360.0 / world.map.width() - 180.0;
-    longitude -= 360.0 * std::floor((longitude + 180.0) / 360.0);
-    return {longitude, 90.0 - (point.y / 1.5 + 0.5) * 180.0 / world.map.height()};
+    const Point geography = geographyOfWorld(world.map, point);
+    return {foldedLongitude(geography.x), geography.y};
 }
 
 const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) const {

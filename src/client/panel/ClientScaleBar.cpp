@@ -1,6 +1,7 @@
 // The map's scale at the centre of the view, which the scale bar in the map's corner shows.
 
 #include "Client.hpp"
+#include "WorldProjection.hpp"
 #include "panel/ScaleBar.hpp"
 
 namespace zalvek {
@@ -19,7 +20,7 @@ std::optional<ScaleBar> Client::mapScale() const {
     }
     const double pixelsPerDegree = camera.scale * camera.horizontalScale * world.map.width() * sqrt3 / 360;
     const Point centre = camera.toWorld(mapCenter());
-    const double latitude = std::clamp(90 - (centre.y / 1.5 + 0.5) * 180 / world.map.height(), -90.0, 90.0);
+    const double latitude = std::clamp(geographyOfWorld(world.map, centre).y, -90.0, 90.0);
     return scaleBar(pixelsPerDegree, latitude, maxBarPixels);
 }
 
