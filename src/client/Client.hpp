@@ -118,6 +118,10 @@ public:
     // --- terrain (TerrainLayer, TileCursorLayer) -------------------------------------------
     // The one detail-zoom test: terrain textures, units, city symbol sizes and lake details.
     bool terrainDetailsVisible() const { return camera.scale >= 14; }
+    // The one overview test, of the terrain and the river layer: zoomed out below this scale, a
+    // world map shows its terrain and rivers in the overview raster.
+    static constexpr double overviewScale = 2;
+    bool overviewVisible() const { return world.map.isWorld() && camera.scale < overviewScale; }
     // The terrain of the whole map area, into the current target; the caller sets the clip. With
     // a region, world maps leave out field pieces that cannot show inside it.
     void drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region = nullptr) const;

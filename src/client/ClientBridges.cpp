@@ -63,11 +63,11 @@ const RiverGraphics& Client::riverGraphics() const { return layers->rivers.river
 const RiverGraphics& Client::riversAroundMouse() const { return layers->rivers.riversAroundMouse(*this); }
 
 PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* region) const {
-    return layers->rivers.drawRiverBands(*this, {renderer, softwareRenderer(renderer)}, region);
+    return layers->rivers.drawRiverBands(*this, LayerCanvas::of(renderer), region);
 }
 
 void Client::renderRivers(SDL_Renderer* renderer) const {
-    layers->rivers.draw(*this, {renderer, softwareRenderer(renderer)});
+    layers->rivers.draw(*this, LayerCanvas::of(renderer));
 }
 
 std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
@@ -78,7 +78,7 @@ std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
 }
 
 void Client::renderBridgePreview(SDL_Renderer* renderer) const {
-    layers->bridgePreview.draw(*this, {renderer, softwareRenderer(renderer)});
+    layers->bridgePreview.draw(*this, LayerCanvas::of(renderer));
 }
 
 void Client::buildBridge() {
@@ -137,7 +137,7 @@ std::optional<Point> Client::bridgeWaypoint(Hex a, Hex b, Point from, Point to) 
 }
 
 std::optional<std::size_t> Client::bridgeUnderMouse() const {
-    if (!onMap(mouse) || camera.scale < RiverLayer::riverLayerScale) {
+    if (!onMap(mouse) || camera.scale < overviewScale) {
         return std::nullopt;
     }
     const std::optional<RiverGraphics::Choice> bridge = riversAroundMouse().hitBridge(mouse, physicalRiverScale());
@@ -146,7 +146,7 @@ std::optional<std::size_t> Client::bridgeUnderMouse() const {
 
 std::optional<std::string> Client::riverUnderMouse() const {
     if (!world.map.isWorld() || !onMap(mouse) || hoveredCity || hoveredLake || hoveredInlandWater ||
-        hoveredNationalWater || camera.scale < RiverLayer::riverLayerScale) {
+        hoveredNationalWater || camera.scale < overviewScale) {
         return std::nullopt;
     }
     const std::optional<RiverGraphics::Choice> river = riversAroundMouse().hit(mouse, true);

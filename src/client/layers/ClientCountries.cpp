@@ -79,14 +79,14 @@ const std::vector<std::vector<Point>>& Client::linesOf(std::size_t country) cons
 }
 
 void Client::renderCountryGeometry(SDL_Renderer* renderer) const {
-    layers->countryBorder.renderGeometry(*this, {renderer, softwareRenderer(renderer)});
+    layers->countryBorder.renderGeometry(*this, LayerCanvas::of(renderer));
 }
 
 void Client::renderCountry(SDL_Renderer* renderer) const {
-    layers->countryBorder.render(*this, {renderer, softwareRenderer(renderer)});
+    layers->countryBorder.render(*this, LayerCanvas::of(renderer));
 }
 
-void Client::renderLakeDetails(SDL_Renderer* r) const { layers->lakeDetails.render(*this, {r, softwareRenderer(r)}); }
+void Client::renderLakeDetails(SDL_Renderer* r) const { layers->lakeDetails.render(*this, LayerCanvas::of(r)); }
 
 PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
     return layers->lakeDetails.drawLakes(*this, renderer);

@@ -13,6 +13,8 @@ class Client;
 struct LayerCanvas {
     SDL_Renderer* renderer = nullptr;
     bool software = false;
+
+    static LayerCanvas of(SDL_Renderer* renderer);
 };
 
 // One layer of the map area: it reads the client's state and owns whatever it keeps between

@@ -20,7 +20,7 @@ double hitReach(double physical) { return physical + 20; }
 }  // namespace
 
 bool RiverLayer::shown(const Client& client) const {
-    return !client.world.map.isWorld() || client.camera.scale >= riverLayerScale;
+    return !client.overviewVisible();
 }
 
 void RiverLayer::draw(const Client& client, const LayerCanvas& canvas) {
@@ -30,8 +30,8 @@ void RiverLayer::draw(const Client& client, const LayerCanvas& canvas) {
     if (renderRiverRaster(client, canvas)) {
         return;
     }
-    renderPannedLayer(canvas.renderer, texture_, spare, key, bounds, client.currentKey(client.camera),
-                      client.viewport(),
+    renderPannedLayer(canvas.renderer, canvas.software, texture_, spare, key, bounds,
+                      client.currentKey(client.camera), client.viewport(),
                       [&](const SDL_Rect* region) { return drawRiverBands(client, canvas, region); });
 }
 

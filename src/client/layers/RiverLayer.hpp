@@ -33,9 +33,6 @@ inline bool sourceBridged(const Map& map, std::size_t river) {
 // the CPU into a pixel buffer of the map area.
 class RiverLayer final : public MapLayer {
 public:
-    // Below this zoom a world map shows its rivers in the overview raster.
-    static constexpr double riverLayerScale = 2;
-
     // Whether the view shows the river layer: a world map shows its rivers in the overview
     // raster when zoomed out.
     bool shown(const Client& client) const override;

@@ -38,7 +38,7 @@ bool TerrainLayer::shown(const Client&) const { return true; }
 void TerrainLayer::draw(const Client& client, const LayerCanvas& canvas) {
     SDL_Renderer* renderer = canvas.renderer;
     const Map& map = client.world.map;
-    if (map.isWorld() && client.camera.scale < 2) {
+    if (client.overviewVisible()) {
         renderOverview(client, renderer, true);
         return;
     }
@@ -224,11 +224,11 @@ void TerrainLayer::drawTerrainSeams(const Client& client, SDL_Renderer* renderer
 }
 
 void Client::drawTerrain(SDL_Renderer* renderer, const SDL_Rect* region) const {
-    layers->terrain.drawTerrain(*this, {renderer, softwareRenderer(renderer)}, region);
+    layers->terrain.drawTerrain(*this, LayerCanvas::of(renderer), region);
 }
 
 void Client::renderTerrain(SDL_Renderer* renderer) const {
-    layers->terrain.draw(*this, {renderer, softwareRenderer(renderer)});
+    layers->terrain.draw(*this, LayerCanvas::of(renderer));
 }
 
 void Client::renderOverview(SDL_Renderer* renderer, bool includeRivers) const {

@@ -87,7 +87,7 @@ void Client::highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) c
 }
 
 void Client::renderTileCursor(SDL_Renderer* renderer) const {
-    layers->tileCursor.draw(*this, {renderer, softwareRenderer(renderer)});
+    layers->tileCursor.draw(*this, LayerCanvas::of(renderer));
 }
 
 }  // namespace zalvek

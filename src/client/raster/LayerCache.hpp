@@ -242,12 +242,13 @@ void renderCachedLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawn
 // on the screen by VertexPlacement: draw(nullptr) draws all of it and draw(&strip) what reaches
 // into the strip. On the software renderer a pan by whole pixels of the local frame moves the kept
 // picture and draws only the uncovered strips; `spare` holds the other half of that move.
+// `software` tells whether the renderer is SDL's software renderer.
 template <typename Draw>
-void renderPannedLayer(SDL_Renderer* renderer, Texture& texture, Texture& spare, CacheKey& drawnFor,
+void renderPannedLayer(SDL_Renderer* renderer, bool software, Texture& texture, Texture& spare, CacheKey& drawnFor,
                        PixelBounds& drawn, const CacheKey& current, SDL_Rect area, Draw&& draw) {
     const auto shift = [&] {
         const std::optional<PixelPan> pan = framePan(drawnFor, current, area);
-        if (!pan || !softwareRenderer(renderer)) {
+        if (!pan || !software) {
             return false;
         }
         PixelBounds strips;
