@@ -440,16 +440,14 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
         return box;
     };
     const auto [maskLow, maskHigh] = bounds(fieldCorners);
-    const int firstRow = std::max(0, static_cast<int>(std::floor((lo.y - 1) / 1.5)));
-    const int lastRow = std::min(world.map.height() - 1, static_cast<int>(std::ceil((hi.y + 1) / 1.5)));
+    const FieldSpan rows = rowsAcross(lo.y, hi.y, world.map.height());
     std::array<Point, 6> source;
     // Kept from piece to piece, so cutting allocates only while the buffers grow.
     std::vector<Point> piece;
     std::vector<Point> scratch;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const int left = static_cast<int>(std::floor(lo.x / sqrt3 - r * 0.5)) - 1;
-        const int right = static_cast<int>(std::ceil(hi.x / sqrt3 - r * 0.5)) + 1;
-        for (int q = left; q <= right; ++q) {
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const FieldSpan columns = columnsAcross(lo.x, hi.x, r);
+        for (int q = columns.first; q <= columns.last; ++q) {
             const std::optional<Hex> stored = world.map.canonical({q, r});
             if (!stored) {
                 continue;

@@ -18,9 +18,9 @@ std::pair<int, int> Client::fieldCopies(Hex canonical) const {
         return {0, 0};
     }
     const Camera view = gameCamera();
-    const double x = (canonical.q + canonical.r * 0.5) * sqrt3;
+    const double x = hexToWorld(canonical).x;
     const double columnScale = view.horizontalScale * view.scale;
-    const double period = grid.width() * sqrt3;
+    const double period = grid.period();
     return {static_cast<int>(std::ceil(((0 - view.x) / columnScale - x - 1) / period)),
             static_cast<int>(std::floor(((width - panelWidth - view.x) / columnScale - x + 1) / period))};
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/CityPlacement.hpp"
 #include "drawing/CityAnchors.hpp"
+#include "WorldProjection.hpp"
 
 #include <optional>
 #include <stdexcept>
@@ -50,9 +51,7 @@ Point cityWorld(const World& world, std::size_t index) {
     if (index < world.cityShore.size() && world.cityShore[index]) {
         return *world.cityShore[index];
     }
-    const Point geography = world.cities.at(index).geography;
-    return {world.map.width() * (180 + geography.x) * sqrt3 / 360,
-            (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5};
+    return worldOfGeography(world.map, world.cities.at(index).geography);
 }
 
 }  // namespace zalvek

@@ -109,7 +109,7 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
                                                          : 0;
     const int labelScale = pixelsPerDegree >= largeLabelZoom ? 2 : 1;
     const int markerSize = symbolSize(client);
-    const double period = world.map.width() * sqrt3;
+    const double period = world.map.period();
     if (period * h < minimumWorldWidth) {
         return placements;
     }
