@@ -182,8 +182,8 @@ void Client::renderDisputedArea(SDL_Renderer* renderer) const {
     }
     if (const std::optional<std::size_t> area = world.countries.disputedAt(geographyOf(camera.toWorld(mouse)))) {
         const Country& found = world.countries.disputedAreas[*area];
-        const SDL_Point line = layout().disputedLine;
-        text(renderer, line.x, line.y, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
+        const SDL_Point at = layout().disputedLine;
+        text(renderer, at.x, at.y, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
     }
 }
 

@@ -28,7 +28,7 @@ struct PanelLayout {
     static constexpr int textMargin = 22;
     static constexpr int logMargin = 8;
 
-    // The unit list: row slots of rowPitch pixels below the first row's box, each box as high
+    // The unit list: row slots unitRowPitch apart from the first row's box, each box as high
     // as firstUnitRow; the icon's centre and the texts stand this far right of a box's left edge.
     static constexpr int unitRowPitch = 31;
     static constexpr int unitIconInset = 13;
