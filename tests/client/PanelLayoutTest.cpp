@@ -57,7 +57,9 @@ TEST(PanelLayout, PartsOfTheUsualWindowDoNotOverlap) {
     EXPECT_LT(parts.disputedLine.y + lineHeight, parts.header.h);
     EXPECT_GE(parts.searchListTop, parts.header.y + parts.header.h);
 
-    for (const SDL_Rect& box : {parts.minimap, parts.firstUnitRow, parts.turnButton, parts.battleLog}) {
+    const SDL_Rect panelBoxes[] = {parts.minimap, parts.firstUnitRow, parts.turnButton, parts.battleLog,
+                                   parts.bridgeCard};
+    for (const SDL_Rect& box : panelBoxes) {
         EXPECT_TRUE(within(box, parts.panel)) << box.x << "," << box.y;
     }
     EXPECT_TRUE(within(parts.outcome, parts.map));
@@ -87,6 +89,8 @@ TEST(PanelLayout, PartsOfTheUsualWindowDoNotOverlap) {
         << "the legend's eleven rows end above its notes";
     EXPECT_LT(parts.prompt.scouts.y + lineHeight, parts.cityCard.name.y) << "the prompt ends above the city card";
     EXPECT_LT(parts.cityCard.economy.y + lineHeight, parts.fieldLine.position.y);
+    EXPECT_LT(parts.selection.escapeHelp.y + lineHeight, parts.bridgeCard.y) << "the bridge card below the unit card";
+    EXPECT_LE(parts.bridgeCard.y + parts.bridgeCard.h, parts.turnButton.y);
 }
 
 }  // namespace

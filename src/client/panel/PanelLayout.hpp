@@ -53,8 +53,9 @@ struct PanelLayout {
     static constexpr int objectivePitch = 14;
     // The terrain legend's rows, one per terrain.
     static constexpr int legendPitch = 31;
-    // The hover card's name lines.
+    // The hover card's name lines, and the bridge card's.
     static constexpr int hoverLinePitch = 12;
+    static constexpr int bridgeLinePitch = 12;
     // The place search's match rows below the header.
     static constexpr int searchRowHeight = 22;
 
@@ -114,6 +115,9 @@ struct PanelLayout {
         const int city = 590;
         cityCard = {{column, city}, {column, city + 20}, {column, city + 34}, {column, city + 15}};
         fieldLine = {{column, 655}, {column, 672}};
+        bridgeCard = {panel.x + logMargin, 650, panel.w - 2 * logMargin, 72};
+        bridgeTitle = {column, bridgeCard.y + 5};
+        bridgeLines = {column, bridgeCard.y + 19};
         const int hover = 690;
         hoverCard = {{column, hover},      {column, hover + 14}, {column + 42, hover + 14},
                      {column, hover + 12}, {column, hover + 44}, {column + 42, hover + 52}};
@@ -183,6 +187,11 @@ struct PanelLayout {
     CityCard cityCard;
     FieldLine fieldLine;
     HoverCard hoverCard;
+    // A hovered bridge's card in place of the field line and the hover card: the rectangle its
+    // texts are clipped to, its title and its first line.
+    SDL_Rect bridgeCard;
+    SDL_Point bridgeTitle;
+    SDL_Point bridgeLines;
     // The button that ends the turn or starts a new battle, and its label.
     SDL_Rect turnButton;
     SDL_Point turnLabel;
