@@ -108,19 +108,21 @@ struct PanelLayout {
         legendRivers = {column, 631};
         legendClose = {column, 646};
 
-        const int card = 500;
-        selection = {{column, card},       {column, card + 27},  {column, card + 55}, {column, card + 83},
-                     {column, card + 105}, {column, card + 122}, {column, card + 139}};
-        prompt = {{column, card}, {column, card + 28}, {column, card + 49}, {column, card + 66}};
-        const int city = 590;
-        cityCard = {{column, city}, {column, city + 20}, {column, city + 34}, {column, city + 15}};
+        // The cards stand below the objective lines, one text below the other from their tops.
+        const int cardTop = 500;
+        selection = {{column, cardTop},       {column, cardTop + 27},  {column, cardTop + 55},
+                     {column, cardTop + 83},  {column, cardTop + 105}, {column, cardTop + 122},
+                     {column, cardTop + 139}};
+        prompt = {{column, cardTop}, {column, cardTop + 28}, {column, cardTop + 49}, {column, cardTop + 66}};
+        const int cityTop = 590;
+        cityCard = {{column, cityTop}, {column, cityTop + 20}, {column, cityTop + 34}, {column, cityTop + 15}};
         fieldLine = {{column, 655}, {column, 672}};
         bridgeCard = {panel.x + logMargin, 650, panel.w - 2 * logMargin, 72};
         bridgeTitle = {column, bridgeCard.y + 5};
         bridgeLines = {column, bridgeCard.y + 19};
-        const int hover = 690;
-        hoverCard = {{column, hover},      {column, hover + 14}, {column + 42, hover + 14},
-                     {column, hover + 12}, {column, hover + 44}, {column + 42, hover + 52}};
+        const int hoverTop = 690;
+        hoverCard = {{column, hoverTop},      {column, hoverTop + 14}, {column + 42, hoverTop + 14},
+                     {column, hoverTop + 12}, {column, hoverTop + 44}, {column + 42, hoverTop + 52}};
 
         turnButton = {boxLeft, h - 78, boxWidth, 36};
         turnLabel = {column, turnButton.y + 13};
