@@ -5,6 +5,7 @@
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
 #include "raster/LayerCache.hpp"
+#include "panel/PanelLayout.hpp"
 #include "panel/PlaceSearch.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "Sdl.hpp"
@@ -43,15 +44,11 @@ struct CityPlacement;
 // ClientBridges (bridge building, the river layer's answers).
 class Client {
 public:
-    // Window layout: a header above the map area, the side panel on its right, a footer below.
-    static constexpr int headerHeight = 82;
-    static constexpr int panelWidth = 270;
-    static constexpr int footerHeight = 34;
-    // The unit list in the side panel: its first row's top and the row pitch.
-    static constexpr int unitListTop = 285;
-    static constexpr int unitRowHeight = 31;
-    // The battle's objective lines, one below the other.
-    static constexpr int objectivePitch = 14;
+    // The window's frame (see PanelLayout): a header above the map area, the side panel on its
+    // right, a footer below.
+    static constexpr int headerHeight = PanelLayout::headerHeight;
+    static constexpr int panelWidth = PanelLayout::panelWidth;
+    static constexpr int footerHeight = PanelLayout::footerHeight;
 
     // The world the start-up filled, handed over once with its graphics.
     explicit Client(LoadedWorld loaded);
@@ -74,13 +71,13 @@ public:
     }
     Camera gameCamera() const;
 
-    SDL_Rect viewport() const { return {0, headerHeight, width - panelWidth, height - headerHeight - footerHeight}; }
-    bool onMap(Point screen) const {
-        return screen.x >= 0 && screen.x < width - panelWidth && screen.y >= headerHeight &&
-               screen.y < height - footerHeight;
-    }
+    // Where the window's parts stand at the current window size; drawing and mouse tests read it.
+    PanelLayout layout() const { return {width, height}; }
+    SDL_Rect viewport() const { return layout().map; }
+    bool onMap(Point screen) const { return PanelLayout::inside(layout().map, screen); }
     Point mapCenter() const {
-        return {(width - panelWidth) * 0.5, (height - headerHeight - footerHeight) * 0.5 + headerHeight};
+        const SDL_Rect area = layout().map;
+        return {area.x + area.w * 0.5, area.y + area.h * 0.5};
     }
 
     double verticalScaleForZoom(double zoom) const;
@@ -232,7 +229,6 @@ public:
     void openPlaceSearch();
     void placeSearchKey(const SDL_KeyboardEvent& key);
     std::string placeMatchText(const PlaceMatch& match) const;
-    int placeSearchWidth() const;
     void renderPlaceSearch(SDL_Renderer* renderer) const;
     PlaceSearchField placeSearch;
 

@@ -22,11 +22,6 @@ constexpr double bridgePickScale = 7;
 
 // The bridge card of the side panel: its clip (left edge counted from the window's right
 // edge), the title row, the first name row and the row pitch. Names take at most three rows.
-constexpr int bridgeCardInset = 262;
-constexpr SDL_Rect bridgeCardClip{0, 650, 254, 72};
-constexpr int bridgeCardTitle = 655;
-constexpr int bridgeCardRows = 669;
-constexpr int bridgeCardPitch = 12;
 constexpr std::size_t bridgeNameColumns = 29;
 constexpr std::size_t bridgeNameLines = 3;
 
@@ -189,14 +184,13 @@ void Client::drawBridgeInfo(SDL_Renderer* renderer) const {
     }
     // The river line closes the card of a named bridge over a named river.
     const bool riverLine = world.riverNames.at(*hoveredBridge) && !world.bridgeNames.at(*hoveredBridge).empty();
-    SDL_Rect clip = bridgeCardClip;
-    clip.x = width - bridgeCardInset;
-    const int x = width - 248;
-    sdlCheck(SDL_RenderSetClipRect(renderer, &clip));
-    text(renderer, x, bridgeCardTitle, "BRUECKE UNTER MAUS", gold, 1);
+    const PanelLayout parts = layout();
+    sdlCheck(SDL_RenderSetClipRect(renderer, &parts.bridgeCard));
+    text(renderer, parts.bridgeTitle.x, parts.bridgeTitle.y, "BRUECKE UNTER MAUS", gold, 1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const SDL_Color color = riverLine && i + 1 == lines.size() ? muted : ink;
-        text(renderer, x, bridgeCardRows + bridgeCardPitch * static_cast<int>(i), lines[i], color, 1);
+        text(renderer, parts.bridgeLines.x, parts.bridgeLines.y + PanelLayout::bridgeLinePitch * static_cast<int>(i),
+             lines[i], color, 1);
     }
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 }

@@ -28,16 +28,17 @@ void Client::render(SDL_Renderer* renderer) const {
 }
 
 void Client::renderHeader(SDL_Renderer* renderer) const {
-    rect(renderer, {0, 0, width, headerHeight}, frame::bar);
-    text(renderer, 26, 17, "QUESSEL: KARDENFALL", ink, 3);
+    const PanelLayout parts = layout();
+    rect(renderer, parts.header, frame::bar);
+    text(renderer, parts.title.x, parts.title.y, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
     const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
                              : world.battle ? world.battle->status() + "  ENTER: ZUG BEENDEN"
                                             : "KARTENBETRACHTER";
-    text(renderer, 27, 53, mode, muted, 2);
+    text(renderer, parts.modeLine.x, parts.modeLine.y, mode, muted, 2);
     if (world.map.isWorld()) {
-        rect(renderer, {width - 238, 22, 220, 40}, frame::button);
-        text(renderer, width - 224, 36, "TAB: OPERATION", gold, 2);
+        rect(renderer, parts.operationButton, frame::button);
+        text(renderer, parts.operationLabel.x, parts.operationLabel.y, "TAB: OPERATION", gold, 2);
     }
 }
 
@@ -46,10 +47,10 @@ void Client::renderOutcome(SDL_Renderer* renderer) const {
     if (!world.battle || !world.battle->finished()) {
         return;
     }
-    const int middle = (width - panelWidth) / 2;
-    rect(renderer, {middle - 220, 100, 440, 68}, frame::bar);
-    text(renderer, middle - 170, 112, world.battle->status(), gold, 2);
-    text(renderer, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1);
+    const PanelLayout parts = layout();
+    rect(renderer, parts.outcome, frame::bar);
+    text(renderer, parts.outcomeStatus.x, parts.outcomeStatus.y, world.battle->status(), gold, 2);
+    text(renderer, parts.outcomeHint.x, parts.outcomeHint.y, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1);
 }
 
 std::string Client::footerMessage() const {
@@ -68,10 +69,10 @@ std::string Client::footerMessage() const {
 }
 
 void Client::renderFooter(SDL_Renderer* renderer) const {
-    rect(renderer, {0, height - footerHeight, width, footerHeight}, frame::bar);
-    const SDL_Rect clip{0, height - footerHeight, width - panelWidth, footerHeight};
-    sdlCheck(SDL_RenderSetClipRect(renderer, &clip));
-    text(renderer, 16, height - 22, footerMessage(), muted, 1);
+    const PanelLayout parts = layout();
+    rect(renderer, parts.footer, frame::bar);
+    sdlCheck(SDL_RenderSetClipRect(renderer, &parts.footerText));
+    text(renderer, parts.footerLine.x, parts.footerLine.y, footerMessage(), muted, 1);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 }
 

@@ -66,7 +66,8 @@ void Client::event(const SDL_Event& event) {
 
 void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
-    const Point anchor{(width - panelWidth) * 0.5, height * 0.5};
+    const SDL_Rect map = layout().map;
+    const Point anchor{map.x + map.w * 0.5, height * 0.5};
     switch (key.keysym.sym) {
     case SDLK_TAB:
         focusOperation();
@@ -166,16 +167,16 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
         return;
     }
     if (button.button == SDL_BUTTON_LEFT) {
-        const double x = mouse.x;
-        const double y = mouse.y;
-        if (y > 21 && y <= 61 && x >= width - 238 && x < width - 18) {
+        // The button's coordinates are whole pixels, so each region is its drawn rectangle.
+        const PanelLayout parts = layout();
+        if (PanelLayout::inside(parts.operationButton, mouse)) {
             focusOperation();
         } else if (world.map.isWorld() && miniGeometry().contains(mouse)) {
             panTo(miniGeometry().toWorld(mouse));
             dragging = false;
         } else if (const std::optional<std::size_t> row = unitListRow(); row && !legendVisible && !showLog) {
             selectUnit(world.army.units()[*row].id, true);
-        } else if (x >= width - 256 && x < width - 14 && y >= height - 78 && y < height - 42) {
+        } else if (PanelLayout::inside(parts.turnButton, mouse)) {
             if (world.battle && world.battle->finished()) {
                 restartBattle();
             } else {
@@ -219,11 +220,13 @@ void Client::mapClick() {
 // The army index of the unit whose row of the side panel's unit list is under the mouse.
 std::optional<std::size_t> Client::unitListRow() const {
     const UnitListWindow window = unitListWindow();
-    if (mouse.x < width - 256 || mouse.x >= width - 14 || mouse.y < unitListTop ||
-        mouse.y >= unitListTop + unitRowHeight * static_cast<double>(window.rows)) {
+    const SDL_Rect row = layout().firstUnitRow;
+    constexpr int pitch = PanelLayout::unitRowPitch;
+    if (mouse.x < row.x || mouse.x >= row.x + row.w || mouse.y < row.y ||
+        mouse.y >= row.y + pitch * static_cast<double>(window.rows)) {
         return std::nullopt;
     }
-    return window.first + static_cast<std::size_t>((static_cast<int>(mouse.y) - unitListTop) / unitRowHeight);
+    return window.first + static_cast<std::size_t>((static_cast<int>(mouse.y) - row.y) / pitch);
 }
 
 }  // namespace zalvek

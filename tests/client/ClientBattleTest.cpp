@@ -239,7 +239,8 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
         client.world.battle->preview(client.gameMap(), client.world.army, attacker, *defender);
     ASSERT_TRUE(preview.legal) << preview.message;
     client.render(screen.renderer());
-    EXPECT_TRUE(showsText(screen, client.width - 248, 605,
+    const SDL_Point order = client.layout().selection.order;
+    EXPECT_TRUE(showsText(screen, order.x, order.y,
                           "ZIEL -" + std::to_string(preview.defenderMin) + ".." + std::to_string(preview.defenderMax) +
                               " / EIGEN -" + std::to_string(preview.attackerMin) + ".." +
                               std::to_string(preview.attackerMax),

@@ -483,7 +483,9 @@ TEST_F(ClientCities, OtherMapsMarkTheirCityFieldsAtTheDetailZoom) {
     world->renderOperationCities(screen.renderer());
     world->legendVisible = true;
     world->render(screen.renderer());
-    EXPECT_EQ(pixel(1280 - 232, 4 * 31 + 297), rgb(testing::singleMarkerColor)) << "the legend's city icon";
+    const SDL_Point icon = world->layout().legendIcon;
+    EXPECT_EQ(pixel(icon.x, 4 * PanelLayout::legendPitch + icon.y), rgb(testing::singleMarkerColor))
+        << "the legend's city icon";
 }
 
 }  // namespace

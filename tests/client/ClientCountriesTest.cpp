@@ -20,8 +20,6 @@ namespace {
 
 using testing::CountryWorld;
 
-constexpr int sx = 1280 - 248;
-
 std::string countryName(const Client& client) {
     return client.hoveredCountry ? client.world.countries.entries[*client.hoveredCountry].name : "";
 }
@@ -65,7 +63,10 @@ TEST(CountryHover, NamesTheCountryAndTheKindOfWaterUnderTheMouse) {
 TEST(CountryHover, NothingIsHoveredOverThePanelOrOutsideTheWindow) {
     const CountryWorld world("nothing");
     Client& client = *world.client;
-    for (const Point mouse : {Point{1280 - 100, 400}, Point{-1, -1}, Point{300, 40}}) {
+    const PanelLayout parts = client.layout();
+    const Point overPanel{parts.panel.x + parts.panel.w * 0.5, 400};
+    const Point overHeader{300, parts.header.y + parts.header.h * 0.5};
+    for (const Point mouse : {overPanel, Point{-1, -1}, overHeader}) {
         world.hoverAt(world.screenOf(10, 5));
         ASSERT_TRUE(client.hoveredSea);
         client.hoveredCity = 0;
@@ -97,8 +98,15 @@ class CountryCaptions : public ::testing::Test {
 protected:
     Canvas screen{1280, 850};
     CountryWorld world{"captions"};
+    const PanelLayout parts = world.client->layout();
 
     void SetUp() override { world.loadFlags(screen.renderer()); }
+
+    bool shows(SDL_Point at, const std::string& value, SDL_Color color, SDL_Color back) {
+        return showsText(screen, at.x, at.y, value, color, 1, back);
+    }
+    // The pixel this far right of and below a place.
+    std::uint32_t pixel(SDL_Point at, int right, int down) const { return screen.pixel(at.x + right, at.y + down); }
 
     void draw() { world.client->render(screen.renderer()); }
 };
@@ -122,53 +130,54 @@ TEST_F(CountryCaptions, HeaderShowsTheSelectedCountrysFlagLabelAndStatus) {
         world.hoverAt({-1, -1});
         EXPECT_EQ(client.countrySelectionLabel(), c.label);
         draw();
-        EXPECT_TRUE(showsText(screen, 562, 34, c.label, gold, 1, frame::bar));
+        EXPECT_TRUE(shows(parts.countryLabel, c.label, gold, frame::bar));
         if (*c.status) {
-            EXPECT_TRUE(showsText(screen, 562, 49, c.status, c.statusColor, 1, frame::bar));
+            EXPECT_TRUE(shows(parts.countryStatus, c.status, c.statusColor, frame::bar));
         } else {
-            EXPECT_EQ(screen.pixel(566, 52), rgb(frame::bar));
+            EXPECT_EQ(pixel(parts.countryStatus, 4, 3), rgb(frame::bar));
         }
-        EXPECT_EQ(screen.pixel(536, 36), rgb(c.flag.value_or(frame::bar)));
-        EXPECT_EQ(screen.pixel(519, 23), rgb(c.flag ? muted : frame::bar)) << "the flag's frame";
+        EXPECT_EQ(pixel(parts.countryFlag, 16, 12), rgb(c.flag.value_or(frame::bar)));
+        EXPECT_EQ(pixel(parts.countryFlag, -1, -1), rgb(c.flag ? muted : frame::bar)) << "the flag's frame";
     }
     client.selectedCountry.reset();
     world.hoverAt(world.screenOf(3, 3));
     EXPECT_EQ(client.countrySelectionLabel(), "LAND: Testland") << "the hovered country is active";
     draw();
-    EXPECT_EQ(screen.pixel(536, 36), rgb(frame::bar)) << "the header names only a selected country";
+    EXPECT_EQ(pixel(parts.countryFlag, 16, 12), rgb(frame::bar)) << "the header names only a selected country";
 }
 
 TEST_F(CountryCaptions, HoverCardShowsTheCountryBesideOrBelowWhatIsHovered) {
     Client& client = *world.client;
     const SDL_Color red{200, 0, 0, 255};
+    const PanelLayout::HoverCard& card = parts.hoverCard;
     world.hoverAt(world.screenOf(3, 3));
     draw();
-    EXPECT_TRUE(showsText(screen, sx, 690, "LAND UNTER MAUS", gold, 1, frame::panel));
-    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Testland", ink, 1, frame::panel));
-    EXPECT_EQ(screen.pixel(sx + 16, 714), rgb(red)) << "the flag beside a plain country";
+    EXPECT_TRUE(shows(card.heading, "LAND UNTER MAUS", gold, frame::panel));
+    EXPECT_TRUE(shows(card.nameBesideFlag, "Testland", ink, frame::panel));
+    EXPECT_EQ(pixel(card.flagBesideName, 16, 12), rgb(red)) << "the flag beside a plain country";
 
     world.hoverAt(world.screenOf(7, 4));
     draw();
-    EXPECT_TRUE(showsText(screen, sx, 690, "FJORD UNTER MAUS", gold, 1, frame::panel));
-    EXPECT_TRUE(showsText(screen, sx, 704, "Kleiner fjord", ink, 1, frame::panel));
-    EXPECT_EQ(screen.pixel(sx + 16, 746), rgb(red)) << "the flag below the water";
-    EXPECT_TRUE(showsText(screen, 1280 - 206, 742, "Testland", muted, 1, frame::panel));
+    EXPECT_TRUE(shows(card.heading, "FJORD UNTER MAUS", gold, frame::panel));
+    EXPECT_TRUE(shows(card.name, "Kleiner fjord", ink, frame::panel));
+    EXPECT_EQ(pixel(card.countryFlag, 16, 12), rgb(red)) << "the flag below the water";
+    EXPECT_TRUE(shows(card.countryName, "Testland", muted, frame::panel));
 
     world.hoverAt(world.screenOf(10, 8));
     draw();
-    EXPECT_TRUE(showsText(screen, sx, 690, "BINNENGEWAESSER", gold, 1, frame::panel));
-    EXPECT_TRUE(showsText(screen, sx, 704, "Name nicht erfasst", ink, 1, frame::panel));
+    EXPECT_TRUE(shows(card.heading, "BINNENGEWAESSER", gold, frame::panel));
+    EXPECT_TRUE(shows(card.name, "Name nicht erfasst", ink, frame::panel));
 
     world.hoverAt(world.screenOf(15, 4));
     ASSERT_EQ(countryName(client), "Streitland");
     draw();
-    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Streitland", ink, 1, frame::panel));
-    EXPECT_EQ(screen.pixel(sx + 16, 714), rgb(frame::panel)) << "no flag for a disputed area";
-    EXPECT_TRUE(showsText(screen, 520, 70, "ABWEICHENDER ANSPRUCH: Grenzstreifen", gold, 1, frame::bar));
+    EXPECT_TRUE(shows(card.nameBesideFlag, "Streitland", ink, frame::panel));
+    EXPECT_EQ(pixel(card.flagBesideName, 16, 12), rgb(frame::panel)) << "no flag for a disputed area";
+    EXPECT_TRUE(shows(parts.disputedLine, "ABWEICHENDER ANSPRUCH: Grenzstreifen", gold, frame::bar));
 
     client.hoveredBridge = 0;
     draw();
-    EXPECT_EQ(screen.pixel(522, 72), rgb(frame::bar)) << "a hovered bridge has the panel to itself";
+    EXPECT_EQ(pixel(parts.disputedLine, 2, 2), rgb(frame::bar)) << "a hovered bridge has the panel to itself";
 }
 
 // --- the border layer ---------------------------------------------------------------------

@@ -30,17 +30,22 @@ protected:
 TEST_F(ClientFrame, HeaderShowsTitleModeAndOperationButtonOnWorldMaps) {
     Client world(plainWorld(48, 24), {});
     draw(world);
-    EXPECT_TRUE(showsText(screen, 26, 17, "QUESSEL: KARDENFALL", ink, 3, bar));
-    EXPECT_TRUE(showsText(screen, 27, 53, "KARTENBETRACHTER", muted, 2, bar));
-    EXPECT_TRUE(showsText(screen, 1280 - 224, 36, "TAB: OPERATION", gold, 2, {44, 64, 65, 255}));
+    const PanelLayout parts = world.layout();
+    EXPECT_TRUE(showsText(screen, parts.title.x, parts.title.y, "QUESSEL: KARDENFALL", ink, 3, bar));
+    EXPECT_TRUE(showsText(screen, parts.modeLine.x, parts.modeLine.y, "KARTENBETRACHTER", muted, 2, bar));
+    EXPECT_TRUE(showsText(screen, parts.operationLabel.x, parts.operationLabel.y, "TAB: OPERATION", gold, 2,
+                          {44, 64, 65, 255}));
 
     world.bridgeMode = true;
     draw(world);
-    EXPECT_TRUE(showsText(screen, 27, 53, "BRUECKENBAU  /  B ODER ESC: BEENDEN", muted, 2, bar));
+    EXPECT_TRUE(showsText(screen, parts.modeLine.x, parts.modeLine.y, "BRUECKENBAU  /  B ODER ESC: BEENDEN", muted, 2,
+                          bar));
 
     Client field(plainField(10, 8, true), {});
     draw(field);
-    EXPECT_EQ(screen.pixel(1280 - 100, 40), rgb(bar)) << "no operation button off the world map";
+    const SDL_Rect button = parts.operationButton;
+    EXPECT_EQ(screen.pixel(button.x + button.w / 2, button.y + button.h / 2), rgb(bar))
+        << "no operation button off the world map";
 }
 
 TEST_F(ClientFrame, PanelTextsSitInTheirPlaces) {
@@ -48,24 +53,28 @@ TEST_F(ClientFrame, PanelTextsSitInTheirPlaces) {
     client.mouse = {-1, -1};
     client.updateHover();
     draw(client);
-    const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(screen, sx, 103, "WELTUEBERSICHT", gold, 2, panel));
-    EXPECT_TRUE(showsText(screen, sx, 251, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 262, "EINHEITEN  -  U", gold, 2, panel));
-    EXPECT_TRUE(showsText(screen, sx, 500, "EINHEIT WAEHLEN", gold, 2, panel));
-    EXPECT_TRUE(showsText(screen, sx, 690, "LAND UNTER MAUS", gold, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 704, "-", ink, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 850 - 65, "KARTENBETRACHTER", ink, 1, {44, 64, 65, 255}));
-    EXPECT_EQ(screen.pixel(sx, 655), rgb(panel)) << "no field line with the mouse off the map";
+    const PanelLayout parts = client.layout();
+    const auto shows = [&](SDL_Point at, const std::string& value, SDL_Color color, int scale, SDL_Color back) {
+        return showsText(screen, at.x, at.y, value, color, scale, back);
+    };
+    EXPECT_TRUE(shows(parts.overviewTitle, "WELTUEBERSICHT", gold, 2, panel));
+    EXPECT_TRUE(shows(parts.minimapHelp, "MINIMAP: KLICK  H: LOG  B: BAU", muted, 1, panel));
+    EXPECT_TRUE(shows(parts.listTitle, "EINHEITEN  -  U", gold, 2, panel));
+    EXPECT_TRUE(shows(parts.prompt.title, "EINHEIT WAEHLEN", gold, 2, panel));
+    EXPECT_TRUE(shows(parts.hoverCard.heading, "LAND UNTER MAUS", gold, 1, panel));
+    EXPECT_TRUE(shows(parts.hoverCard.name, "-", ink, 1, panel));
+    EXPECT_TRUE(shows(parts.turnLabel, "KARTENBETRACHTER", ink, 1, {44, 64, 65, 255}));
+    EXPECT_EQ(screen.pixel(parts.fieldLine.position.x, parts.fieldLine.position.y), rgb(panel))
+        << "no field line with the mouse off the map";
 
     client.selected = Hex{7, 3};
     client.mouse = {400, 400};
     client.updateHover();
     draw(client);
-    EXPECT_TRUE(showsText(screen, sx, 605, "Q 7 R 3", ink, 1, panel));
+    EXPECT_TRUE(shows(parts.cityCard.field, "Q 7 R 3", ink, 1, panel));
     const Hex field = *client.gameAt(client.camera.toWorld(client.mouse));
-    EXPECT_TRUE(showsText(screen, sx, 655, "FELD " + std::to_string(field.q) + " / " + std::to_string(field.r),
-                          muted, 1, panel));
+    EXPECT_TRUE(shows(parts.fieldLine.position, "FELD " + std::to_string(field.q) + " / " + std::to_string(field.r),
+                      muted, 1, panel));
 }
 
 TEST_F(ClientFrame, HoverCardOnlyOnWorldMaps) {
@@ -73,7 +82,8 @@ TEST_F(ClientFrame, HoverCardOnlyOnWorldMaps) {
     field.mouse = {400, 400};
     field.updateHover();
     draw(field);
-    EXPECT_EQ(screen.pixel(1280 - 248 + 1, 692), rgb(panel));
+    const SDL_Point heading = field.layout().hoverCard.heading;
+    EXPECT_EQ(screen.pixel(heading.x + 1, heading.y + 2), rgb(panel));
 }
 
 TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
@@ -87,38 +97,47 @@ TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
     client.mouse = {-1, -1};
     client.hoveredCountry = 0;
     draw(client);
-    const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(screen, 1280 - 206, 704, "Vereinigte Republik von", ink, 1, panel));
-    EXPECT_TRUE(showsText(screen, 1280 - 206, 716, "Testland am Meer", ink, 1, panel));
+    const PanelLayout parts = client.layout();
+    const PanelLayout::HoverCard& card = parts.hoverCard;
+    const SDL_Point beside = card.nameBesideFlag;
+    EXPECT_TRUE(showsText(screen, beside.x, beside.y, "Vereinigte Republik von", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, beside.x, beside.y + PanelLayout::hoverLinePitch, "Testland am Meer", ink, 1, panel));
 
     client.hoveredSea = "Nordsee";
     draw(client);
-    EXPECT_TRUE(showsText(screen, sx, 704, "Nordsee", ink, 1, panel)) << "water beats the country";
+    EXPECT_TRUE(showsText(screen, card.name.x, card.name.y, "Nordsee", ink, 1, panel)) << "water beats the country";
 
     client.hoveredCity = 0;
     draw(client);
-    EXPECT_TRUE(showsText(screen, sx, 690, "STADT UNTER MAUS", gold, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 704, "Neustadt an der Waldnaab", ink, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 590, "Neustadt an der Wa", ink, 2, panel)) << "the card cuts at 18";
-    EXPECT_TRUE(showsText(screen, sx, 610, "GROESSE 1  EW 0", muted, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 624, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1, panel));
-    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "STADT: Neustadt an der Waldnaab - HAUPTSTADT", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, card.heading.x, card.heading.y, "STADT UNTER MAUS", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, card.name.x, card.name.y, "Neustadt an der Waldnaab", ink, 1, panel));
+    const PanelLayout::CityCard& cityCard = parts.cityCard;
+    EXPECT_TRUE(showsText(screen, cityCard.name.x, cityCard.name.y, "Neustadt an der Wa", ink, 2, panel))
+        << "the card cuts at 18";
+    EXPECT_TRUE(showsText(screen, cityCard.size.x, cityCard.size.y, "GROESSE 1  EW 0", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, cityCard.economy.x, cityCard.economy.y, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1,
+                          panel));
+    const SDL_Point footer = parts.footerLine;
+    EXPECT_TRUE(showsText(screen, footer.x, footer.y, "STADT: Neustadt an der Waldnaab - HAUPTSTADT", muted, 1, bar));
 }
 
 TEST_F(ClientFrame, FooterIsClippedAtThePanelEdge) {
     Client client(plainWorld(48, 24), {});
     client.movementMessage = std::string(300, 'M');
     draw(client);
-    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "MMMM", muted, 1, bar));
-    for (int x = 1280 - 270; x < 1280; ++x) {
-        for (int y = 850 - 34; y < 850; ++y) {
+    const PanelLayout parts = client.layout();
+    const SDL_Point line = parts.footerLine;
+    EXPECT_TRUE(showsText(screen, line.x, line.y, "MMMM", muted, 1, bar));
+    for (int x = parts.panel.x; x < parts.width; ++x) {
+        for (int y = parts.footer.y; y < parts.height; ++y) {
             ASSERT_EQ(screen.pixel(x, y), rgb(bar)) << x << "," << y;
         }
     }
     client.movementMessage.clear();
     client.bridgeMode = true;
     draw(client);
-    EXPECT_TRUE(showsText(screen, 16, 850 - 22, "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN", muted, 1, bar));
+    EXPECT_TRUE(
+        showsText(screen, line.x, line.y, "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN", muted, 1, bar));
 }
 
 }  // namespace
@@ -130,6 +149,10 @@ namespace {
 class BattleFrame : public ClientFrame {
 protected:
     Client client{plainField(12, 10, false), {}};
+    const PanelLayout parts = client.layout();
+    // Where a unit row's texts start, and the top of row slot i.
+    const int rowText = parts.firstUnitRow.x + PanelLayout::unitTextIndent;
+    int rowTop(int i) const { return parts.unitRow(i).y; }
 
     void SetUp() override {
         client.world.army = testing::tanks(
@@ -146,14 +169,16 @@ TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
     draw(client);
     constexpr SDL_Color row{30, 46, 49, 255};
     constexpr SDL_Color selectedRow{53, 68, 65, 255};
-    const int x = 1280 - 225;
-    EXPECT_TRUE(showsText(screen, x, 292, "Panzerbataillon Hollabrunn", ink, 1, row)) << "the list shows names whole";
-    EXPECT_TRUE(showsText(screen, x, 302, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
-    EXPECT_TRUE(showsText(screen, x, 323, "Jaeger", ink, 1, selectedRow));
-    EXPECT_TRUE(showsText(screen, x, 364, "STAERKE 10  MUN 8  BEREIT", frame::red, 1, row));
-    EXPECT_TRUE(showsText(screen, 1280 - 248, 475, "Nordhof: ROT", gold, 1, panel));
-    EXPECT_TRUE(showsText(screen, 27, 53, "RUNDE 1/12 - BLAU  ENTER: ZUG BEENDEN", muted, 2, bar));
-    EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
+    const PanelLayout::RowLines& one = PanelLayout::oneNameLine;
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + one.name[0], "Panzerbataillon Hollabrunn", ink, 1, row))
+        << "the list shows names whole";
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + one.status, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(1) + one.name[0], "Jaeger", ink, 1, selectedRow));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(2) + one.status, "STAERKE 10  MUN 8  BEREIT", frame::red, 1, row));
+    EXPECT_TRUE(showsText(screen, parts.column, PanelLayout::objectiveTop, "Nordhof: ROT", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, parts.modeLine.x, parts.modeLine.y, "RUNDE 1/12 - BLAU  ENTER: ZUG BEENDEN", muted, 2,
+                          bar));
+    EXPECT_TRUE(showsText(screen, parts.turnLabel.x, parts.turnLabel.y, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
 }
 
 // A name too long for one line takes two inside the row box, with the status line below them;
@@ -163,19 +188,21 @@ TEST_F(BattleFrame, LongUnitNameWrapsInsideItsRow) {
     client.world.army = testing::tanks(client.world.map, {{1, 0, name, {2, 2}}, {2, 0, "Jaeger", {3, 2}}});
     draw(client);
     constexpr SDL_Color row{30, 46, 49, 255};
-    const int x = 1280 - 225;
-    EXPECT_TRUE(showsText(screen, x, 286, "Panzergrenadierbataillon 3", ink, 1, row));
-    EXPECT_TRUE(showsText(screen, x, 295, "Hollabrunn Marchfeld", ink, 1, row));
-    EXPECT_TRUE(showsText(screen, x, 304, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
-    EXPECT_TRUE(showsText(screen, x, 323, "Jaeger", ink, 1, row));
-    EXPECT_TRUE(showsText(screen, x, 333, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
-    for (int y = 285; y < 285 + 28; ++y) {
-        ASSERT_EQ(screen.pixel(1280 - 14, y), rgb(panel)) << "nothing spills past the row at y " << y;
+    const PanelLayout::RowLines& one = PanelLayout::oneNameLine;
+    const PanelLayout::RowLines& two = PanelLayout::twoNameLines;
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + two.name[0], "Panzergrenadierbataillon 3", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + two.name[1], "Hollabrunn Marchfeld", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + two.status, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(1) + one.name[0], "Jaeger", ink, 1, row));
+    EXPECT_TRUE(showsText(screen, rowText, rowTop(1) + one.status, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
+    const SDL_Rect box = parts.unitRow(0);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        ASSERT_EQ(screen.pixel(box.x + box.w, y), rgb(panel)) << "nothing spills past the row at y " << y;
     }
 }
 
 // A long army shows one page of rows that holds the selected unit and says how many are left
-// out; more objectives push their block up so it stays clear of the card at 500.
+// out; more objectives push their block up so it stays clear of the card below.
 TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
     struct Case {
         int units;
@@ -184,19 +211,19 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
         int firstShown;
         int rows;
         std::string note;
-        int objectivesTop;
+        int objectivesRaised;  // objective pitches above the usual top
     };
     const Case cases[] = {
-        {6, 2, std::nullopt, 1, 6, "", 475},
-        {7, 2, std::nullopt, 1, 5, "+2 WEITERE - U: NAECHSTE", 475},
-        {16, 3, std::nullopt, 1, 5, "+11 WEITERE - U: NAECHSTE", 461},
-        {16, 3, 12, 11, 5, "+11 WEITERE - U: NAECHSTE", 461},
-        {16, 3, 16, 16, 1, "+15 WEITERE - U: NAECHSTE", 461},
-        {16, 8, 5, 4, 3, "+13 WEITERE - U: NAECHSTE", 391},
+        {6, 2, std::nullopt, 1, 6, "", 0},
+        {7, 2, std::nullopt, 1, 5, "+2 WEITERE - U: NAECHSTE", 0},
+        {16, 3, std::nullopt, 1, 5, "+11 WEITERE - U: NAECHSTE", -1},
+        {16, 3, 12, 11, 5, "+11 WEITERE - U: NAECHSTE", -1},
+        {16, 3, 16, 16, 1, "+15 WEITERE - U: NAECHSTE", -1},
+        {16, 8, 5, 4, 3, "+13 WEITERE - U: NAECHSTE", -6},
     };
     constexpr SDL_Color row{30, 46, 49, 255};
     constexpr SDL_Color selectedRow{53, 68, 65, 255};
-    const int sx = 1280 - 248;
+    const int sx = parts.column;
     for (const Case& c : cases) {
         Client crowded(plainField(16, 10, false), {});
         crowded.world.army = testing::tanks(crowded.world.map, testing::unitLine(c.units, c.units / 2));
@@ -208,39 +235,47 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
         const std::string label = std::to_string(c.units) + " units, " + std::to_string(c.objectives) + " objectives";
         for (int i = 0; i < c.rows; ++i) {
             const int id = c.firstShown + i;
-            EXPECT_TRUE(showsText(screen, 1280 - 225, 292 + 31 * i, "Einheit " + std::to_string(id), ink, 1,
-                                  id == c.selected ? selectedRow : row))
+            EXPECT_TRUE(showsText(screen, rowText, rowTop(i) + PanelLayout::oneNameLine.name[0],
+                                  "Einheit " + std::to_string(id), ink, 1, id == c.selected ? selectedRow : row))
                 << label << ", row " << i;
         }
-        const int below = 285 + 31 * c.rows;
-        EXPECT_EQ(screen.pixel(1280 - 255, below), rgb(panel)) << label << ": no row past the page";
+        const int below = rowTop(c.rows);
+        EXPECT_EQ(screen.pixel(parts.firstUnitRow.x + 1, below), rgb(panel)) << label << ": no row past the page";
         if (!c.note.empty()) {
-            EXPECT_TRUE(showsText(screen, sx, below + 2, c.note, muted, 1, panel)) << label;
+            EXPECT_TRUE(showsText(screen, sx, below + PanelLayout::unitNoteOffset, c.note, muted, 1, panel)) << label;
         }
+        const int objectivesTop = PanelLayout::objectiveTop + c.objectivesRaised * PanelLayout::objectivePitch;
         for (int k = 0; k < c.objectives; ++k) {
-            EXPECT_TRUE(showsText(screen, sx, c.objectivesTop + 14 * k, "Ziel " + std::to_string(k + 1) + ": ROT",
-                                  gold, 1, panel))
+            EXPECT_TRUE(showsText(screen, sx, objectivesTop + PanelLayout::objectivePitch * k,
+                                  "Ziel " + std::to_string(k + 1) + ": ROT", gold, 1, panel))
                 << label << ", objective " << k;
         }
-        EXPECT_TRUE(showsText(screen, sx, 500, c.selected ? "AUSWAHL" : "EINHEIT WAEHLEN", gold, 2, panel)) << label;
-        EXPECT_TRUE(showsText(screen, sx, 850 - 65, "ZUG BEENDEN (ENTER)", ink, 1, frame::button)) << label;
+        const SDL_Point title = c.selected ? parts.selection.title : parts.prompt.title;
+        EXPECT_TRUE(showsText(screen, title.x, title.y, c.selected ? "AUSWAHL" : "EINHEIT WAEHLEN", gold, 2, panel))
+            << label;
+        EXPECT_TRUE(showsText(screen, parts.turnLabel.x, parts.turnLabel.y, "ZUG BEENDEN (ENTER)", ink, 1,
+                              frame::button))
+            << label;
     }
 }
 
 TEST_F(BattleFrame, SelectionCardCutsLongNames) {
     client.selectedUnit = 1;
     draw(client);
-    const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(screen, sx, 500, "AUSWAHL", gold, 2, panel));
-    EXPECT_TRUE(showsText(screen, sx, 527, "Panzerbataillon Ho", ink, 2, panel));
-    EXPECT_EQ(screen.pixel(sx + 18 * 12 + 2, 529), rgb(panel));
-    EXPECT_TRUE(showsText(screen, sx, 555, "BEWEGUNG 6/6", ink, 2, panel));
-    EXPECT_TRUE(showsText(screen, sx, 583, "STAERKE 10/10  MUNITION 8", muted, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 605, "GRUENE FELDER ERREICHBAR", muted, 1, panel));
+    const PanelLayout::SelectionCard& card = parts.selection;
+    const auto shows = [&](SDL_Point at, const std::string& value, SDL_Color color, int scale) {
+        return showsText(screen, at.x, at.y, value, color, scale, panel);
+    };
+    EXPECT_TRUE(shows(card.title, "AUSWAHL", gold, 2));
+    EXPECT_TRUE(shows(card.name, "Panzerbataillon Ho", ink, 2));
+    EXPECT_EQ(screen.pixel(card.name.x + 18 * 12 + 2, card.name.y + 2), rgb(panel));
+    EXPECT_TRUE(shows(card.movement, "BEWEGUNG 6/6", ink, 2));
+    EXPECT_TRUE(shows(card.strength, "STAERKE 10/10  MUNITION 8", muted, 1));
+    EXPECT_TRUE(shows(card.order, "GRUENE FELDER ERREICHBAR", muted, 1));
 
     client.selectedUnit = 3;
     draw(client);
-    EXPECT_TRUE(showsText(screen, sx, 605, "GEGNERISCHE EINHEIT", muted, 1, panel));
+    EXPECT_TRUE(shows(card.order, "GEGNERISCHE EINHEIT", muted, 1));
 }
 
 TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
@@ -250,7 +285,7 @@ TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
     near.world.battle.emplace(near.world.map, near.world.army, std::vector<Objective>{{"Nordhof", {5, 5}, 1}}, 12, 7);
     near.centerOn(near.gameWorld({8, 6}), 18);
     near.mouse = near.camera.toScreen(near.gameWorld({8, 6}));
-    const int sx = 1280 - 248;
+    const SDL_Point order = parts.selection.order;
     for (const int attacker : {1, 2}) {
         near.selectedUnit = attacker;
         draw(near);
@@ -261,24 +296,26 @@ TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
                                                          std::to_string(preview.attackerMin) + ".." +
                                                          std::to_string(preview.attackerMax)
                                                    : preview.message;
-        EXPECT_TRUE(showsText(screen, sx, 605, expected, muted, 1, panel)) << expected;
+        EXPECT_TRUE(showsText(screen, order.x, order.y, expected, muted, 1, panel)) << expected;
     }
-    EXPECT_TRUE(showsText(screen, sx, 672, "EBENE", muted, 1, panel)) << "the field line names the terrain";
+    const SDL_Point terrain = parts.fieldLine.terrain;
+    EXPECT_TRUE(showsText(screen, terrain.x, terrain.y, "EBENE", muted, 1, panel))
+        << "the field line names the terrain";
 }
 
 TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     client.legendVisible = true;
     draw(client);
-    const int sx = 1280 - 248;
-    EXPECT_TRUE(showsText(screen, sx, 262, "GELAENDE  -  L", gold, 2, panel));
-    EXPECT_TRUE(showsText(screen, 1280 - 204, 5 * 31 + 293, "WASSER", ink, 1, panel));
-    EXPECT_TRUE(showsText(screen, sx, 646, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
+    EXPECT_TRUE(showsText(screen, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2, panel));
+    const SDL_Point label = parts.legendLabel;
+    EXPECT_TRUE(showsText(screen, label.x, 5 * PanelLayout::legendPitch + label.y, "WASSER", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
 
     client.legendVisible = false;
     client.showLog = true;
     draw(client);
-    EXPECT_TRUE(showsText(screen, sx, 290, "KAMPFPROTOKOLL - H", gold, 1, bar));
-    EXPECT_TRUE(showsText(screen, sx, 313, "Operation begonnen. Blau am Zug.", ink, 1, bar));
+    EXPECT_TRUE(showsText(screen, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1, bar));
+    EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, "Operation begonnen. Blau am Zug.", ink, 1, bar));
 }
 
 TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
@@ -356,10 +393,10 @@ TEST_F(BattleFrame, DecidedBattleShowsTheOutcomeBox) {
     won.world.battle.emplace(won.world.map, won.world.army, std::vector<Objective>{{"Nordhof", {2, 2}, 0}}, 12, 7);
     ASSERT_TRUE(won.world.battle->finished());
     draw(won);
-    const int middle = (1280 - 270) / 2;
-    EXPECT_TRUE(showsText(screen, middle - 170, 112, won.world.battle->status(), gold, 2, bar));
-    EXPECT_TRUE(showsText(screen, middle - 170, 140, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
-    EXPECT_TRUE(showsText(screen, 1280 - 248, 850 - 65, "NEUE PARTIE (N)", ink, 1, frame::button));
+    const PanelLayout box = won.layout();
+    EXPECT_TRUE(showsText(screen, box.outcomeStatus.x, box.outcomeStatus.y, won.world.battle->status(), gold, 2, bar));
+    EXPECT_TRUE(showsText(screen, box.outcomeHint.x, box.outcomeHint.y, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
+    EXPECT_TRUE(showsText(screen, box.turnLabel.x, box.turnLabel.y, "NEUE PARTIE (N)", ink, 1, frame::button));
 }
 
 }  // namespace

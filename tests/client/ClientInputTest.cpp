@@ -121,7 +121,8 @@ TEST_F(ClientInput, KeysMoveTheViewAndToggleModes) {
 }
 
 TEST_F(ClientInput, KeyboardZoomAnchorsAtHalfTheWindowHeight) {
-    const Point anchor{(client.width - 270) * 0.5, client.height * 0.5};
+    const SDL_Rect map = client.layout().map;
+    const Point anchor{map.x + map.w * 0.5, client.height * 0.5};
     const Point world = client.camera.toWorld(anchor);
     for (const SDL_Keycode key : {SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) {
         send(keyEvent(key, true));  // key repeat keeps zooming
@@ -182,10 +183,11 @@ TEST_F(ClientInput, MinimapClickCentresTheViewThere) {
 }
 
 TEST_F(ClientInput, OperationButtonFocusesTheOperation) {
-    press(SDL_BUTTON_LEFT, {client.width - 238.0, 22});
+    const SDL_Rect button = client.layout().operationButton;
+    press(SDL_BUTTON_LEFT, {static_cast<double>(button.x), static_cast<double>(button.y)});
     EXPECT_EQ(client.camera.scale, 4);
     client.fit();
-    press(SDL_BUTTON_LEFT, {client.width - 18.0, 40});  // just right of the button
+    press(SDL_BUTTON_LEFT, {static_cast<double>(button.x + button.w), 40});  // just right of the button
     EXPECT_NE(client.camera.scale, 4);
 }
 
@@ -212,14 +214,20 @@ protected:
     void click(Uint8 button, Point p) {
         client.event(buttonEvent(SDL_MOUSEBUTTONDOWN, button, p));
     }
-    Point listRow(int row) const { return {client.width - 200.0, 285.0 + 31 * row}; }
+    const PanelLayout parts = client.layout();
+    // The top of the unit list's row slot, and a point in the middle of the row's width there.
+    int rowTop(int row) const { return parts.unitRow(row).y; }
+    Point listRow(int row) const {
+        return {parts.firstUnitRow.x + parts.firstUnitRow.w * 0.5, static_cast<double>(rowTop(row))};
+    }
     Point screenOf(Hex h) const { return client.camera.toScreen(client.gameWorld(h)); }
 };
 
 TEST_F(BattleInput, UnitListSelectsOnlyExistingRowsAndOnlyWhenShown) {
-    click(SDL_BUTTON_LEFT, {client.width - 200.0, 285.0 + 3 * 31});
+    click(SDL_BUTTON_LEFT, listRow(3));
     EXPECT_FALSE(client.selectedUnit) << "below the last of three rows";
-    click(SDL_BUTTON_LEFT, {client.width - 14.0, 285.0});
+    const SDL_Rect first = parts.firstUnitRow;
+    click(SDL_BUTTON_LEFT, {static_cast<double>(first.x + first.w), static_cast<double>(first.y)});
     EXPECT_FALSE(client.selectedUnit) << "right of the rows";
 
     for (const bool legend : {true, false}) {
@@ -229,7 +237,7 @@ TEST_F(BattleInput, UnitListSelectsOnlyExistingRowsAndOnlyWhenShown) {
         EXPECT_FALSE(client.selectedUnit);
     }
     client.showLog = false;
-    click(SDL_BUTTON_LEFT, {client.width - 256.0, 285.0 + 2 * 31 + 30});
+    click(SDL_BUTTON_LEFT, {static_cast<double>(first.x), rowTop(3) - 1.0});  // the last pixel of row slot 2
     EXPECT_EQ(client.selectedUnit, 3);
     click(SDL_BUTTON_LEFT, listRow(1));
     EXPECT_EQ(client.selectedUnit, 2);
@@ -249,23 +257,24 @@ TEST_F(BattleInput, LongUnitListTakesClicksOnlyOnTheShownPage) {
         std::optional<int> after;
     };
     const Case cases[] = {
-        {std::nullopt, 285, 1},
-        {std::nullopt, 285 + 4 * 31 + 30, 5},
-        {std::nullopt, 285 + 5 * 31, std::nullopt},
-        {12, 285, 11},
-        {12, 285 + 4 * 31, 15},
-        {16, 285, 16},
-        {16, 285 + 31, 16},
-        {5, 500, 5},
+        {std::nullopt, rowTop(0), 1},
+        {std::nullopt, rowTop(5) - 1, 5},
+        {std::nullopt, rowTop(5), std::nullopt},
+        {12, rowTop(0), 11},
+        {12, rowTop(4), 15},
+        {16, rowTop(0), 16},
+        {16, rowTop(1), 16},
+        {5, parts.selection.title.y, 5},
     };
     for (const Case& c : cases) {
         client.selectedUnit = c.before;
-        click(SDL_BUTTON_LEFT, {client.width - 200.0, static_cast<double>(c.y)});
+        click(SDL_BUTTON_LEFT, {listRow(0).x, static_cast<double>(c.y)});
         EXPECT_EQ(client.selectedUnit, c.after) << "from " << c.before.value_or(0) << " at y " << c.y;
     }
 
     client.selectedUnit.reset();
-    click(SDL_BUTTON_LEFT, {client.width - 200.0, client.height - 70.0});
+    const SDL_Rect button = parts.turnButton;
+    click(SDL_BUTTON_LEFT, {button.x + button.w * 0.5, button.y + button.h * 0.5});
     EXPECT_EQ(client.world.battle->round(), 2) << "the turn button gets its clicks";
     EXPECT_FALSE(client.selectedUnit);
 }
@@ -282,9 +291,10 @@ TEST_F(BattleInput, ReturnEndsOneTurnPerPressNotPerRepeat) {
 }
 
 TEST_F(BattleInput, TurnButtonEndsTheTurn) {
-    click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 78.0});
+    const SDL_Rect button = parts.turnButton;
+    click(SDL_BUTTON_LEFT, {static_cast<double>(button.x), static_cast<double>(button.y)});
     EXPECT_EQ(client.world.battle->round(), 2);
-    click(SDL_BUTTON_LEFT, {client.width - 256.0, client.height - 42.0});
+    click(SDL_BUTTON_LEFT, {static_cast<double>(button.x), static_cast<double>(button.y + button.h)});
     EXPECT_EQ(client.world.battle->round(), 2) << "just below the button";
 }
 

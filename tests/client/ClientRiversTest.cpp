@@ -682,9 +682,11 @@ TEST(BridgeCard, NamesTheBridgeOrWhatItCrossesInThreeLines) {
     client.hoveredBridge = riverIndex(client.world.map, {0, 0}, {1, 0});
     Canvas canvas(client.width, client.height);
     client.drawBridgeInfo(canvas.renderer());
+    const PanelLayout parts = client.layout();
+    const SDL_Rect card = parts.bridgeCard;
     const auto rowHas = [&](int top, SDL_Color color) {
         for (int y = top; y < top + 7; ++y) {
-            for (int x = client.width - 248; x < client.width - 14; ++x) {
+            for (int x = card.x; x < card.x + card.w; ++x) {
                 if (canvas.pixel(x, y) == rgb(color)) {
                     return true;
                 }
@@ -692,10 +694,11 @@ TEST(BridgeCard, NamesTheBridgeOrWhatItCrossesInThreeLines) {
         }
         return false;
     };
-    EXPECT_TRUE(rowHas(655, gold));
-    EXPECT_TRUE(rowHas(669, ink));
-    EXPECT_TRUE(rowHas(681, muted));
-    EXPECT_FALSE(rowHas(681, ink));
+    constexpr int pitch = PanelLayout::bridgeLinePitch;
+    EXPECT_TRUE(rowHas(parts.bridgeTitle.y, gold));
+    EXPECT_TRUE(rowHas(parts.bridgeLines.y, ink));
+    EXPECT_TRUE(rowHas(parts.bridgeLines.y + pitch, muted));
+    EXPECT_FALSE(rowHas(parts.bridgeLines.y + pitch, ink));
 }
 
 }  // namespace

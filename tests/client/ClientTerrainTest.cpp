@@ -327,7 +327,7 @@ TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
     int copies = 0;
     for (int k = -20; k <= 20; ++k) {
         const Point s = c.gameCamera().toScreen(hexToWorld({field.q + grid.width() * k, field.r}));
-        if (s.x >= 3 && s.x < 1280 - 270 - 3) {
+        if (s.x >= 3 && s.x < c.viewport().w - 3) {
             EXPECT_EQ(frame.pixel(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y))), rgb(gold))
                 << "copy " << k;
             ++copies;
@@ -339,7 +339,7 @@ TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
 TEST_F(ClientTerrain, MinimapOutlinesTheViewAcrossTheSeamAndAtLeastTwoPixels) {
     // Wide enough that the view at the highest zoom covers less than a minimap pixel.
     Client& c = client(testing::plainWorld(1200, 600));
-    const SDL_Rect area{1280 - 256, 125, 242, 121};
+    const SDL_Rect area = c.layout().minimap;
     const auto goldIn = [&area](const Canvas& canvas, int x0, int x1) {
         int count = 0;
         for (int y = area.y; y < area.y + area.h; ++y) {

@@ -98,9 +98,11 @@ TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
 TEST_F(UnitsOnTheMap, UnitListShowsEachUnitsSymbol) {
     client.selectUnit(1, false);
     client.render(screen.renderer());
-    const int x = client.width - 243;
+    const PanelLayout parts = client.layout();
+    const int x = parts.firstUnitRow.x + PanelLayout::unitIconInset;
     for (const int row : {0, 1}) {
-        const int y = 285 + 31 * row + 14;
+        const SDL_Rect box = parts.unitRow(row);
+        const int y = box.y + box.h / 2;
         EXPECT_EQ(screen.pixel(x - 12, y - 11), rgb(row == 0 ? gold : symbolEdge)) << "frame of row " << row;
         EXPECT_EQ(screen.pixel(x - 8, y - 10), row == 0 ? 0x4084B0u : 0xAB4C3Eu) << "body stripe of row " << row;
     }
@@ -175,7 +177,7 @@ TEST_F(UnitsOnTheMap, UnitsAtTheSeamAppearInEveryVisibleCopy) {
     ring.camera.x -= ring.camera.toScreen(ring.gameWorld({0, 4})).x - 40;
     const Point first = ring.camera.toScreen(ring.gameWorld({0, 4}));
     const Point second{first.x + ring.world.map.period() * 25, first.y};
-    ASSERT_LT(second.x, 1010);
+    ASSERT_LT(second.x, ring.viewport().w);
     ring.mouse = {-1, -1};
     ring.render(screen.renderer());
     for (const Point copy : {first, second}) {
@@ -352,7 +354,7 @@ TEST_F(UnitsOnTheMap, PathAcrossTheSeamTakesTheShortWay) {
     ring.renderPathPreview(screen.renderer());
     EXPECT_EQ(at({start.x - sqrt3 * 15, start.y}), rgb(frame::pathFill));
     int eastward = 0;
-    for (int x = static_cast<int>(start.x) + 2; x < 1010; ++x) {
+    for (int x = static_cast<int>(start.x) + 2; x < ring.viewport().w; ++x) {
         eastward += screen.pixel(x, static_cast<int>(start.y)) != 0;
     }
     EXPECT_EQ(eastward, 0);

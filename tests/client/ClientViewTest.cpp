@@ -96,11 +96,12 @@ TEST(ClientView, FitShowsTheWholeMapWithMargins) {
         // The map's bounding box, from the left edge of field (0, 0) to the bottom of the last row.
         const Point topLeft = camera.toScreen({-sqrt3 / 2, -1});
         const Point bottomRight = camera.toScreen({extent.x - sqrt3 / 2, extent.y - 1});
-        EXPECT_GE(topLeft.x, 31.9) << c.name;
-        EXPECT_LE(bottomRight.x, client.width - 270 - 31.9) << c.name;
-        EXPECT_GE(topLeft.y, 82 + 31.9) << c.name;
-        EXPECT_LE(bottomRight.y, client.height - 34 - 31.9) << c.name;
-        EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, (client.width - 270) / 2.0, 1e-6) << c.name;
+        const SDL_Rect area = client.layout().map;
+        EXPECT_GE(topLeft.x, area.x + 31.9) << c.name;
+        EXPECT_LE(bottomRight.x, area.x + area.w - 31.9) << c.name;
+        EXPECT_GE(topLeft.y, area.y + 31.9) << c.name;
+        EXPECT_LE(bottomRight.y, area.y + area.h - 31.9) << c.name;
+        EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, area.x + area.w / 2.0, 1e-6) << c.name;
     }
 }
 
@@ -187,7 +188,7 @@ TEST(ClientView, ForVisibleOnPassesEveryCopyOfAWrappingWorld) {
     client.forVisible([&](Hex display, Hex stored) { ++copies[{stored.q, stored.r}]; (void)display; });
     ASSERT_EQ(copies.size(), 12u * 8u);
     const double period = client.world.map.period() * client.camera.scale * client.camera.horizontalScale;
-    const int expected = static_cast<int>((client.width - 270) / period);
+    const int expected = static_cast<int>(client.layout().map.w / period);
     for (const auto& [field, count] : copies) {
         EXPECT_GE(count, expected);
     }
@@ -205,7 +206,8 @@ TEST(ClientView, UnitCopiesAreOnePeriodApartWithinTheWidenedView) {
     int expected = 0;
     for (int k = -20; k <= 20; ++k) {
         const double x = first.x + k * period;
-        expected += x >= -38 && x <= client.width - 232 ? 1 : 0;
+        const SDL_Rect area = client.layout().map;
+        expected += x >= area.x - 38 && x <= area.x + area.w + 38 ? 1 : 0;
     }
     ASSERT_GE(copies.size(), 3u);
     EXPECT_EQ(static_cast<int>(copies.size()), expected);

@@ -81,8 +81,9 @@ TEST_F(ClientScaleBar, LengthFollowsZoomAndTheCentreLatitude) {
 
 TEST_F(ClientScaleBar, HiddenInTheWorldViewAndDrawnOnlyInTheMapCorner) {
     Canvas screen{1280, 850};
+    const SDL_Rect map = client.layout().map;
     const auto inkInCorner = [&] {
-        for (int y = 850 - 34 - 40; y < 850 - 34; ++y) {
+        for (int y = map.y + map.h - 40; y < map.y + map.h; ++y) {
             for (int x = 0; x < 300; ++x) {
                 if (screen.pixel(x, y) == rgb(ink)) {
                     return true;

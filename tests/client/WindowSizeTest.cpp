@@ -26,7 +26,7 @@ TEST(WindowSize, EveryFrameDrawsWhateverSizeTheWindowGets) {
             client.event(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, size.width, size.height));
             Canvas screen(size.width, size.height);
             EXPECT_NO_THROW(client.render(screen.renderer())) << size.width << " x " << size.height;
-            if (size.width > Client::panelWidth) {
+            if (size.width > PanelLayout::panelWidth) {
                 EXPECT_EQ(screen.pixel(0, 0), rgb(frame::bar)) << "the header's corner";
             }
         }

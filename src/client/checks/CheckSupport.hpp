@@ -62,6 +62,12 @@ inline Point nearestCopy(const Client& client, Point world, Point near) {
     return {world.x + std::round((near.x - world.x) / period) * period, world.y};
 }
 
+// The middle of the side panel, level with the map area's centre.
+inline Point panelMiddle(const Client& client) {
+    const SDL_Rect panel = client.layout().panel;
+    return {panel.x + panel.w * 0.5, client.mapCenter().y};
+}
+
 inline void hoverAt(Client& client, Point at) {
     client.event(motionEvent(at));
 }

@@ -256,7 +256,7 @@ void checkCityIcons(Client& client, SDL_Renderer* renderer) {
         require(city.has_value(), "Stadt fuer Iconpruefung fehlt");
         client.focusGeography(vienna, 18);
         client.centerOn(client.cityWorld(*city), 18);
-        hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+        hoverAt(client, panelMiddle(client));
         const std::optional<Client::CityPlacement> placed = placementOf(client, *city);
         const int size = placed ? placed->symbolSize : 0;
         const SDL_Rect square =

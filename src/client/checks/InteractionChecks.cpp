@@ -95,8 +95,9 @@ void smokeStartView(Client& client) {
     const Point extent = client.world.map.worldExtent();
     const Point low = client.camera.toScreen({-sqrt3 / 2, -1});
     const Point high = client.camera.toScreen({extent.x - sqrt3 / 2, extent.y - 1});
-    require(!client.selectedUnit && low.x >= 0 && low.y >= Client::headerHeight &&
-                high.x <= client.width - Client::panelWidth && high.y <= client.height - Client::footerHeight,
+    const SDL_Rect map = client.layout().map;
+    require(!client.selectedUnit && low.x >= map.x && low.y >= map.y && high.x <= map.x + map.w &&
+                high.y <= map.y + map.h,
             "Spielstart zeigt nicht die gesamte Weltkarte");
     pass("Spielstart zeigt die ganze Welt ohne Einheitenauswahl");
 
@@ -106,7 +107,8 @@ void smokeStartView(Client& client) {
     client.updateHover();
     require(client.hoveredCountry && client.world.countries.entries.at(*client.hoveredCountry).id == "AUT",
             "Laender-Hover fehlgeschlagen");
-    client.mouse = {client.width - 10.0, 300};
+    const SDL_Rect panel = client.layout().panel;
+    client.mouse = {panel.x + panel.w - 10.0, 300};
     client.updateHover();
     require(!client.hoveredCountry, "Laender-Hover ausserhalb Karte");
     client.mouse = mouse;

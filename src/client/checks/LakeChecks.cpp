@@ -173,7 +173,7 @@ void checkLakeNames(Client& client, SDL_Renderer* renderer) {
     const Point lake = boxOf(*lakeNamed(client, "Wolfgangsee")).centre();
     hoverGeography(client, lake, 30);
     require(client.hoveredLake == "Wolfgangsee", "Seen-Mouseover fehlgeschlagen: Wolfgangsee");
-    hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+    hoverAt(client, panelMiddle(client));
     require(!client.hoveredLake, "Seename bleibt ausserhalb der Karte sichtbar");
     hoverGeography(client, lake, 30);
     hoverAt(client, rounded(client.camera.toScreen(worldOfGeography(client.world.map, {13.30, 47.75}))));

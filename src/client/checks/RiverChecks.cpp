@@ -91,7 +91,7 @@ void checkRiverNames(Client& client) {
     // The river drawn on under the side panel is not named there.
     const std::optional<Point> danube = riverNear(client, "Donau", reaches[0].geography);
     client.centerOn(*danube, 8);
-    const Point underPanel{client.width - Client::panelWidth * 0.5, client.mapCenter().y};
+    const Point underPanel = panelMiddle(client);
     client.camera.x += underPanel.x - client.mapCenter().x;
     hoverAt(client, rounded(client.camera.toScreen(*danube)));
     require(!client.hoveredRiver, "Flussname bleibt ueber Seitenleiste sichtbar");

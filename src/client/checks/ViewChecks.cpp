@@ -156,7 +156,8 @@ void checkConstantScale(Client& client) {
 
 void checkOperationFocus(Client& client) {
     const Hex target = client.world.map.hexAtGeography(vienna);
-    const Point button{client.width - 128.0, 41};
+    const SDL_Rect operation = client.layout().operationButton;
+    const Point button{operation.x + operation.w * 0.5, operation.y + operation.h * 0.5};
     struct View {
         Point geography;
         double scale;

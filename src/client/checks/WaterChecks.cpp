@@ -34,7 +34,7 @@ void checkSeaNames(Client& client) {
                         !client.selectedCountry,
                     std::string("Meeres-Mouseover fehlgeschlagen: ") + probe.name);
         }
-        hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+        hoverAt(client, panelMiddle(client));
         require(!client.hoveredSea && client.waterHoverHeading().empty(),
                 "Meeresname bleibt ausserhalb der Karte stehen");
     }
@@ -79,7 +79,7 @@ void checkInlandWater(Client& client) {
         require(client.hoveredInlandWater && !client.hoveredSea && client.waterHoverHeading() == "BINNENGEWAESSER",
                 "Unbenanntes Binnengewaesser wird als Meer/Land angezeigt");
     }
-    hoverAt(client, {client.width - Client::panelWidth * 0.5, client.mapCenter().y});
+    hoverAt(client, panelMiddle(client));
     require(!client.hoveredInlandWater && client.waterHoverHeading().empty(),
             "Binnengewaesser bleibt ueber der Seitenleiste sichtbar");
 

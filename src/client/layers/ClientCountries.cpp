@@ -142,14 +142,16 @@ void Client::renderCountryCaption(SDL_Renderer* renderer) const {
         return;
     }
     const Country& country = world.countries.entries.at(*selectedCountry);
+    const PanelLayout parts = layout();
     if (!disputed(country)) {
-        flags.draw(renderer, country.id, 520, 24);
+        flags.draw(renderer, country.id, parts.countryFlag.x, parts.countryFlag.y);
     }
-    text(renderer, 562, 34, countrySelectionLabel(), gold, 1);
+    text(renderer, parts.countryLabel.x, parts.countryLabel.y, countrySelectionLabel(), gold, 1);
+    const SDL_Point status = parts.countryStatus;
     if (disputed(country)) {
-        text(renderer, 562, 49, "STATUS UMSTRITTEN", gold, 1);
+        text(renderer, status.x, status.y, "STATUS UMSTRITTEN", gold, 1);
     } else if (country.status == "dependent") {
-        text(renderer, 562, 49, "ABHAENGIGES GEBIET", muted, 1);
+        text(renderer, status.x, status.y, "ABHAENGIGES GEBIET", muted, 1);
     }
 }
 
@@ -160,17 +162,17 @@ void Client::renderHoverCountry(SDL_Renderer* renderer, bool plain) const {
         return;
     }
     const Country& country = world.countries.entries.at(*hoveredCountry);
-    const int sx = width - 248;
+    const PanelLayout::HoverCard card = layout().hoverCard;
     if (plain) {
         if (!disputed(country)) {
-            flags.draw(renderer, country.id, sx, 702);
+            flags.draw(renderer, country.id, card.flagBesideName.x, card.flagBesideName.y);
         }
         return;
     }
     if (!disputed(country)) {
-        flags.draw(renderer, country.id, sx, 734);
+        flags.draw(renderer, country.id, card.countryFlag.x, card.countryFlag.y);
     }
-    text(renderer, width - 206, 742, country.name.substr(0, hoverNameLength), muted, 1);
+    text(renderer, card.countryName.x, card.countryName.y, country.name.substr(0, hoverNameLength), muted, 1);
 }
 
 // The disputed area under the mouse, in the header, with its kind of status.
@@ -180,7 +182,8 @@ void Client::renderDisputedArea(SDL_Renderer* renderer) const {
     }
     if (const std::optional<std::size_t> area = world.countries.disputedAt(geographyOf(camera.toWorld(mouse)))) {
         const Country& found = world.countries.disputedAreas[*area];
-        text(renderer, 520, 70, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
+        const SDL_Point at = layout().disputedLine;
+        text(renderer, at.x, at.y, disputedPrefix(found.status) + found.name.substr(0, disputedNameLength), gold, 1);
     }
 }
 

@@ -11,21 +11,15 @@
 
 namespace zalvek {
 
-namespace {
-
-constexpr int miniLeft = 256;
-constexpr MiniRect miniArea{0, 125, 242, 121};
-
-}  // namespace
-
 WorldOverview Client::miniGeometry() const {
     WorldOverview g;
     if (world.map.isWorld()) {
         g.period = world.map.width() * sqrt3;
         g.height = world.map.worldExtent().y;
     }
-    g.area = miniArea;
-    g.area.x = width - miniLeft;
+    const SDL_Rect area = layout().minimap;
+    g.area = {static_cast<double>(area.x), static_cast<double>(area.y), static_cast<double>(area.w),
+              static_cast<double>(area.h)};
     return g;
 }
 
@@ -48,8 +42,9 @@ void Client::renderMini(SDL_Renderer* renderer) const {
     }
     sdlCheck(SDL_RenderCopy(renderer, miniTexture.get(), nullptr, &target));
 
-    const Point lo = camera.toWorld({0, static_cast<double>(headerHeight)});
-    const Point hi = camera.toWorld({static_cast<double>(width - panelWidth), static_cast<double>(height - footerHeight)});
+    const SDL_Rect map = layout().map;
+    const Point lo = camera.toWorld({static_cast<double>(map.x), static_cast<double>(map.y)});
+    const Point hi = camera.toWorld({static_cast<double>(map.x + map.w), static_cast<double>(map.y + map.h)});
     sdlCheck(SDL_SetRenderDrawColor(renderer, gold.r, gold.g, gold.b, gold.a));
     for (const MiniRect& r : g.viewport(lo, hi)) {
         // At least 2 x 2 pixels, so the view stays visible at the highest zoom.

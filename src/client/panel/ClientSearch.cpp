@@ -13,10 +13,7 @@ namespace {
 
 constexpr std::size_t searchListRows = 8;
 constexpr std::size_t searchQueryLength = 28;
-constexpr int searchLeft = 520;
-constexpr int searchTop = 20;
-constexpr int searchHeight = 40;
-constexpr int searchRowHeight = 22;
+constexpr int searchRowHeight = PanelLayout::searchRowHeight;
 
 // The characters names are written in: letters, digits, blank, hyphen and full stop.
 std::optional<char> queryCharacter(SDL_Keycode key) {
@@ -28,10 +25,6 @@ std::optional<char> queryCharacter(SDL_Keycode key) {
 }
 
 }  // namespace
-
-int Client::placeSearchWidth() const {
-    return std::max(160, width - 258 - searchLeft);
-}
 
 void Client::openPlaceSearch() {
     placeSearch = {};
@@ -96,11 +89,14 @@ void Client::renderPlaceSearch(SDL_Renderer* renderer) const {
     if (!placeSearch.open) {
         return;
     }
-    const int boxWidth = placeSearchWidth();
-    rect(renderer, {searchLeft, searchTop, boxWidth, searchHeight}, frame::button);
-    rect(renderer, {searchLeft + 2, searchTop + 2, boxWidth - 4, searchHeight - 4}, frame::bar);
-    text(renderer, searchLeft + 12, searchTop + 14, "SUCHE: " + placeSearch.query + "_", gold, 2);
-    const int listTop = headerHeight;
+    const PanelLayout parts = layout();
+    const SDL_Rect field = parts.search;
+    const int searchLeft = field.x;
+    const int boxWidth = field.w;
+    rect(renderer, field, frame::button);
+    rect(renderer, {searchLeft + 2, field.y + 2, boxWidth - 4, field.h - 4}, frame::bar);
+    text(renderer, searchLeft + 12, field.y + 14, "SUCHE: " + placeSearch.query + "_", gold, 2);
+    const int listTop = parts.searchListTop;
     if (placeSearch.matches.empty()) {
         if (!placeSearch.query.empty()) {
             rect(renderer, {searchLeft, listTop, boxWidth, searchRowHeight}, frame::bar);

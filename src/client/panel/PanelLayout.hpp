@@ -1,0 +1,216 @@
+#pragma once
+
+#include "Hex.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+namespace zalvek {
+
+// Where the window's parts stand at one window size: the header across the top, the map area
+// below it on the left, the side panel at its right, the footer across the bottom, and every
+// fixed place inside them. The frame draws at these places and the mouse tests hit the same
+// rectangles, so a part moves by changing it here alone. Places that depend on what is shown
+// (the rows of the unit list, the objective lines, the place search's matches) are given as
+// the frame their drawing and hit tests compute within.
+struct PanelLayout {
+    // The frame: header and footer span the window, the side panel fills the height between
+    // them at the window's right edge, the map area the rest.
+    static constexpr int headerHeight = 82;
+    static constexpr int panelWidth = 270;
+    static constexpr int footerHeight = 34;
+    // Inside the side panel the boxes (minimap, unit rows, turn button) keep this margin to its
+    // edges and the texts start this far right of its left edge; the battle log box keeps the
+    // smaller margin.
+    static constexpr int boxMargin = 14;
+    static constexpr int textMargin = 22;
+    static constexpr int logMargin = 8;
+
+    // The unit list: row slots unitRowPitch apart from the first row's box, each box as high
+    // as firstUnitRow; the icon's centre and the texts stand this far right of a box's left edge.
+    static constexpr int unitRowPitch = 31;
+    static constexpr int unitIconInset = 13;
+    static constexpr int unitTextIndent = 31;
+    // Where a row's name lines and status line stand below the row's top: a name that needs two
+    // lines moves up and the status line down, so three lines share the box.
+    struct RowLines {
+        std::array<int, 2> name;
+        int status;
+    };
+    static constexpr RowLines oneNameLine{{7, 0}, 17};
+    static constexpr RowLines twoNameLines{{1, 10}, 19};
+    // The line naming the left-out units stands this far below the top of the first free row
+    // slot and needs this much room above the objective lines.
+    static constexpr int unitNoteOffset = 2;
+    static constexpr int unitNoteRoom = 11;
+    // Up to two objective lines stand from objectiveTop, one pitch apart; the last one never goes
+    // below lastObjectiveLine, so further lines push the block up into the unit list instead of
+    // into the card below.
+    static constexpr int objectiveTop = 475;
+    static constexpr int lastObjectiveLine = 489;
+    static constexpr int objectivePitch = 14;
+    // The terrain legend's rows, one per terrain.
+    static constexpr int legendPitch = 31;
+    // The hover card's name lines, and the bridge card's.
+    static constexpr int hoverLinePitch = 12;
+    static constexpr int bridgeLinePitch = 12;
+    // The place search's match rows below the header.
+    static constexpr int searchRowHeight = 22;
+
+    // The texts of the card of the selected unit.
+    struct SelectionCard {
+        SDL_Point title, name, movement, strength, order, clickHelp, escapeHelp;
+    };
+    // The texts in the card's place while no unit is selected.
+    struct UnitPrompt {
+        SDL_Point title, list, kinds, scouts;
+    };
+    // The hovered or selected city below the prompt, or in its place the selected field.
+    struct CityCard {
+        SDL_Point name, size, economy, field;
+    };
+    // The field under the mouse: its coordinates and its terrain.
+    struct FieldLine {
+        SDL_Point position, terrain;
+    };
+    // What lies under the mouse: the heading and the name's first line, which a plain country
+    // moves beside its flag; under another item the country's flag and name below the name.
+    struct HoverCard {
+        SDL_Point heading, name, nameBesideFlag, flagBesideName, countryFlag, countryName;
+    };
+
+    PanelLayout(int windowWidth, int windowHeight) : width(windowWidth), height(windowHeight) {
+        const int w = windowWidth;
+        const int h = windowHeight;
+        header = {0, 0, w, headerHeight};
+        map = {0, headerHeight, w - panelWidth, h - headerHeight - footerHeight};
+        panel = {w - panelWidth, headerHeight, panelWidth, h - headerHeight - footerHeight};
+        footer = {0, h - footerHeight, w, footerHeight};
+
+        operationButton = {w - 238, 22, 220, 40};
+        operationLabel = {operationButton.x + 14, operationButton.y + 14};
+        // The field ends short of the operation button, and is never narrower than 160.
+        search = {countryFlag.x, 20, std::max(160, operationButton.x - 20 - countryFlag.x), 40};
+        searchListTop = header.y + header.h;
+
+        column = panel.x + textMargin;
+        const int boxLeft = panel.x + boxMargin;
+        const int boxWidth = panel.w - 2 * boxMargin;
+        overviewTitle = {column, 103};
+        minimap = {boxLeft, 125, boxWidth, 121};
+        minimapHelp = {column, 251};
+        listTitle = {column, 262};
+        firstUnitRow = {boxLeft, 285, boxWidth, 28};
+        legendIcon = {column + 16, 297};
+        legendLabel = {column + 44, 293};
+        legendRivers = {column, 631};
+        legendClose = {column, 646};
+
+        // The cards stand below the objective lines, one text below the other from their tops.
+        const int cardTop = 500;
+        selection = {{column, cardTop},       {column, cardTop + 27},  {column, cardTop + 55},
+                     {column, cardTop + 83},  {column, cardTop + 105}, {column, cardTop + 122},
+                     {column, cardTop + 139}};
+        prompt = {{column, cardTop}, {column, cardTop + 28}, {column, cardTop + 49}, {column, cardTop + 66}};
+        const int cityTop = 590;
+        cityCard = {{column, cityTop}, {column, cityTop + 20}, {column, cityTop + 34}, {column, cityTop + 15}};
+        fieldLine = {{column, 655}, {column, 672}};
+        bridgeCard = {panel.x + logMargin, 650, panel.w - 2 * logMargin, 72};
+        bridgeTitle = {column, bridgeCard.y + 5};
+        bridgeLines = {column, bridgeCard.y + 19};
+        const int hoverTop = 690;
+        hoverCard = {{column, hoverTop},      {column, hoverTop + 14}, {column + 42, hoverTop + 14},
+                     {column, hoverTop + 12}, {column, hoverTop + 44}, {column + 42, hoverTop + 52}};
+
+        turnButton = {boxLeft, h - 78, boxWidth, 36};
+        turnLabel = {column, turnButton.y + 13};
+        battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, 365};
+        logHeading = {column, 290};
+        logLines = {column, 313};
+
+        outcome = {map.x + map.w / 2 - 220, 100, 440, 68};
+        outcomeStatus = {outcome.x + 50, outcome.y + 12};
+        outcomeHint = {outcome.x + 50, outcome.y + 40};
+
+        footerText = {footer.x, footer.y, map.w, footer.h};
+        footerLine = {16, footer.y + 12};
+    }
+
+    // Whether a screen point lies in the rectangle, its right and bottom edges excluded.
+    static bool inside(const SDL_Rect& area, Point p) {
+        return p.x >= area.x && p.x < area.x + area.w && p.y >= area.y && p.y < area.y + area.h;
+    }
+    // The box of the unit list's row slot, counted from the first row.
+    SDL_Rect unitRow(int slot) const {
+        return {firstUnitRow.x, firstUnitRow.y + slot * unitRowPitch, firstUnitRow.w, firstUnitRow.h};
+    }
+
+    int width;
+    int height;
+
+    // The header, with its title and mode line on the left.
+    SDL_Rect header;
+    SDL_Point title{26, 17};
+    SDL_Point modeLine{27, 53};
+    // World maps only: the button that focuses the operation area, and its label.
+    SDL_Rect operationButton;
+    SDL_Point operationLabel;
+    // The selected country's caption: flag, label and status line; below them the line of the
+    // disputed area under the mouse.
+    SDL_Point countryFlag{520, 24};
+    SDL_Point countryLabel{562, 34};
+    SDL_Point countryStatus{562, 49};
+    SDL_Point disputedLine{520, 70};
+    // The place search field over the caption; its matches hang from searchListTop.
+    SDL_Rect search;
+    int searchListTop;
+
+    // The map area: every map layer draws clipped to it.
+    SDL_Rect map;
+
+    // The side panel and the left edge of its texts.
+    SDL_Rect panel;
+    int column;
+    SDL_Point overviewTitle;
+    SDL_Rect minimap;
+    SDL_Point minimapHelp;
+    // The heading of the unit list, or of the terrain legend in its place.
+    SDL_Point listTitle;
+    SDL_Rect firstUnitRow;
+    // The legend's first icon centre and first label, and its two notes below.
+    SDL_Point legendIcon;
+    SDL_Point legendLabel;
+    SDL_Point legendRivers;
+    SDL_Point legendClose;
+    SelectionCard selection;
+    UnitPrompt prompt;
+    CityCard cityCard;
+    FieldLine fieldLine;
+    HoverCard hoverCard;
+    // A hovered bridge's card in place of the field line and the hover card: the rectangle its
+    // texts are clipped to, its title and its first line.
+    SDL_Rect bridgeCard;
+    SDL_Point bridgeTitle;
+    SDL_Point bridgeLines;
+    // The button that ends the turn or starts a new battle, and its label.
+    SDL_Rect turnButton;
+    SDL_Point turnLabel;
+    // The battle log's box over the unit list, its heading and its first line.
+    SDL_Rect battleLog;
+    SDL_Point logHeading;
+    SDL_Point logLines;
+
+    // The decided battle's box over the middle of the map area, its status and its hint.
+    SDL_Rect outcome;
+    SDL_Point outcomeStatus;
+    SDL_Point outcomeHint;
+
+    // The footer, the part of it its text is clipped to (beside the side panel) and the text.
+    SDL_Rect footer;
+    SDL_Rect footerText;
+    SDL_Point footerLine;
+};
+
+}  // namespace zalvek
