@@ -2,9 +2,9 @@
 // of realistic size, at the vertical ratio the client uses, and reports the grid size, the build
 // time and the peak memory.
 
+#include "../tests/engine/SyntheticWorld.hpp"
 #include "Map.hpp"
 #include "PeakMemory.hpp"
-#include "../tests/engine/SyntheticWorld.hpp"
 
 #include <benchmark/benchmark.h>
 

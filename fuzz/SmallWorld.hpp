@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WorldProjection.hpp"
 #include "startup/DataFiles.hpp"
+#include "WorldProjection.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -4,18 +4,18 @@
 #include "drawing/CityFootprint.hpp"
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
-#include "raster/LayerCache.hpp"
+#include "drawing/RiverGraphics.hpp"
+#include "drawing/TerrainIcons.hpp"
+#include "drawing/WorldOverview.hpp"
 #include "panel/PanelLayout.hpp"
 #include "panel/PlaceSearch.hpp"
-#include "drawing/RiverGraphics.hpp"
-#include "Sdl.hpp"
 #include "panel/ScaleBar.hpp"
+#include "raster/LayerCache.hpp"
+#include "Sdl.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WorldStartup.hpp"
-#include "drawing/TerrainIcons.hpp"
 #include "World.hpp"
 #include "WorldProjection.hpp"
-#include "drawing/WorldOverview.hpp"
 
 #include <SDL.h>
 
@@ -37,11 +37,13 @@ class MapLayers;
 struct CityPlacement;
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
-// interaction modes and the caches of the drawing layers; answers events and draws frames.
-// Member definitions are split by concern: ClientView (camera and maps), ClientOverview
-// (minimap), ClientOrders (orders), ClientUnits (units on the map), ClientCities, ClientInput
-// (events), ClientHover, ClientFrame (frame layers, header, footer), ClientPanel and
-// ClientBridges (bridge building, the river layer's answers).
+// interaction modes and the map layers with their caches; answers events and draws frames.
+// Member definitions are split by concern: ClientView (camera and maps), ClientInput (events),
+// ClientHover, ClientOrders (orders), ClientUnits and ClientCities (their queries),
+// ClientCountries (active country, captions, waters), ClientBridges (bridge building and river
+// hover), ClientFrame (the frame), panel/ (side panel, minimap, search, scale bar), startup/
+// (the hand-over of the loaded world); the terrain and tile cursor layers hold the Client
+// members that draw through them.
 class Client {
 public:
     // The window's frame (see PanelLayout): a header above the map area, the side panel on its

@@ -3,9 +3,9 @@
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
-#include "raster/LayerCache.hpp"
 #include "layers/MapLayers.hpp"
 #include "panel/PanelText.hpp"
+#include "raster/LayerCache.hpp"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,8 @@
 // Cities on the map: where their symbols sit, picking one under the mouse and focusing one by
 // name; the city layer places and draws them.
 
-#include "drawing/CityPlacement.hpp"
 #include "Client.hpp"
+#include "drawing/CityPlacement.hpp"
 #include "drawing/Font.hpp"
 #include "layers/MapLayers.hpp"
 

@@ -2,6 +2,7 @@
 // tour modes.
 
 #include "RunLoop.hpp"
+
 #include "checks/CheckSupport.hpp"
 #include "checks/InteractionChecks.hpp"
 #include "Client.hpp"

@@ -5,10 +5,10 @@
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
 #include "drawing/Font.hpp"
-#include "Sdl.hpp"
-#include "startup/DataFiles.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
+#include "Sdl.hpp"
+#include "startup/DataFiles.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The one loader of every bitmap atlas: each failure names the file, and an accepted atlas
 // gets the texture settings its shape asks for.
 #include "../engine/GeoFixtures.hpp"
-#include "startup/BitmapFile.hpp"
 #include "Canvas.hpp"
+#include "startup/BitmapFile.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "drawing/BorderStroke.hpp"
 #include "Canvas.hpp"
+#include "drawing/BorderStroke.hpp"
 
 #include <gtest/gtest.h>
 

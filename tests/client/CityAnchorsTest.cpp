@@ -1,5 +1,5 @@
-#include "drawing/CityAnchors.hpp"
 #include "CityFixtures.hpp"
+#include "drawing/CityAnchors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

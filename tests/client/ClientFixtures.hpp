@@ -1,11 +1,11 @@
 #pragma once
 
+#include "../engine/MapFixtures.hpp"
 #include "Army.hpp"
 #include "Battle.hpp"
 #include "Client.hpp"
 #include "InputEvents.hpp"
 #include "Map.hpp"
-#include "../engine/MapFixtures.hpp"
 
 #include <SDL.h>
 

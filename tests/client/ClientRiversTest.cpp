@@ -1,13 +1,13 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
-#include "raster/LayerCache.hpp"
+#include "drawing/RiverGeometry.hpp"
 #include "layers/MapLayers.hpp"
 #include "PanChecks.hpp"
 #include "PixelNoise.hpp"
-#include "RiverFixtures.hpp"
-#include "drawing/RiverGeometry.hpp"
+#include "raster/LayerCache.hpp"
 #include "raster/SolidRaster.hpp"
+#include "RiverFixtures.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,10 +2,10 @@
 #include "Client.hpp"
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
-#include "layers/MapLayers.hpp"
 #include "drawing/OverviewRaster.hpp"
 #include "drawing/PixelColors.hpp"
 #include "drawing/TerrainDisplay.hpp"
+#include "layers/MapLayers.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Map.hpp"
 #include "../engine/MapFixtures.hpp"
+#include "Map.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "RiverFixtures.hpp"
 #include "drawing/RiverIndex.hpp"
 #include "drawing/RiverSegments.hpp"
+#include "RiverFixtures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "drawing/CityFootprint.hpp"
 #include "drawing/RiverGeometry.hpp"
 #include "drawing/TerrainDisplay.hpp"
-#include "TerrainFixtures.hpp"
 #include "drawing/TerrainIcons.hpp"
+#include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>
 

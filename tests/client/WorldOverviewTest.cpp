@@ -4,8 +4,8 @@
 #include "drawing/PixelColors.hpp"
 #include "drawing/RiverLines.hpp"
 #include "drawing/RiverSegments.hpp"
-#include "TerrainFixtures.hpp"
 #include "drawing/WorldOverview.hpp"
+#include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Checks of the country display: Austria's border layer read back from an off-screen target.
 
 #include "checks/CheckSupport.hpp"
-#include "Client.hpp"
 #include "checks/InteractionChecks.hpp"
+#include "Client.hpp"
 #include "drawing/Font.hpp"
-#include "layers/MapLayers.hpp"
 #include "drawing/PixelColors.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <algorithm>
 #include <cstdint>

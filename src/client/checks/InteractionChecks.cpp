@@ -2,8 +2,8 @@
 // start-view checks, the effect checks of that input and the check sequence in its order.
 
 #include "checks/CheckSupport.hpp"
-#include "Client.hpp"
 #include "checks/InteractionChecks.hpp"
+#include "Client.hpp"
 
 #include <cmath>
 #include <optional>

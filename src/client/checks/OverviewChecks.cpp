@@ -3,8 +3,8 @@
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
-#include "layers/MapLayers.hpp"
 #include "drawing/OverviewRaster.hpp"
+#include "layers/MapLayers.hpp"
 
 #include <algorithm>
 #include <array>

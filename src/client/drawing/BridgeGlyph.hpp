@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Hex.hpp"
 #include "drawing/RiverColors.hpp"
 #include "drawing/RiverMesh.hpp"
+#include "Hex.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "startup/BitmapFile.hpp"
 #include "Hex.hpp"
 #include "Sdl.hpp"
+#include "startup/BitmapFile.hpp"
 
 #include <SDL.h>
 

@@ -1,6 +1,7 @@
 // The city placement tables, derived once the cities and urban areas are loaded.
 
 #include "drawing/CityPlacement.hpp"
+
 #include "drawing/CityAnchors.hpp"
 #include "WorldProjection.hpp"
 

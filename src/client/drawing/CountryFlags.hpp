@@ -1,9 +1,9 @@
 #pragma once
 
-#include "startup/BitmapFile.hpp"
 #include "DataFile.hpp"
 #include "drawing/Font.hpp"
 #include "Sdl.hpp"
+#include "startup/BitmapFile.hpp"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawing/TerrainDisplay.hpp"
 #include "Hex.hpp"
 #include "KeyTable.hpp"
 #include "Map.hpp"
-#include "drawing/TerrainDisplay.hpp"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Hex.hpp"
 #include "drawing/LandTerrainCache.hpp"
-#include "Map.hpp"
 #include "drawing/PixelColors.hpp"
 #include "drawing/RiverLines.hpp"
 #include "drawing/WorldOverview.hpp"
+#include "Hex.hpp"
+#include "Map.hpp"
 
 #include <SDL.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Camera.hpp"
-#include "raster/FieldRuns.hpp"
-#include "Hex.hpp"
 #include "drawing/LandTerrainCache.hpp"
-#include "raster/LockedTexture.hpp"
-#include "Map.hpp"
 #include "drawing/PixelColors.hpp"
+#include "Hex.hpp"
+#include "Map.hpp"
+#include "raster/FieldRuns.hpp"
+#include "raster/LockedTexture.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>

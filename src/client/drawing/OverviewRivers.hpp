@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Camera.hpp"
-#include "raster/LockedTexture.hpp"
-#include "Map.hpp"
 #include "drawing/OverviewRaster.hpp"
 #include "drawing/RiverGeometry.hpp"
 #include "drawing/RiverLines.hpp"
 #include "drawing/RiverSegments.hpp"
+#include "Map.hpp"
+#include "raster/LockedTexture.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Map.hpp"
 #include "drawing/TerrainDisplay.hpp"
+#include "Map.hpp"
 
 #include <SDL.h>
 

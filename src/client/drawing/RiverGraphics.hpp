@@ -1,14 +1,14 @@
 #pragma once
 
 #include "drawing/BridgeGlyph.hpp"
-#include "Hex.hpp"
-#include "KeyTable.hpp"
-#include "raster/PixelFrame.hpp"
 #include "drawing/RiverColors.hpp"
 #include "drawing/RiverGeometry.hpp"
 #include "drawing/RiverMesh.hpp"
 #include "drawing/RiverMeshLayers.hpp"
 #include "drawing/RiverNodeEdges.hpp"
+#include "Hex.hpp"
+#include "KeyTable.hpp"
+#include "raster/PixelFrame.hpp"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Map.hpp"
 #include "drawing/PointIndex.hpp"
 #include "drawing/RiverGeometry.hpp"
+#include "Map.hpp"
 
 #include <cstddef>
 #include <vector>

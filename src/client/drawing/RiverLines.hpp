@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Map.hpp"
 #include "drawing/PixelColors.hpp"
 #include "drawing/RiverSegments.hpp"
+#include "Map.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "raster/FieldRuns.hpp"
+#include "drawing/RiverGeometry.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
-#include "drawing/RiverGeometry.hpp"
+#include "raster/FieldRuns.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "startup/BitmapFile.hpp"
+#include "drawing/TerrainTexture.hpp"
 #include "Hex.hpp"
 #include "Map.hpp"
-#include "Sdl.hpp"
-#include "drawing/TerrainTexture.hpp"
 #include "raster/TriangleRaster.hpp"
+#include "Sdl.hpp"
+#include "startup/BitmapFile.hpp"
 
 #include <SDL.h>
 

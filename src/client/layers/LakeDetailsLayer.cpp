@@ -4,10 +4,10 @@
 #include "layers/LakeDetailsLayer.hpp"
 
 #include "Client.hpp"
-#include "raster/FieldRuns.hpp"
-#include "raster/LayerCache.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
+#include "raster/FieldRuns.hpp"
+#include "raster/LayerCache.hpp"
 
 #include <algorithm>
 #include <cmath>

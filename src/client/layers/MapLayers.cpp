@@ -1,8 +1,8 @@
 #include "layers/MapLayers.hpp"
 
 #include "Client.hpp"
-#include "WorkerThreads.hpp"
 #include "raster/LayerCache.hpp"
+#include "WorkerThreads.hpp"
 
 #include <vector>
 

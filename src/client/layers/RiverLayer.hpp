@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Camera.hpp"
-#include "Hex.hpp"
-#include "raster/LayerCache.hpp"
-#include "raster/LayerTiles.hpp"
-#include "Map.hpp"
-#include "layers/MapLayer.hpp"
-#include "raster/PixelFrame.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "drawing/RiverIndex.hpp"
+#include "Hex.hpp"
+#include "layers/MapLayer.hpp"
+#include "Map.hpp"
+#include "raster/LayerCache.hpp"
+#include "raster/LayerTiles.hpp"
+#include "raster/PixelFrame.hpp"
 #include "Sdl.hpp"
 
 #include <SDL.h>

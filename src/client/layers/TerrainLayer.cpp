@@ -5,10 +5,10 @@
 
 #include "Client.hpp"
 #include "drawing/FrameColors.hpp"
-#include "raster/LayerCache.hpp"
-#include "layers/MapLayers.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
+#include "layers/MapLayers.hpp"
+#include "raster/LayerCache.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "drawing/OverviewRivers.hpp"
+#include "drawing/TerrainIcons.hpp"
+#include "layers/MapLayer.hpp"
 #include "raster/LayerCache.hpp"
 #include "raster/LockedTexture.hpp"
-#include "layers/MapLayer.hpp"
-#include "drawing/OverviewRivers.hpp"
 #include "Sdl.hpp"
-#include "drawing/TerrainIcons.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>

@@ -4,9 +4,9 @@
 #include "layers/TerrainLayer.hpp"
 
 #include "Client.hpp"
-#include "raster/LockedTexture.hpp"
 #include "drawing/OverviewRaster.hpp"
 #include "drawing/OverviewRivers.hpp"
+#include "raster/LockedTexture.hpp"
 #include "raster/PixelPicture.hpp"
 
 #include <optional>

@@ -3,9 +3,9 @@
 #include "layers/TerrainLayer.hpp"
 
 #include "Client.hpp"
+#include "drawing/OverviewRaster.hpp"
 #include "raster/LayerCache.hpp"
 #include "raster/LockedTexture.hpp"
-#include "drawing/OverviewRaster.hpp"
 #include "raster/PixelPicture.hpp"
 #include "raster/TriangleRaster.hpp"
 

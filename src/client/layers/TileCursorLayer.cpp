@@ -5,8 +5,8 @@
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
-#include "raster/LayerCache.hpp"
 #include "layers/MapLayers.hpp"
+#include "raster/LayerCache.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
-#include "panel/PanelText.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
 #include "drawing/UnitIcons.hpp"
+#include "panel/PanelText.hpp"
 
 namespace zalvek {
 

@@ -1,8 +1,8 @@
 // The map's scale at the centre of the view, which the scale bar in the map's corner shows.
 
 #include "Client.hpp"
-#include "WorldProjection.hpp"
 #include "panel/ScaleBar.hpp"
+#include "WorldProjection.hpp"
 
 namespace zalvek {
 

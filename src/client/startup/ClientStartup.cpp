@@ -1,8 +1,8 @@
 // Start-up of the client: the world handed over, then the start view and focus; the army and
 // battle that a restart loads again.
 
-#include "Client.hpp"
 #include "checks/InteractionChecks.hpp"
+#include "Client.hpp"
 
 #include <memory>
 #include <stdexcept>

@@ -2,8 +2,9 @@
 // regular grid is built.
 
 #include "startup/StartupLoads.hpp"
-#include "startup/DataFiles.hpp"
+
 #include "DataFile.hpp"
+#include "startup/DataFiles.hpp"
 
 #include <chrono>
 #include <string>

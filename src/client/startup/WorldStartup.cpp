@@ -2,6 +2,7 @@
 // order, and the tables derived from them.
 
 #include "startup/WorldStartup.hpp"
+
 #include "Camera.hpp"
 #include "Cities.hpp"
 #include "DataFile.hpp"

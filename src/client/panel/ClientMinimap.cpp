@@ -14,7 +14,7 @@ namespace zalvek {
 WorldOverview Client::miniGeometry() const {
     WorldOverview g;
     if (world.map.isWorld()) {
-        g.period = world.map.width() * sqrt3;
+        g.period = world.map.period();
         g.height = world.map.worldExtent().y;
     }
     const SDL_Rect area = layout().minimap;

@@ -3,10 +3,10 @@
 // client's entry points into the border and lake layers.
 
 #include "Client.hpp"
-#include "WorldProjection.hpp"
 #include "drawing/Font.hpp"
 #include "layers/MapLayers.hpp"
 #include "raster/LayerCache.hpp"
+#include "WorldProjection.hpp"
 
 #include <algorithm>
 #include <cmath>
