@@ -68,7 +68,7 @@ struct StartupStep {
 
 // Every step in start-up order. The map step reads the default world's map; with --map it reads
 // the given file instead, and so do the bridge names, which always come from the map file loaded.
-inline constexpr std::array<StartupStep, 16> startupSteps{{
+inline constexpr std::array startupSteps = std::to_array<StartupStep>({
     {Load::map, "Karte", "Lade Karte ...", 0.17, Needs::anyMap, {"world.json"}},
     {Load::cities, "", "Lade Staedte ...", 0.01, Needs::worldMap, {"cities.json"}},
     {Load::regularGrid, "Spielraster", "Baue Spielraster ...", 0.6, Needs::anyMap, {}},
@@ -86,11 +86,11 @@ inline constexpr std::array<StartupStep, 16> startupSteps{{
     {Load::cityFields, "Stadtfelder", "Verorte Staedte ...", 0.01, Needs::anyMap, {}},
     {Load::countryGrid, "Laenderraster", "Baue Laenderraster ...", 0.13, Needs::defaultWorldMap, {}},
     {Load::battle, "", "Lade Szenario ...", 0.01, Needs::defaultData, {"battles.json"}},
-}};
+});
 
 // Every step has a label, no two alike, since the loading screen finds a step by its label; and
 // every loader has exactly one step, where its position in the enumeration says.
-constexpr bool wellFormed(const std::array<StartupStep, 16>& steps) {
+constexpr bool wellFormed(const decltype(startupSteps)& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].label().empty() || steps[i].load != static_cast<Load>(i)) {
             return false;
