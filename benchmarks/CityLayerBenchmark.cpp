@@ -4,6 +4,7 @@
 // whole layer with markers and labels, both from the placements the frame keeps.
 
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 #include "layers/MapLayers.hpp"
 
 #include <SDL.h>

@@ -4,6 +4,7 @@
 // Vienna; and the default battle at the unit zooms 14 and 18 with a unit selected.
 
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

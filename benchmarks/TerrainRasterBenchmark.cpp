@@ -5,6 +5,7 @@
 // thread and on the client's number of threads; and the whole terrain layer per zoom step.
 
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 #include "layers/MapLayers.hpp"
 #include "raster/RasterTriangle.hpp"
 #include "raster/TriangleRaster.hpp"

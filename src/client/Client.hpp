@@ -12,9 +12,8 @@
 #include "panel/ScaleBar.hpp"
 #include "raster/LayerCache.hpp"
 #include "Sdl.hpp"
-#include "startup/StartupSteps.hpp"
-#include "startup/WorldStartup.hpp"
 #include "World.hpp"
+#include "WorkerThreads.hpp"
 #include "WorldProjection.hpp"
 
 #include <SDL.h>
@@ -34,7 +33,9 @@
 namespace zalvek {
 
 class MapLayers;
+class StartupSteps;
 struct CityPlacement;
+struct LoadedWorld;
 
 // The one client: owns the loaded world, the view, what is hovered and selected, the
 // interaction modes and the map layers with their caches; answers events and draws frames.

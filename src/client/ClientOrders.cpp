@@ -1,6 +1,7 @@
 // Orders of the player: select, move, attack, end the turn and restart; unit picking.
 
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 
 namespace zalvek {
 

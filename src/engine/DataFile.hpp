@@ -1,65 +1,24 @@
 #pragma once
 
 #include "BoundedInteger.hpp"
+#include "DataFileText.hpp"
 #include "SplitJsonParse.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace zalvek {
-
-// Opens a data file for reading. A missing file, a directory or an unreadable file throws
-// the given message followed by the path.
-inline std::ifstream openDataFile(const std::filesystem::path& path, std::string_view message) {
-    std::ifstream input;
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) {
-        input.open(path, std::ios::binary);
-    }
-    if (!input.is_open()) {
-        throw std::runtime_error(std::string(message) + path.string());
-    }
-    return input;
-}
-
-// The whole text of a data file; a file that cannot be opened or read throws the given message
-// followed by the path.
-inline std::string readDataFile(const std::filesystem::path& path, std::string_view message) {
-    std::ifstream input = openDataFile(path, message);
-    std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-    if (input.bad()) {
-        throw std::runtime_error(std::string(message) + path.string());
-    }
-    return text;
-}
 
 // Reads a whole data file and parses it as strict JSON; reading the text first keeps parsing
 // of the large geography documents fast, and their large arrays are parsed on threads. JSON
 // errors pass through unchanged.
 inline nlohmann::json parseDataFile(const std::filesystem::path& path, std::string_view message) {
     return parseSplittingArrays(readDataFile(path, message));
-}
-
-// Loads the file at `path` with `load(path)`. A failure whose message does not name the file
-// yet (the JSON library's errors, the content checks of most loaders) gets "path: " in front,
-// so a start-up that a broken file ends says which file it was.
-template <typename Load>
-auto loadNamed(const std::filesystem::path& path, Load&& load) {
-    try {
-        return load(path);
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        if (message.find(path.string()) != std::string::npos) {
-            throw;
-        }
-        throw std::runtime_error(path.string() + ": " + message);
-    }
 }
 
 // The value of a JSON integer within low..high; anything else throws the given message.

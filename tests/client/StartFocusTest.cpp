@@ -1,6 +1,7 @@
 // The start focus of the command line on the bundled world: city, then unit, then country.
 #include "Canvas.hpp"
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // own step: with several files broken, the first failing step in the fixed order wins.
 #include "Canvas.hpp"
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 
 #include <gtest/gtest.h>
 

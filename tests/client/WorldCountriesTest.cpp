@@ -2,6 +2,7 @@
 #include "../engine/GeoFixtures.hpp"
 #include "Canvas.hpp"
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 #include "drawing/FrameColors.hpp"
 #include "layers/MapLayers.hpp"
 #include "WorldProjection.hpp"

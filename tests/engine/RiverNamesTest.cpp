@@ -3,6 +3,7 @@
 #include "RiverNames.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zalvek {
 namespace {

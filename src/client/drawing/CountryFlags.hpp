@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataFile.hpp"
 #include "drawing/Font.hpp"
 #include "Sdl.hpp"
 #include "startup/BitmapFile.hpp"
@@ -30,15 +29,7 @@ public:
 
     // The flags of the id list at `list` (a JSON array of strings) in the atlas at `atlas`.
     static CountryFlags load(SDL_Renderer* renderer, const std::filesystem::path& list,
-                             const std::filesystem::path& atlas) {
-        CountryFlags flags;
-        flags.ids = loadNamed(list, [](const std::filesystem::path& path) {
-            return parseDataFile(path, "Flaggendatei nicht lesbar: ").get<std::vector<std::string>>();
-        });
-        flags.texture = loadAtlas(renderer, atlas, {atlasWidth, atlasHeight(flags.ids.size()), false},
-                                  "Ungueltiger Flaggenatlas");
-        return flags;
-    }
+                             const std::filesystem::path& atlas);
 
     // The flag of `id` in a muted frame with its top left corner at (x, y); nothing for an id
     // without a flag.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataFile.hpp"
+#include "DataFileText.hpp"
 #include "Sdl.hpp"
 
 #include <SDL.h>

@@ -3,6 +3,7 @@
 
 #include "checks/InteractionChecks.hpp"
 #include "Client.hpp"
+#include "startup/WorldStartup.hpp"
 
 #include <memory>
 #include <stdexcept>
