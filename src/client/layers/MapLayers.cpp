@@ -12,7 +12,7 @@ LayerCanvas LayerCanvas::of(SDL_Renderer* renderer) { return {renderer, software
 
 void MapLayers::draw(const Client& client, SDL_Renderer* renderer) {
     const LayerCanvas canvas = LayerCanvas::of(renderer);
-    const std::array<MapLayer*, 13> layers = ordered();
+    const auto layers = ordered();
     // The bottom layer draws on this thread while the layers due to work ahead do it on others;
     // that work reads only the client and writes only its own layer, so nothing is shared.
     std::vector<MapLayer*> ahead;

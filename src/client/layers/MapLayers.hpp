@@ -39,9 +39,10 @@ public:
     PathPreviewLayer pathPreview;
 
     // Bottom to top.
-    std::array<MapLayer*, 13> ordered() {
-        return {&terrain,  &lakeDetails, &roads,      &countryBorder, &rivers, &movementRange, &tileCursor,
-                &cities, &objectives, &scaleBar, &units, &bridgePreview, &pathPreview};
+    auto ordered() {
+        return std::to_array<MapLayer*>({&terrain, &lakeDetails, &roads, &countryBorder, &rivers, &movementRange,
+                                         &tileCursor, &cities, &objectives, &scaleBar, &units, &bridgePreview,
+                                         &pathPreview});
     }
 
     // Draws every layer the view shows, bottom to top, into the current target; the caller
