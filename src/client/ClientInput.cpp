@@ -73,6 +73,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         focusOperation();
         break;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
     case SDLK_r:
         if (key.repeat == 0) {
             renewMovement();

@@ -5,6 +5,7 @@
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
+#include "startup/DataDirectory.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
 #include "startup/WorldStartup.hpp"
@@ -187,7 +188,8 @@ int run(const Options& options) {
     if (!basePath) {
         throw std::runtime_error(SDL_GetError());
     }
-    const std::filesystem::path dataDirectory = utf8Path(basePath.get()) / "data";
+    const std::filesystem::path dataDirectory =
+        zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
     Client::StartOptions start;

@@ -284,10 +284,13 @@ TEST_F(BattleInput, ReturnEndsOneTurnPerPressNotPerRepeat) {
     EXPECT_EQ(client.world.battle->round(), 2);
     EXPECT_EQ(client.movementMessage, "KI-Zug beendet. Blau am Zug.");
     client.event(keyEvent(SDLK_RETURN, true));
+    client.event(keyEvent(SDLK_KP_ENTER, true));
     client.event(keyEvent(SDLK_r, true));
     EXPECT_EQ(client.world.battle->round(), 2);
     client.event(keyEvent(SDLK_r));
     EXPECT_EQ(client.world.battle->round(), 3);
+    client.event(keyEvent(SDLK_KP_ENTER));
+    EXPECT_EQ(client.world.battle->round(), 4) << "keypad Enter ends the turn like Enter";
 }
 
 TEST_F(BattleInput, TurnButtonEndsTheTurn) {

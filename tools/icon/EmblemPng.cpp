@@ -1,38 +1,24 @@
-// Writes the program's emblem as a PNG of the given size, for the desktop's icon theme:
-//   zalvek_emblem SIZE PATH
-// The image is stored without compression, which keeps the writer small; icons stay tiny.
+// Writes the program's emblem for the desktop's icon theme, as a PNG of the given size or as
+// the scalable SVG of the same hexagons:
+//   zalvek_emblem SIZE PATH.png
+//   zalvek_emblem PATH.svg
+// The PNG's pixels are deflated by zlib at its best compression.
 
 #include "startup/WindowIcon.hpp"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t crc32(const Bytes& data, std::size_t from) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < data.size(); ++i) {
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFu;
-}
 
 void putBigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -45,31 +31,16 @@ void chunk(Bytes& out, const char* type, const Bytes& payload) {
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), payload.begin(), payload.end());
-    putBigEndian(out, crc32(out, start));
+    putBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-// A zlib stream of stored deflate blocks (at most 65535 bytes each) with its Adler-32 sum.
-Bytes storedZlib(const Bytes& raw) {
-    Bytes out{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(length));
-        out.push_back(static_cast<std::uint8_t>(length >> 8));
-        out.push_back(static_cast<std::uint8_t>(~length));
-        out.push_back(static_cast<std::uint8_t>(~length >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (const std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+Bytes deflated(const Bytes& raw) {
+    uLongf length = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(length);
+    if (compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("zlib");
     }
-    putBigEndian(out, b << 16 | a);
+    out.resize(length);
     return out;
 }
 
@@ -89,16 +60,41 @@ Bytes png(int size, const std::vector<std::uint32_t>& argb) {
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits per channel, RGBA
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(out, "IHDR", header);
-    chunk(out, "IDAT", storedZlib(raw));
+    chunk(out, "IDAT", deflated(raw));
     chunk(out, "IEND", {});
     return out;
+}
+
+// The hexagons as polygons on a square of 256 units, pointy-topped like the fields of the map.
+std::string svg() {
+    constexpr double half = 128;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    for (const zalvek::EmblemRing& ring : zalvek::emblemRings) {
+        const double r = ring.radius * half;
+        const double w = r * zalvek::sqrt3 / 2;
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%06X", static_cast<unsigned>(ring.rgb));
+        char points[256];
+        std::snprintf(points, sizeof points, "%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f", half,
+                      half - r, half + w, half - r / 2, half + w, half + r / 2, half, half + r, half - w,
+                      half + r / 2, half - w, half - r / 2);
+        out << "  <polygon fill=\"#" << fill << "\" points=\"" << points << "\"/>\n";
+    }
+    out << "</svg>\n";
+    return out.str();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) {
+        std::ofstream file(argv[1]);
+        file << svg();
+        return file ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "zalvek_emblem SIZE PATH\n");
+        std::fprintf(stderr, "zalvek_emblem SIZE PATH.png | zalvek_emblem PATH.svg\n");
         return 2;
     }
     const int size = std::stoi(argv[1]);

@@ -16,13 +16,17 @@ namespace zalvek {
 // The program's emblem: a gold, pointy-topped hexagon around a blue field with a light
 // centre field, on a transparent ground. Pixels are ARGB, row by row, for a square of the
 // given size; edges are smoothed by 4 x 4 samples per pixel.
+// The emblem's hexagons from the outside in; the scalable icon draws the same ones.
+struct EmblemRing {
+    double radius;  // circumradius as a share of half the size
+    std::uint32_t rgb;
+};
+inline constexpr EmblemRing emblemRings[] = {
+    {0.98, 0x1A2024}, {0.90, 0xF0C263}, {0.70, 0x2C608C}, {0.30, 0xDCE5E0}};
+
 inline std::vector<std::uint32_t> emblemPixels(int size) {
-    struct Ring {
-        double radius;  // circumradius as a share of half the size
-        std::uint32_t rgb;
-    };
-    static constexpr Ring rings[] = {
-        {0.98, 0x1A2024}, {0.90, 0xF0C263}, {0.70, 0x2C608C}, {0.30, 0xDCE5E0}};
+    using Ring = EmblemRing;
+    const auto& rings = emblemRings;
     // The hex distance of a point from the centre in units of the circumradius.
     const auto hexRadius = [](double x, double y) {
         const double ax = std::abs(x);
