@@ -6,6 +6,7 @@
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
+#include "startup/RunLog.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
 #include "startup/WorldStartup.hpp"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -172,6 +174,12 @@ int run(const Options& options) {
         logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::trunc);
         if (!logFile.is_open()) {
             throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);
+        }
+    } else if (!options.smoke && options.screenshotPath.empty() && !options.benchmarkPan && !options.benchmarkZoom) {
+        // An interactive run leaves its log where a start from the menu can be traced.
+        const std::filesystem::path path = zalvek::runLogPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+        if (!path.empty() && !zalvek::openRunLog(logFile, path)) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Log-Datei kann nicht angelegt werden: %s", path.c_str());
         }
     }
     SDL_Log("Zalvek %s", ZALVEK_VERSION);
