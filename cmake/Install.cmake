@@ -32,6 +32,15 @@ if(NOT ZALVEK_MAINTAINER)
   set(ZALVEK_MAINTAINER ${maintainer_default} CACHE STRING "Maintainer of the Debian package: Name <address>")
 endif()
 
+# Debian's hardening for the shipped program: fortified libc calls and a read-only, eagerly
+# bound relocation table (the sanitizer builds have their own run-time checks).
+if(NOT ZALVEK_SANITIZE AND NOT ZALVEK_FUZZ)
+  foreach(target zalvek_engine zalvek_client zalvek.bin)
+    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endforeach()
+  target_link_options(zalvek.bin PRIVATE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 # The program, stripped when the installation asks for it (install/strip and CPack).
 install(PROGRAMS $<TARGET_FILE:zalvek.bin> DESTINATION ${ZALVEK_INSTALL_GAMESDIR} RENAME zalvek)
 install(CODE "
@@ -44,6 +53,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${ZALVEK_INSTALL_GAMEDAT
   PATTERN SOURCES.md EXCLUDE PATTERN "LICENSE*" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/install/zalvek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/install/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME zalvek)
 # The AppStream metainfo names the release and a screenshot on the packager's homepage.
 set(ZALVEK_HOMEPAGE https://zalvek.example.org CACHE STRING "Homepage of the program, with screenshots/start.png")
 set(ZALVEK_APPSTREAM_ID org.example.zalvek CACHE STRING "AppStream component id, the homepage's domain reversed")
