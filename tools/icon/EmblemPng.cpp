@@ -65,7 +65,8 @@ Bytes png(int size, const std::vector<std::uint32_t>& argb) {
     return out;
 }
 
-// The hexagons as polygons on a square of 256 units, pointy-topped like the fields of the map.
+// The hexagons as polygons on a square of 256 units, pointy-topped like the fields of the map,
+// without outlines (some renderers stroke unless told not to).
 std::string svg() {
     constexpr double half = 128;
     std::ostringstream out;
@@ -79,7 +80,7 @@ std::string svg() {
         std::snprintf(points, sizeof points, "%.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f %.2f,%.2f", half,
                       half - r, half + w, half - r / 2, half + w, half + r / 2, half, half + r, half - w,
                       half + r / 2, half - w, half - r / 2);
-        out << "  <polygon fill=\"#" << fill << "\" points=\"" << points << "\"/>\n";
+        out << "  <polygon stroke=\"none\" fill=\"#" << fill << "\" points=\"" << points << "\"/>\n";
     }
     out << "</svg>\n";
     return out.str();
