@@ -1,9 +1,12 @@
 # Installation as a Debian game: the program in PREFIX/games, its data in
 # PREFIX/share/games/zalvek (the program finds it from its own folder through the relative path
 # between the two), a menu entry, AppStream metainfo, the emblem in the icon theme, a manual
-# page and the documents Debian asks for. CPack turns the same layout into a Debian package
-# (cpack -G DEB in the build folder); cmake --install uses it under any prefix.
+# page and the documents Debian asks for. CPack turns the same layout into two Debian packages
+# (cpack -G DEB in the build folder): zalvek with the program and zalvek-data, for every
+# architecture, with the world data; cmake --install uses the layout under any prefix.
 include(GNUInstallDirs)
+# Everything but the world data belongs to the program's package.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 
 set(ZALVEK_INSTALL_GAMESDIR games CACHE PATH "Folder of the installed program, relative to the prefix")
 set(ZALVEK_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/games/zalvek CACHE PATH
@@ -49,7 +52,7 @@ install(CODE "
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZALVEK_INSTALL_GAMESDIR}/zalvek\")
   endif()")
 # The notices of the data go to the documentation, not beside the data.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${ZALVEK_INSTALL_GAMEDATADIR}
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${ZALVEK_INSTALL_GAMEDATADIR} COMPONENT data
   PATTERN SOURCES.md EXCLUDE PATTERN "LICENSE*" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/install/zalvek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -77,8 +80,11 @@ foreach(document ${CMAKE_SOURCE_DIR}/install/zalvek.6 ${CMAKE_BINARY_DIR}/instal
 endforeach()
 add_custom_target(zalvek_documents ALL DEPENDS ${ZALVEK_GZIPPED})
 install(FILES ${CMAKE_BINARY_DIR}/install/zalvek.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Each package has its documents; the data's names its sources too.
 install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz ${CMAKE_SOURCE_DIR}/install/copyright
-  ${CMAKE_SOURCE_DIR}/data/SOURCES.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/install/changelog.gz ${CMAKE_SOURCE_DIR}/install/copyright
+  ${CMAKE_SOURCE_DIR}/data/SOURCES.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zalvek-data COMPONENT data)
 
 # The emblem of the window icon, drawn by the same code, as PNGs for the icon theme.
 add_executable(zalvek_emblem ${CMAKE_SOURCE_DIR}/tools/icon/EmblemPng.cpp)
@@ -108,9 +114,10 @@ add_custom_target(zalvek_icons ALL DEPENDS ${ZALVEK_ICONS})
 set(CPACK_PACKAGE_NAME zalvek)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zalvek")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game on a hex map of the whole Earth")
-# CPack puts the summary before the extended text.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quessel: Kardenfall shows the whole Earth as a horizontally wrapping map of
+# Each package's description: its synopsis, then the extended text. (CPack would put a set
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY before both.)
+set(CPACK_DEBIAN_GAME_DESCRIPTION "turn-based strategy game on a hex map of the whole Earth
+Quessel: Kardenfall shows the whole Earth as a horizontally wrapping map of
 hexagonal fields: terrain, rivers with their names and bridges, lakes, seas,
 countries with dependent and disputed areas, national waters and cities,
 built from public geodata. The map zooms from the whole world down to single
@@ -125,12 +132,22 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY zalvek)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game data)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME zalvek)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME zalvek-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "zalvek-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DATA_DESCRIPTION "world data for the strategy game Quessel: Kardenfall
+The hex map of the whole Earth of the game zalvek: terrain, rivers, lakes,
+seas, countries, national waters and cities as JSON documents generated from
+public geodata, and the bitmap atlases of terrain, city markers and flags.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZALVEK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZALVEK_HOMEPAGE})
 # The shared libraries the program links, SDL2 among them, become package dependencies
 # (read by dpkg-shlibdeps of dpkg-dev).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for path in games/zalvek share/games/zalvek/world.json share/games/zalvek/flags.bmp \
             share/applications/zalvek.desktop share/icons/hicolor/64x64/apps/zalvek.png \
             share/icons/hicolor/scalable/apps/zalvek.svg share/man/man6/zalvek.6.gz \
-            share/doc/zalvek/copyright share/doc/zalvek/changelog.gz share/doc/zalvek/SOURCES.md; do
+            share/doc/zalvek/copyright share/doc/zalvek/changelog.gz share/doc/zalvek-data/SOURCES.md; do
   [ -e "$prefix/$path" ] || { echo "missing after install: $path"; exit 1; }
 done
 # Nothing but the program in the games folder, no data beside it, no notices among the data.
