@@ -39,7 +39,8 @@ endif()
 # bound relocation table (the sanitizer builds have their own run-time checks).
 if(NOT ZALVEK_SANITIZE AND NOT ZALVEK_FUZZ)
   foreach(target zalvek_engine zalvek_client zalvek.bin)
-    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    # Undefined first: some compilers define it already, at another level.
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endforeach()
   target_link_options(zalvek.bin PRIVATE -Wl,-z,relro -Wl,-z,now)
 endif()
