@@ -189,6 +189,25 @@ TEST(PoliticalDataTest, SeasAndFjordsAreNamedInGermanAtRealPositions) {
     }
 }
 
+// Seas whose source name the patterns once translated only by half: German exonyms and water
+// words (Sound, Channel, River, Bight) come from the name table.
+TEST(PoliticalDataTest, SeasCarryTheirGermanNamesNotHalfEnglishOnes) {
+    const struct {
+        Point position;
+        const char* name;
+    } cases[] = {
+        {{2.16, 40.21}, "Balearisches Meer"},     {{86.59, 14.53}, "Golf von Bengalen"},
+        {{95.46, 11.06}, "Andamanensee"},         {{104.22, 1.35}, "Strasse von Singapur"},
+        {{162.35, 55.75}, "Kamtschatkagolf"},     {{-114.67, 70.4}, "Prince-Albert-Sund"},
+        {{40.32, -18.6}, "Strasse von Mosambik"}, {{3.39, 5.63}, "Bucht von Benin"},
+        {{121.48, 31.51}, "Jangtsekiang"},        {{-50.75, -1.12}, "Amazonas"},
+        {{-69.9, 47.68}, "Sankt-Lorenz-Strom"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(seas().at(c.position).value_or(""), c.name);
+    }
+}
+
 TEST(PoliticalDataTest, LakesAndRiverArmsAreFoundAndDrawnInDetail) {
     const struct {
         Point position;
