@@ -81,6 +81,11 @@ def parameters(place):
     }
 
 
+# GeoNames country codes whose place names are Cyrillic, given in the English
+# romanisation: the map spells them in the German one.
+CYRILLIC_LANGUAGES = {"RU": "ru", "UA": "uk"}
+
+
 class Namer:
     def __init__(self):
         self.exonyms = {(row[0], names.alphabet_name(row[1])): row[2]
@@ -88,7 +93,10 @@ class Namer:
 
     def __call__(self, place):
         local = names.alphabet_name(place["name"])
-        return self.exonyms.get((place["country"], local), local)
+        if (place["country"], local) in self.exonyms:
+            return self.exonyms[(place["country"], local)]
+        language = CYRILLIC_LANGUAGES.get(place["country"])
+        return names.alphabet_name(names.german_cyrillic(place["name"], language)) if language else local
 
 
 def in_europe(lon, lat):
