@@ -538,6 +538,7 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&cities, "Reggio nell Emilia", "Reggio nellEmilia"},
         {&cities, "L Hospitalet de Llobregat", "LHospitalet de Llobregat"},
         {&cities, "Santa Barbara d Oeste", "Santa Barbara dOeste"},
+        {&cities, "Aarhus", "Arhus"},  // the Danish a with ring is aa
         {&rivers, "Rosette-Arm", "Rosetta Branch"},
         {&rivers, "Soroksarer Donau", "Soroksari Duna"},
         {&rivers, "Ismailia-Kanal", "Ismailiya Canal"},

@@ -84,6 +84,8 @@ def parameters(place):
 # GeoNames country codes whose place names are Cyrillic, given in the English
 # romanisation: the map spells them in the German one.
 CYRILLIC_LANGUAGES = {"RU": "ru", "UA": "uk"}
+# Danish names write the a with ring as aa in plain letters (Aarhus, Aalborg).
+DANISH_LETTERS = str.maketrans({"\u00e5": "aa", "\u00c5": "Aa"})
 
 
 class Namer:
@@ -93,6 +95,8 @@ class Namer:
 
     def __call__(self, place):
         local = names.alphabet_name(place["name"])
+        if place["country"] == "DK":
+            local = names.alphabet_name(place["name"].translate(DANISH_LETTERS))
         if (place["country"], local) in self.exonyms:
             return self.exonyms[(place["country"], local)]
         language = CYRILLIC_LANGUAGES.get(place["country"])
