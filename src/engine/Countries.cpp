@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 namespace zalvek {
 
@@ -84,6 +86,20 @@ std::vector<Country> readAreas(const json& areas) {
     return result;
 }
 
+// An id names one area across countries and disputed areas: the country focus, the water
+// territories and the flags look areas up by it.
+Countries withUniqueIds(Countries countries) {
+    std::unordered_set<std::string_view> seen;
+    for (const std::vector<Country>* areas : {&countries.entries, &countries.disputedAreas}) {
+        for (const Country& area : *areas) {
+            if (!seen.insert(area.id).second) {
+                throw std::runtime_error("Doppelte Gebietskennung in Laendern und Streitgebieten: " + area.id);
+            }
+        }
+    }
+    return countries;
+}
+
 }  // namespace
 
 bool CountryPolygon::contains(Point p) const {
@@ -126,7 +142,7 @@ std::optional<std::size_t> Countries::disputedAt(Point p) const {
 Countries Countries::load(const std::filesystem::path& path) {
     const std::string text = readDataFile(path, "Laenderdatei nicht lesbar: ");
     if (std::optional<Countries> streamed = streamCountries(text)) {
-        return std::move(*streamed);
+        return withUniqueIds(std::move(*streamed));
     }
     return read(parseSplittingArrays(text));
 }
@@ -140,7 +156,7 @@ Countries Countries::read(const json& document) {
     if (document.contains("disputed_areas")) {
         countries.disputedAreas = readAreas(document.at("disputed_areas"));
     }
-    return countries;
+    return withUniqueIds(std::move(countries));
 }
 
 }  // namespace zalvek

@@ -101,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ungueltiger Laenderring"},
         MessageCase{"polygonWithoutRings", document(area("A", "[[]]")), "Leeres Laenderpolygon"},
         MessageCase{"disputedChecked", document("", R"(,"disputed_areas":[)" + area("X", "[[]]") + "]"),
-                    "Leeres Laenderpolygon"}));
+                    "Leeres Laenderpolygon"},
+        MessageCase{"idOfCountryAndDisputedArea",
+                    document(area("CRI", "[]") + "," + area("AUT", "[]"),
+                             R"(,"disputed_areas":[)" + area("CRI", "[]") + "]"),
+                    "Doppelte Gebietskennung in Laendern und Streitgebieten: CRI"},
+        MessageCase{"idOfTwoCountriesInADocumentReadWhole",
+                    document(area("A", "[]") + "," + area("A", "[]"), R"(,"note":1)"),
+                    "Doppelte Gebietskennung in Laendern und Streitgebieten: A"}));
 
 TEST(Countries, UnreadableFileIsNamed) {
     const std::filesystem::path missing = testing::testPath("fehlt.json");

@@ -60,18 +60,21 @@ TEST(PoliticalDataTest, RecognisedStatesOwnTheLandAndDisputedAreasAreLabelled) {
     } cases[] = {
         {"Wien", {16.3738, 48.2082}, "AUT", "", ""},
         {"Attersee", {13.545, 47.878}, "AUT", "", ""},
-        {"Simferopol (Krim)", {34.10, 44.95}, "UKR", "CRI", "disputed"},
+        {"Simferopol (Krim)", {34.10, 44.95}, "UKR", "KRM", "disputed"},
         {"Kyrenia (Nordzypern)", {33.32, 35.30}, "CYP", "NCY", "disputed"},
         {"Hargeisa (Somaliland)", {44.06, 9.56}, "SOM", "SOL", "disputed"},
         {"Golanhoehen", {35.75, 33.00}, "SYR", "GOL", "disputed"},
         {"Baikonur", {63.31, 45.92}, "KAZ", "BAI", "special"},
-        {"Laayoune (Westsahara)", {-13.20, 27.15}, "SAH", "SAH", "disputed"},
-        {"Aksai Chin", {79.50, 35.20}, "AKS", "AKS", "claim"},
-        {"Abyei", {28.43, 9.60}, "ABY", "ABY", "special"},
-        {"Pristina (Kosovo)", {21.16, 42.66}, "KOS", "KOS", "disputed"},
-        {"Bir Tawil", {33.75, 21.87}, "BRT", "BRT", "special"},
+        {"Laayoune (Westsahara)", {-13.20, 27.15}, "SAH", "WSA", "disputed"},
+        {"Aksai Chin", {79.50, 35.20}, "AKS", "AKC", "claim"},
+        {"Abyei", {28.43, 9.60}, "ABY", "ABI", "special"},
+        {"Pristina (Kosovo)", {21.16, 42.66}, "KOS", "KSV", "disputed"},
+        {"Bir Tawil", {33.75, 21.87}, "BRT", "BTW", "special"},
         {"Halaib-Dreieck", {35.50, 22.50}, "EGY", "HAL", "claim"},
         {"Wadi Halfa", {31.35, 21.80}, "SDN", "", ""},
+        {"Guantanamo-Bucht", {-75.13, 19.92}, "CUB", "GTB", "special"},
+        {"Ostfalkland", {-58.5, -51.7}, "FLK", "MLV", "claim"},
+        {"Spratly-Inseln", {114.3768, 9.6854}, "SPR", "SPI", "claim"},
         {"Chukotka east of the date line", {-175.0, 66.0}, "RUS", "", ""},
         {"Fiji west of the date line", {178.4, -18.0}, "FJI", "", ""},
         {"Antarctica near the pole", {0.0, -89.9}, "ATA", "", ""},
@@ -183,6 +186,25 @@ TEST(PoliticalDataTest, SeasAndFjordsAreNamedInGermanAtRealPositions) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(seas().at(c.position).value_or(""), c.name);
         EXPECT_EQ(seas().isLocalMarine(c.name), c.localMarine);
+    }
+}
+
+// Seas whose source name the patterns once translated only by half: German exonyms and water
+// words (Sound, Channel, River, Bight) come from the name table.
+TEST(PoliticalDataTest, SeasCarryTheirGermanNamesNotHalfEnglishOnes) {
+    const struct {
+        Point position;
+        const char* name;
+    } cases[] = {
+        {{2.16, 40.21}, "Balearisches Meer"},     {{86.59, 14.53}, "Golf von Bengalen"},
+        {{95.46, 11.06}, "Andamanensee"},         {{104.22, 1.35}, "Strasse von Singapur"},
+        {{162.35, 55.75}, "Kamtschatkagolf"},     {{-114.67, 70.4}, "Prince-Albert-Sund"},
+        {{40.32, -18.6}, "Strasse von Mosambik"}, {{3.39, 5.63}, "Bucht von Benin"},
+        {{121.48, 31.51}, "Jangtsekiang"},        {{-50.75, -1.12}, "Amazonas"},
+        {{-69.9, 47.68}, "Sankt-Lorenz-Strom"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(seas().at(c.position).value_or(""), c.name);
     }
 }
 

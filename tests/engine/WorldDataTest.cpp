@@ -525,6 +525,20 @@ TEST_F(WorldData, CitiesRiversAndLakesCarryTheNamesOfAGermanAtlas) {
         {&cities, "Duala", "Douala"},
         {&cities, "Windhuk", "Windhoek"},
         {&cities, "Luxemburg", "Luxembourg"},
+        // Russian and Ukrainian names below the exonym table: the German transliteration.
+        {&cities, "Sewastopol", "Sevastopol"},
+        {&cities, "Kertsch", "Kerch"},
+        {&cities, "Tscherkassy", "Cherkasy"},
+        {&cities, "Chmelnyzkyj", "Khmelnytskyi"},
+        {&cities, "Winnyzja", "Vinnytsia"},
+        {&cities, "Machatschkala", "Makhachkala"},
+        {&cities, "Jakutsk", "Yakutsk"},
+        {&cities, "Nischni Tagil", "Nizhny Tagil"},
+        // An elided article or preposition stays a word of its own.
+        {&cities, "Reggio nell Emilia", "Reggio nellEmilia"},
+        {&cities, "L Hospitalet de Llobregat", "LHospitalet de Llobregat"},
+        {&cities, "Santa Barbara d Oeste", "Santa Barbara dOeste"},
+        {&cities, "Aarhus", "Arhus"},  // the Danish a with ring is aa
         {&rivers, "Rosette-Arm", "Rosetta Branch"},
         {&rivers, "Soroksarer Donau", "Soroksari Duna"},
         {&rivers, "Ismailia-Kanal", "Ismailiya Canal"},

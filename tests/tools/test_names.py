@@ -28,6 +28,13 @@ import names
     ("St. John’s", "St. John's", "St. Johns"),
     ("Route 66 - Ost", "Route 66 - Ost", "Route 66 - Ost"),
     ("50% & more!", "50% & more!", "50 more"),
+    # An apostrophe after an elided article or preposition becomes a blank;
+    # any other one goes.
+    ("Reggio nell'Emilia", "Reggio nell'Emilia", "Reggio nell Emilia"),
+    ("L’Hospitalet de Llobregat", "L'Hospitalet de Llobregat", "L Hospitalet de Llobregat"),
+    ("Villeneuve-d'Ascq", "Villeneuve-d'Ascq", "Villeneuve-d Ascq"),
+    ("Quartu Sant'Elena", "Quartu Sant'Elena", "Quartu Sant Elena"),
+    ("Xi’an", "Xi'an", "Xian"),
     # A '?' stands for a character the source could not encode.
     ("Bras?lia", "Braslia", "Braslia"),
     # Blanks are collapsed and trimmed, also where removed characters leave them.
@@ -50,3 +57,31 @@ def test_results_are_fixed_points(source):
     spelled = names.alphabet_name(source)
     assert names.alphabet_name(spelled) == spelled
     assert set(spelled) <= names.ALPHABET
+
+
+@pytest.mark.parametrize("english, language, german", [
+    ("Sevastopol", "uk", "Sewastopol"),
+    ("Kerch", "uk", "Kertsch"),
+    ("Kharkiv", "uk", "Charkiw"),
+    ("Khmelnytskyi", "uk", "Chmelnyzkyj"),
+    ("Kryvyy Rih", "uk", "Krywyj Rih"),
+    ("Vinnytsia", "uk", "Winnyzja"),
+    ("Lysychansk", "uk", "Lyssytschansk"),
+    ("Zaporizhzhya", "uk", "Saporischschja"),
+    ("Mykolayiv", "uk", "Mykolajiw"),
+    ("Chelyabinsk", "ru", "Tscheljabinsk"),
+    ("Nizhniy Novgorod", "ru", "Nischni Nowgorod"),
+    ("Nizhny Tagil", "ru", "Nischni Tagil"),
+    ("Blagoveshchensk", "ru", "Blagoweschtschensk"),
+    ("Novokuznetsk", "ru", "Nowokusnezk"),
+    ("Irkutsk", "ru", "Irkutsk"),
+    ("Petropavlovsk-Kamchatskiy", "ru", "Petropawlowsk-Kamtschatski"),
+    ("Novosibirsk", "ru", "Nowosibirsk"),
+    ("Novorossiysk", "ru", "Noworossijsk"),
+    ("Maykop", "ru", "Maikop"),
+    ("Groznyy", "ru", "Grosny"),
+    ("Tol’yatti", "ru", "Toljatti"),
+    ("Syzran’", "ru", "Sysran"),
+])
+def test_german_transliteration_of_cyrillic_names(english, language, german):
+    assert names.german_cyrillic(english, language) == german

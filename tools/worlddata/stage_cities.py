@@ -81,6 +81,13 @@ def parameters(place):
     }
 
 
+# GeoNames country codes whose place names are Cyrillic, given in the English
+# romanisation: the map spells them in the German one.
+CYRILLIC_LANGUAGES = {"RU": "ru", "UA": "uk"}
+# Danish names write the a with ring as aa in plain letters (Aarhus, Aalborg).
+DANISH_LETTERS = str.maketrans({"\u00e5": "aa", "\u00c5": "Aa"})
+
+
 class Namer:
     def __init__(self):
         self.exonyms = {(row[0], names.alphabet_name(row[1])): row[2]
@@ -88,7 +95,12 @@ class Namer:
 
     def __call__(self, place):
         local = names.alphabet_name(place["name"])
-        return self.exonyms.get((place["country"], local), local)
+        if place["country"] == "DK":
+            local = names.alphabet_name(place["name"].translate(DANISH_LETTERS))
+        if (place["country"], local) in self.exonyms:
+            return self.exonyms[(place["country"], local)]
+        language = CYRILLIC_LANGUAGES.get(place["country"])
+        return names.alphabet_name(names.german_cyrillic(place["name"], language)) if language else local
 
 
 def in_europe(lon, lat):

@@ -254,6 +254,17 @@ def build(context):
 
 def _check(document):
     status = {entry["id"]: entry["status"] for entry in document["countries"]}
+    iso = {entry["alpha_3"] for entry in json.loads(ISO.read_text())["3166-1"]}
+    seen = set()
+    for entry in document["countries"] + document["disputed_areas"]:
+        if entry["id"] in seen:
+            raise ValueError(f"{entry['id']}: the id of a country and a disputed area, or of two of them")
+        seen.add(entry["id"])
+    for entry in document["disputed_areas"]:
+        # An area's id is what --country and the water territories name: a state's code
+        # would select the state.
+        if entry["id"] in iso:
+            raise ValueError(f"{entry['id']} ({entry['name']}): a disputed area with a state's ISO code")
     for entry in document["countries"]:
         owner = entry.get("sovereign_id", entry["id"])
         if owner not in status:

@@ -101,6 +101,11 @@ def spans(owner, mask, width=grid.WIDTH):
 
 # ---------------------------------------------------------------- seas
 
+# English water words that a German name keeps only where the name table says so.
+ENGLISH_WATER_WORD = re.compile(r"\b(River|Channel|Sound|Sd|Bight|Inlet|Passages?|Entrance|Basin|Straits?|Str|"
+                                r"Bay|Gulf|Lakes?|Seas?|Reef|Fjord|of|The|and)\b")
+
+
 def _sea_name(name, table):
     if name in table:
         return table[name]
@@ -116,16 +121,20 @@ def _sea_name(name, table):
 
 def sea_areas(context):
     table = dict(names.read_table("sea-names.tsv", "\t", 2))
-    areas, seen = [], {}
+    areas, seen, english = [], {}, set()
     for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
         if not properties.get("name"):
             continue
         kind = properties["featurecla"].lower()
         name = _sea_name(properties["name"], table)
+        if properties["name"] not in table and ENGLISH_WATER_WORD.search(name):
+            english.add(properties["name"])
         slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(properties["name"]).lower()).strip("-")
         seen[slug] = seen.get(slug, 0) + 1
         areas.append({"id": slug if seen[slug] == 1 else f"{slug}-{seen[slug]}", "name": name,
                       "kind": kind, "polygons": geodata.round_polygons(polygons)})
+    if english:
+        raise ValueError("sea names left half English, to be listed in sea-names.tsv: " + ", ".join(sorted(english)))
     areas.sort(key=lambda a: (KIND_ORDER.get(a["kind"], 0), a["name"], a["id"]))
     return areas
 
