@@ -327,6 +327,9 @@ public:
     std::unique_ptr<MapLayers> layers;
     Camera camera;
     bool showLog = false;
+    // The battle log's top entry while scrolled back; empty: the newest entry at the bottom.
+    std::optional<std::size_t> logTop;
+    std::size_t logFirst() const;
     std::optional<int> selectedUnit;
     MovementRange range;
     std::string movementMessage;
@@ -381,6 +384,8 @@ private:
     void renderHoverCard(SDL_Renderer* renderer) const;
     void renderTurnButton(SDL_Renderer* renderer) const;
     void renderBattleLog(SDL_Renderer* renderer) const;
+    void scrollLog(long entries);
+    bool logKey(SDL_Keycode key);
     void renderOutcome(SDL_Renderer* renderer) const;
     void renderFooter(SDL_Renderer* renderer) const;
     std::string footerMessage() const;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr double keyZoom = 1.15;
 constexpr double keyPan = 45;
+constexpr int wheelLogEntries = 3;
 
 }  // namespace
 
@@ -52,7 +53,10 @@ void Client::event(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEWHEEL:
-        if (onMap(mouse)) {
+        if (showLog && world.battle && PanelLayout::inside(layout().battleLog, mouse)) {
+            const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            scrollLog(-direction * event.wheel.y * wheelLogEntries);
+        } else if (onMap(mouse)) {
             const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             zoom(std::pow(keyZoom, direction * event.wheel.y), mouse);
         }
@@ -68,6 +72,9 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
     const SDL_Rect map = layout().map;
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
+    if (logKey(key.keysym.sym)) {
+        return;
+    }
     switch (key.keysym.sym) {
     case SDLK_TAB:
         focusOperation();

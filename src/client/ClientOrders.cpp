@@ -161,6 +161,7 @@ void Client::restartBattle() {
     movementMessage = "Neue Partie";
     bridgeMode = false;
     showLog = false;
+    logTop.reset();
     dragging = false;
     selectUnit(1, worldMap);
     if (!worldMap) {

@@ -2,6 +2,7 @@
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/BattleLogView.hpp"
 #include "startup/LoadingScreen.hpp"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,46 @@ TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     draw(client);
     EXPECT_TRUE(showsText(screen, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1, bar));
     EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, "Operation begonnen. Blau am Zug.", ink, 1, bar));
+}
+
+TEST_F(BattleFrame, BattleLogScrollsToItsFirstAndLastEntry) {
+    for (int turn = 0; turn < 12; ++turn) {
+        client.event(keyEvent(SDLK_RETURN));
+    }
+    const std::vector<std::string>& log = client.world.battle->log();
+    const BattleLogView view{log, parts.logLinesHeight};
+    ASSERT_GT(view.newestFirst(), 0u) << "more entries than the box holds";
+    client.event(keyEvent(SDLK_h));
+    // The newest entry stands at the bottom when the box opens.
+    const auto showsLastLine = [&](std::size_t first) {
+        draw(client);
+        const LogLine last = view.lines(first, parts.logLines.y).back();
+        return showsText(screen, parts.logLines.x, last.y, last.text, ink, 1, bar);
+    };
+    EXPECT_EQ(client.logFirst(), view.newestFirst());
+    EXPECT_EQ(view.lines(client.logFirst(), parts.logLines.y).back().text, log.back());
+    EXPECT_TRUE(showsLastLine(client.logFirst()));
+
+    client.mouse = {parts.battleLog.x + 20.0, parts.battleLog.y + 100.0};
+    for (int step = 0; step < 100; ++step) {
+        client.event(wheelEvent(0, 1));
+    }
+    EXPECT_EQ(client.logFirst(), 0u);
+    draw(client);
+    EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, log.front(), ink, 1, bar));
+    const double scale = client.camera.scale;
+    client.event(wheelEvent(0, -1));
+    EXPECT_EQ(client.logFirst(), 3u) << "a wheel step scrolls three entries";
+    EXPECT_EQ(client.camera.scale, scale) << "the wheel over the log does not zoom";
+
+    client.event(keyEvent(SDLK_END));
+    EXPECT_EQ(client.logFirst(), view.newestFirst());
+    client.event(keyEvent(SDLK_HOME));
+    EXPECT_EQ(client.logFirst(), 0u);
+    client.event(keyEvent(SDLK_PAGEDOWN));
+    EXPECT_EQ(client.logFirst(), view.shown(0) - 1) << "a page keeps one entry in view";
+    client.event(keyEvent(SDLK_PAGEUP));
+    EXPECT_EQ(client.logFirst(), 0u);
 }
 
 TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {

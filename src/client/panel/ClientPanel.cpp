@@ -264,17 +264,4 @@ void Client::renderTurnButton(SDL_Renderer* renderer) const {
     text(renderer, parts.turnLabel.x, parts.turnLabel.y, label, ink, 1);
 }
 
-// The last seven entries, oldest first, over the unit list.
-void Client::renderBattleLog(SDL_Renderer* renderer) const {
-    if (!showLog || !world.battle) {
-        return;
-    }
-    const PanelLayout parts = layout();
-    rect(renderer, parts.battleLog, frame::bar);
-    text(renderer, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1);
-    for (const LogLine& line : battleLogLines(world.battle->log(), parts.logLines.y)) {
-        text(renderer, parts.logLines.x, line.y, line.text, ink, 1);
-    }
-}
-
 }  // namespace zalvek

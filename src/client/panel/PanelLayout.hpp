@@ -129,6 +129,8 @@ struct PanelLayout {
         battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, 365};
         logHeading = {column, 290};
         logLines = {column, 313};
+        logPosition = {column, battleLog.y + battleLog.h - 16};
+        logLinesHeight = logPosition.y - logMargin - logLines.y;
 
         outcome = {map.x + map.w / 2 - 220, 100, 440, 68};
         outcomeStatus = {outcome.x + 50, outcome.y + 12};
@@ -197,10 +199,13 @@ struct PanelLayout {
     // The button that ends the turn or starts a new battle, and its label.
     SDL_Rect turnButton;
     SDL_Point turnLabel;
-    // The battle log's box over the unit list, its heading and its first line.
+    // The battle log's box over the unit list, its heading, its first line, the height its
+    // lines fill and the line below them that says which entries are shown.
     SDL_Rect battleLog;
     SDL_Point logHeading;
     SDL_Point logLines;
+    SDL_Point logPosition;
+    int logLinesHeight;
 
     // The decided battle's box over the middle of the map area, its status and its hint.
     SDL_Rect outcome;
