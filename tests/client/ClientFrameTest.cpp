@@ -435,7 +435,11 @@ TEST_F(BattleFrame, DecidedBattleShowsTheOutcomeBox) {
     ASSERT_TRUE(won.world.battle->finished());
     draw(won);
     const PanelLayout box = won.layout();
-    EXPECT_TRUE(showsText(screen, box.outcomeStatus.x, box.outcomeStatus.y, won.world.battle->status(), gold, 2, bar));
+    EXPECT_TRUE(showsText(screen, box.outcomeStatus.x, box.outcomeStatus.y, "SIEG BLAU - RUNDE 1", gold, 2, bar));
+    EXPECT_TRUE(
+        showsText(screen, box.outcomeReason.x, box.outcomeReason.y, "ALLE ROTEN EINHEITEN VERNICHTET", ink, 1, bar));
+    EXPECT_TRUE(showsText(screen, box.modeLine.x, box.modeLine.y, "SIEG BLAU  N: NEUE PARTIE", muted, 2, bar))
+        << "the decided battle's header offers no turn end";
     EXPECT_TRUE(showsText(screen, box.outcomeHint.x, box.outcomeHint.y, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
     EXPECT_TRUE(showsText(screen, box.turnLabel.x, box.turnLabel.y, "NEUE PARTIE (N)", ink, 1, frame::button));
 }

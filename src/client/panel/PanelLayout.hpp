@@ -132,9 +132,10 @@ struct PanelLayout {
         logPosition = {column, battleLog.y + battleLog.h - 16};
         logLinesHeight = logPosition.y - logMargin - logLines.y;
 
-        outcome = {map.x + map.w / 2 - 220, 100, 440, 68};
+        outcome = {map.x + map.w / 2 - 220, 100, 440, 84};
         outcomeStatus = {outcome.x + 50, outcome.y + 12};
-        outcomeHint = {outcome.x + 50, outcome.y + 40};
+        outcomeReason = {outcome.x + 50, outcome.y + 40};
+        outcomeHint = {outcome.x + 50, outcome.y + 60};
 
         footerText = {footer.x, footer.y, map.w, footer.h};
         footerLine = {16, footer.y + 12};
@@ -207,9 +208,10 @@ struct PanelLayout {
     SDL_Point logPosition;
     int logLinesHeight;
 
-    // The decided battle's box over the middle of the map area, its status and its hint.
+    // The decided battle's box over the middle of the map area, its status, reason and hint.
     SDL_Rect outcome;
     SDL_Point outcomeStatus;
+    SDL_Point outcomeReason;
     SDL_Point outcomeHint;
 
     // The footer, the part of it its text is clipped to (beside the side panel) and the text.
