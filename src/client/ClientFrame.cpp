@@ -57,6 +57,9 @@ void Client::renderOutcome(SDL_Renderer* renderer) const {
 }
 
 std::string Client::footerMessage() const {
+    if (replay) {
+        return "ROT ZIEHT ...   LEERTASTE / ESC / KLICK: UEBERSPRINGEN   V: ROTE ZUEGE AUS/AN";
+    }
     if (!movementMessage.empty()) {
         return movementMessage;
     }

@@ -1,6 +1,8 @@
 // Input: every SDL event becomes a change of the view, the modes or the selection.
 
 #include "Client.hpp"
+#include "ClientReplay.hpp"
+#include "panel/BattleLogInput.hpp"
 
 namespace zalvek {
 
@@ -13,6 +15,9 @@ constexpr int wheelLogEntries = 3;
 }  // namespace
 
 void Client::event(const SDL_Event& event) {
+    if (replay && replayInput(*this, event)) {
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         running = false;
@@ -55,7 +60,7 @@ void Client::event(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
         if (showLog && world.battle && PanelLayout::inside(layout().battleLog, mouse)) {
             const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-            scrollLog(-direction * event.wheel.y * wheelLogEntries);
+            scrollLog(*this, -direction * event.wheel.y * wheelLogEntries);
         } else if (onMap(mouse)) {
             const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             zoom(std::pow(keyZoom, direction * event.wheel.y), mouse);
@@ -72,7 +77,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
     const SDL_Rect map = layout().map;
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
-    if (logKey(key.keysym.sym)) {
+    if (logKey(*this, key.keysym.sym)) {
         return;
     }
     switch (key.keysym.sym) {
@@ -144,6 +149,10 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         break;
     case SDLK_l:
         legendVisible = !legendVisible;
+        break;
+    case SDLK_v:
+        replayTurns = !replayTurns;
+        movementMessage = replayTurns ? "Rote Zuege werden gezeigt (V)" : "Rote Zuege ohne Anzeige (V)";
         break;
     case SDLK_n:
         if (key.repeat == 0) {

@@ -2,6 +2,7 @@
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/BattleLogInput.hpp"
 #include "panel/BattleLogView.hpp"
 #include "startup/LoadingScreen.hpp"
 
@@ -333,30 +334,30 @@ TEST_F(BattleFrame, BattleLogScrollsToItsFirstAndLastEntry) {
         const LogLine last = view.lines(first, parts.logLines.y).back();
         return showsText(screen, parts.logLines.x, last.y, last.text, ink, 1, bar);
     };
-    EXPECT_EQ(client.logFirst(), view.newestFirst());
-    EXPECT_EQ(view.lines(client.logFirst(), parts.logLines.y).back().text, log.back());
-    EXPECT_TRUE(showsLastLine(client.logFirst()));
+    EXPECT_EQ(logFirst(client), view.newestFirst());
+    EXPECT_EQ(view.lines(logFirst(client), parts.logLines.y).back().text, log.back());
+    EXPECT_TRUE(showsLastLine(logFirst(client)));
 
     client.mouse = {parts.battleLog.x + 20.0, parts.battleLog.y + 100.0};
     for (int step = 0; step < 100; ++step) {
         client.event(wheelEvent(0, 1));
     }
-    EXPECT_EQ(client.logFirst(), 0u);
+    EXPECT_EQ(logFirst(client), 0u);
     draw(client);
     EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, log.front(), ink, 1, bar));
     const double scale = client.camera.scale;
     client.event(wheelEvent(0, -1));
-    EXPECT_EQ(client.logFirst(), 3u) << "a wheel step scrolls three entries";
+    EXPECT_EQ(logFirst(client), 3u) << "a wheel step scrolls three entries";
     EXPECT_EQ(client.camera.scale, scale) << "the wheel over the log does not zoom";
 
     client.event(keyEvent(SDLK_END));
-    EXPECT_EQ(client.logFirst(), view.newestFirst());
+    EXPECT_EQ(logFirst(client), view.newestFirst());
     client.event(keyEvent(SDLK_HOME));
-    EXPECT_EQ(client.logFirst(), 0u);
+    EXPECT_EQ(logFirst(client), 0u);
     client.event(keyEvent(SDLK_PAGEDOWN));
-    EXPECT_EQ(client.logFirst(), view.shown(0) - 1) << "a page keeps one entry in view";
+    EXPECT_EQ(logFirst(client), view.shown(0) - 1) << "a page keeps one entry in view";
     client.event(keyEvent(SDLK_PAGEUP));
-    EXPECT_EQ(client.logFirst(), 0u);
+    EXPECT_EQ(logFirst(client), 0u);
 }
 
 TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {

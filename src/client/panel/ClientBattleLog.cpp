@@ -3,6 +3,7 @@
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/BattleLogInput.hpp"
 #include "panel/BattleLogView.hpp"
 
 #include <algorithm>
@@ -15,39 +16,38 @@ BattleLogView logView(const Battle& battle, const PanelLayout& parts) { return {
 
 }  // namespace
 
-std::size_t Client::logFirst() const {
-    const std::size_t newest = logView(*world.battle, layout()).newestFirst();
-    return logTop ? std::min(*logTop, newest) : newest;
+std::size_t logFirst(const Client& client) {
+    const std::size_t newest = logView(*client.world.battle, client.layout()).newestFirst();
+    return client.logTop ? std::min(*client.logTop, newest) : newest;
 }
 
-// Negative counts scroll towards the oldest entry; reaching the newest follows new entries again.
-void Client::scrollLog(long entries) {
-    if (!world.battle) {
+void scrollLog(Client& client, long entries) {
+    if (!client.world.battle) {
         return;
     }
-    const long newest = static_cast<long>(logView(*world.battle, layout()).newestFirst());
-    const long first = std::clamp(static_cast<long>(logFirst()) + entries, 0L, newest);
-    logTop = first == newest ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(first));
+    const long newest = static_cast<long>(logView(*client.world.battle, client.layout()).newestFirst());
+    const long first = std::clamp(static_cast<long>(logFirst(client)) + entries, 0L, newest);
+    client.logTop = first == newest ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(first));
 }
 
-// Page Up/Down, Home and End while the log is open; false for every other key.
-bool Client::logKey(SDL_Keycode key) {
-    if (!showLog || !world.battle) {
+bool logKey(Client& client, SDL_Keycode key) {
+    if (!client.showLog || !client.world.battle) {
         return false;
     }
-    const long page = std::max(1L, static_cast<long>(logView(*world.battle, layout()).shown(logFirst())) - 1);
+    const BattleLogView view = logView(*client.world.battle, client.layout());
+    const long page = std::max(1L, static_cast<long>(view.shown(logFirst(client))) - 1);
     switch (key) {
     case SDLK_PAGEUP:
-        scrollLog(-page);
+        scrollLog(client, -page);
         return true;
     case SDLK_PAGEDOWN:
-        scrollLog(page);
+        scrollLog(client, page);
         return true;
     case SDLK_HOME:
-        scrollLog(-static_cast<long>(world.battle->log().size()));
+        scrollLog(client, -static_cast<long>(client.world.battle->log().size()));
         return true;
     case SDLK_END:
-        logTop.reset();
+        client.logTop.reset();
         return true;
     default:
         return false;
@@ -62,7 +62,7 @@ void Client::renderBattleLog(SDL_Renderer* renderer) const {
     rect(renderer, parts.battleLog, frame::bar);
     text(renderer, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1);
     const BattleLogView view = logView(*world.battle, parts);
-    const std::size_t first = logFirst();
+    const std::size_t first = logFirst(*this);
     for (const LogLine& line : view.lines(first, parts.logLines.y)) {
         text(renderer, parts.logLines.x, line.y, line.text, ink, 1);
     }

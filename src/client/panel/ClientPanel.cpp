@@ -259,6 +259,7 @@ void Client::renderTurnButton(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     rect(renderer, parts.turnButton, frame::button);
     const char* label = !world.battle              ? "KARTENBETRACHTER"
+                        : replay                   ? "ROT ZIEHT ..."
                         : world.battle->finished() ? "NEUE PARTIE (N)"
                                                    : "ZUG BEENDEN (ENTER)";
     text(renderer, parts.turnLabel.x, parts.turnLabel.y, label, ink, 1);
