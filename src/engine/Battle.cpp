@@ -19,19 +19,6 @@ constexpr std::size_t droppedEvents = Battle::maxEvents / 4;
 
 std::string fieldText(Hex field) { return std::to_string(field.q) + "/" + std::to_string(field.r); }
 
-int cover(Terrain terrain) {
-    switch (terrain) {
-    case Terrain::Forest:
-    case Terrain::Hills:
-        return 2;
-    case Terrain::Mountain:
-    case Terrain::City:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 // One side's loss when shooter fires at target; variation 0..4 scales the fire from 8/20 to 12/20.
 int damage(const Army& army, const Unit& shooter, const Unit& target, Tile targetTile, int variation) {
     const UnitType& shooterType = army.type(shooter);
@@ -50,6 +37,19 @@ bool returnsFire(const Map& map, const Army& army, const Unit& attacker, const U
 AttackPreview refusedAttack(const char* message) { return {false, message, 0, 0, 0, 0}; }
 
 }  // namespace
+
+int cover(Terrain terrain) {
+    switch (terrain) {
+    case Terrain::Forest:
+    case Terrain::Hills:
+        return 2;
+    case Terrain::Mountain:
+    case Terrain::City:
+        return 4;
+    default:
+        return 0;
+    }
+}
 
 Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
     : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {

@@ -23,6 +23,9 @@ enum class Outcome : int {
     Draw = 3,
 };
 
+// The cover a defender finds on the terrain: it adds to its defence against every attack.
+int cover(Terrain terrain);
+
 // Why a decided battle ended.
 enum class OutcomeReason : int {
     None = 0,

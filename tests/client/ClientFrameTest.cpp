@@ -311,6 +311,10 @@ TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     EXPECT_TRUE(showsText(screen, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2, panel));
     const SDL_Point label = parts.legendLabel;
     EXPECT_TRUE(showsText(screen, label.x, 5 * PanelLayout::legendPitch + label.y, "WASSER", ink, 1, panel));
+    // The effects line: the test army has tanks only; water is closed to them and gives no cover,
+    // a city costs them 1 and gives cover 4.
+    const int water = static_cast<int>(Terrain::Water) * PanelLayout::legendPitch;
+    EXPECT_TRUE(showsText(screen, label.x, water + parts.legendEffects.y, "PZ -  DECKUNG 0", muted, 1, panel));
     EXPECT_TRUE(showsText(screen, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
 
     client.legendVisible = false;

@@ -1,5 +1,6 @@
 #include "panel/BattleLogView.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/TerrainEffects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,25 @@ TEST(PanelText, BattleLogWrapsAtWordsAndShowsTheNewestAtTheBottom) {
     EXPECT_TRUE((BattleLogView{none, 100}.lines(0, 313)).empty());
     const std::vector<std::string> huge{std::string(200, 'x')};
     EXPECT_EQ((BattleLogView{huge, 20}.newestFirst()), 0u) << "an entry taller than the box still shows";
+}
+
+TEST(PanelText, TerrainEffectsReadTheLoadedTypesAndTheCoverRule) {
+    std::vector<UnitType> types(4);
+    types[0].kind = UnitClass::Infantry;
+    types[1].kind = UnitClass::Tank;
+    types[2].kind = UnitClass::Tank;  // a second tank type does not change the row
+    types[3].kind = UnitClass::Recon;
+    for (UnitType& type : types) {
+        type.costs.fill(1);
+    }
+    types[0].costs[static_cast<std::size_t>(Terrain::Forest)] = 1;
+    types[1].costs[static_cast<std::size_t>(Terrain::Forest)] = 2;
+    types[2].costs[static_cast<std::size_t>(Terrain::Forest)] = 5;
+    types[3].costs[static_cast<std::size_t>(Terrain::Forest)] = -1;
+    EXPECT_EQ(terrainEffects(types, Terrain::Forest),
+              "PZ 2  INF 1  AUF -  DECKUNG " + std::to_string(cover(Terrain::Forest)));
+    EXPECT_EQ(terrainEffects(types, Terrain::Mountain), "PZ 1  INF 1  AUF 1  DECKUNG 4");
+    EXPECT_EQ(terrainEffects({}, Terrain::Plain), "DECKUNG 0") << "classes without a type are left out";
 }
 
 }  // namespace

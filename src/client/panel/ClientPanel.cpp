@@ -8,6 +8,7 @@
 #include "drawing/TerrainIcons.hpp"
 #include "drawing/UnitIcons.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/TerrainEffects.hpp"
 
 namespace zalvek {
 
@@ -75,7 +76,7 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     renderTurnButton(renderer);
 }
 
-// Every terrain with its icon and name, in terrain order.
+// Every terrain with its icon, name, movement costs and cover, in terrain order.
 void Client::renderLegend(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     text(renderer, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2);
@@ -90,6 +91,8 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
             icons.add(terrain, centre, 34, 0);
         }
         text(renderer, parts.legendLabel.x, down + parts.legendLabel.y, label(terrain), ink, 1);
+        text(renderer, parts.legendLabel.x, down + parts.legendEffects.y, terrainEffects(world.army.types(), terrain),
+             muted, 1);
     }
     icons.draw(renderer);
     text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER", muted, 1);

@@ -104,7 +104,8 @@ struct PanelLayout {
         listTitle = {column, 262};
         firstUnitRow = {boxLeft, 285, boxWidth, 28};
         legendIcon = {column + 16, 297};
-        legendLabel = {column + 44, 293};
+        legendLabel = {column + 44, 289};
+        legendEffects = {column + 44, 301};
         legendRivers = {column, 631};
         legendClose = {column, 646};
 
@@ -182,9 +183,11 @@ struct PanelLayout {
     // The heading of the unit list, or of the terrain legend in its place.
     SDL_Point listTitle;
     SDL_Rect firstUnitRow;
-    // The legend's first icon centre and first label, and its two notes below.
+    // The legend's first icon centre, first label and the effects line below it, and its two
+    // notes below the rows.
     SDL_Point legendIcon;
     SDL_Point legendLabel;
+    SDL_Point legendEffects;
     SDL_Point legendRivers;
     SDL_Point legendClose;
     SelectionCard selection;
