@@ -32,7 +32,9 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, parts.header, frame::bar);
     text(renderer, parts.title.x, parts.title.y, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
-    const char* hint = world.battle && world.battle->finished() ? "  N: NEUE PARTIE" : "  ENTER: ZUG BEENDEN";
+    const char* hint = replay                                     ? "  ROT ZIEHT ..."
+                       : world.battle && world.battle->finished() ? "  N: NEUE PARTIE"
+                                                                  : "  ENTER: ZUG BEENDEN";
     const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
                              : world.battle ? world.battle->status() + hint
                                             : "KARTENBETRACHTER";
