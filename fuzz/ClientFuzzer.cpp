@@ -227,7 +227,7 @@ void checkInvariants(const Client& client) {
                 "nothing hovered outside the map area");
     }
     if (client.world.battle) {
-        require(client.world.battle->log().size() <= 200, "battle log within its bound");
+        require(client.world.battle->log().size() <= Battle::maxLogLines, "battle log within its bound");
     }
 }
 

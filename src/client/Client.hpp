@@ -34,6 +34,7 @@ namespace zalvek {
 
 class MapLayers;
 class StartupSteps;
+class TurnReplay;
 struct CityPlacement;
 struct LoadedWorld;
 
@@ -327,6 +328,11 @@ public:
     std::unique_ptr<MapLayers> layers;
     Camera camera;
     bool showLog = false;
+    std::optional<std::size_t> logTop;  // the log's top entry while scrolled back, else newest last
+    // Red's turn shown event by event after Blue's ends (ClientReplay.hpp), if turned on.
+    std::unique_ptr<TurnReplay> replay;
+    bool replayTurns = false;
+    Point unitWorld(const Unit& unit) const;
     std::optional<int> selectedUnit;
     MovementRange range;
     std::string movementMessage;
@@ -470,7 +476,7 @@ void Client::sourceFieldPieces(Hex visible, Draw&& draw) const {
 template <typename F>
 void Client::unitCopies(const Unit& unit, F&& f) const {
     constexpr double margin = 38;
-    const Point w = gameWorld(unit.position);
+    const Point w = unitWorld(unit);
     const double s = camera.scale * camera.horizontalScale;
     const double period = world.map.period();
     const double m = margin / s;

@@ -32,8 +32,11 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, parts.header, frame::bar);
     text(renderer, parts.title.x, parts.title.y, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
+    const char* hint = replay                                     ? "  ROT ZIEHT ..."
+                       : world.battle && world.battle->finished() ? "  N: NEUE PARTIE"
+                                                                  : "  ENTER: ZUG BEENDEN";
     const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
-                             : world.battle ? world.battle->status() + "  ENTER: ZUG BEENDEN"
+                             : world.battle ? world.battle->status() + hint
                                             : "KARTENBETRACHTER";
     text(renderer, parts.modeLine.x, parts.modeLine.y, mode, muted, 2);
     if (world.map.isWorld()) {
@@ -42,18 +45,23 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     }
 }
 
-// The decided battle's result over the middle of the map area.
+// The decided battle's result over the middle of the map area: winner, round and the rule that decided it.
 void Client::renderOutcome(SDL_Renderer* renderer) const {
     if (!world.battle || !world.battle->finished()) {
         return;
     }
     const PanelLayout parts = layout();
     rect(renderer, parts.outcome, frame::bar);
-    text(renderer, parts.outcomeStatus.x, parts.outcomeStatus.y, world.battle->status(), gold, 2);
+    const std::string title = world.battle->status() + " - RUNDE " + std::to_string(world.battle->round());
+    text(renderer, parts.outcomeStatus.x, parts.outcomeStatus.y, title, gold, 2);
+    text(renderer, parts.outcomeReason.x, parts.outcomeReason.y, world.battle->reasonText(), ink, 1);
     text(renderer, parts.outcomeHint.x, parts.outcomeHint.y, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1);
 }
 
 std::string Client::footerMessage() const {
+    if (replay) {
+        return "ROT ZIEHT ...   LEERTASTE / ESC / KLICK: UEBERSPRINGEN   V: ROTE ZUEGE AUS/AN";
+    }
     if (!movementMessage.empty()) {
         return movementMessage;
     }

@@ -1,6 +1,8 @@
 // Input: every SDL event becomes a change of the view, the modes or the selection.
 
 #include "Client.hpp"
+#include "ClientReplay.hpp"
+#include "panel/BattleLogInput.hpp"
 
 namespace zalvek {
 
@@ -8,10 +10,14 @@ namespace {
 
 constexpr double keyZoom = 1.15;
 constexpr double keyPan = 45;
+constexpr int wheelLogEntries = 3;
 
 }  // namespace
 
 void Client::event(const SDL_Event& event) {
+    if (replay && replayInput(*this, event)) {
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         running = false;
@@ -52,7 +58,10 @@ void Client::event(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEWHEEL:
-        if (onMap(mouse)) {
+        if (showLog && world.battle && PanelLayout::inside(layout().battleLog, mouse)) {
+            const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            scrollLog(*this, -direction * event.wheel.y * wheelLogEntries);
+        } else if (onMap(mouse)) {
             const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             zoom(std::pow(keyZoom, direction * event.wheel.y), mouse);
         }
@@ -68,6 +77,9 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
     const SDL_Rect map = layout().map;
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
+    if (logKey(*this, key.keysym.sym)) {
+        return;
+    }
     switch (key.keysym.sym) {
     case SDLK_TAB:
         focusOperation();
@@ -138,6 +150,10 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         break;
     case SDLK_l:
         legendVisible = !legendVisible;
+        break;
+    case SDLK_v:
+        replayTurns = !replayTurns;
+        movementMessage = replayTurns ? "Rote Zuege werden gezeigt (V)" : "Rote Zuege ohne Anzeige (V)";
         break;
     case SDLK_n:
         if (key.repeat == 0) {

@@ -1,6 +1,7 @@
 // Orders of the player: select, move, attack, end the turn and restart; unit picking.
 
 #include "Client.hpp"
+#include "ClientReplay.hpp"
 #include "startup/WorldStartup.hpp"
 
 namespace zalvek {
@@ -133,7 +134,13 @@ void Client::renewMovement() {
         movementMessage = world.battle->status();
         return;
     }
+    std::vector<Unit> before = replayTurns ? world.army.units() : std::vector<Unit>{};
+    std::vector<Objective> held = replayTurns ? world.battle->objectives() : std::vector<Objective>{};
+    const std::size_t firstEvent = world.battle->eventCount();
     world.battle->playAi(gameMap(), world.army);
+    if (replayTurns) {
+        startReplay(*this, std::move(before), std::move(held), firstEvent);
+    }
     selectedUnit.reset();
     range.clear();
     selected.reset();
@@ -161,6 +168,7 @@ void Client::restartBattle() {
     movementMessage = "Neue Partie";
     bridgeMode = false;
     showLog = false;
+    logTop.reset();
     dragging = false;
     selectUnit(1, worldMap);
     if (!worldMap) {

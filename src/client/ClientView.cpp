@@ -1,6 +1,7 @@
 // Camera, projection and the two maps of the client.
 
 #include "Client.hpp"
+#include "TurnReplay.hpp"
 #include "startup/WorldStartup.hpp"
 #include "layers/MapLayers.hpp"
 

@@ -43,6 +43,7 @@ constexpr const char* usageText =
     "--country CODE: Land waehlen und einpassen (z. B. AUT).\n"
     "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
     "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
+    "--no-replay: Roten Zug nicht Schritt fuer Schritt zeigen (Taste V schaltet um).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -86,6 +87,7 @@ struct Options {
     bool benchmarkZoom = false;
     bool smoke = false;
     bool testMode = false;
+    bool noReplay = false;
     double demoSpeed = 1.0;
     bool help = false;
 };
@@ -116,6 +118,10 @@ Options parseOptions(int argc, char** argv) {
         }
         if (option == "--benchmark-pan") {
             options.benchmarkPan = true;
+            continue;
+        }
+        if (option == "--no-replay") {
+            options.noReplay = true;
             continue;
         }
         if (option == "--smoke-test" || option == "--testmode") {
@@ -242,6 +248,9 @@ int run(const Options& options) {
     // The client goes before the renderer whose textures it holds.
     Client client(startup.handOver());
     client.applyStart(start);
+    // The self-checks, the screenshot and the benchmarks end turns without showing them.
+    client.replayTurns = !options.noReplay && !options.smoke && options.screenshotPath.empty() &&
+                         !options.benchmarkPan && !options.benchmarkZoom;
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);

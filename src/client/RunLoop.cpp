@@ -6,6 +6,7 @@
 #include "checks/CheckSupport.hpp"
 #include "checks/InteractionChecks.hpp"
 #include "Client.hpp"
+#include "ClientReplay.hpp"
 #include "EventPump.hpp"
 #include "Screenshot.hpp"
 
@@ -24,6 +25,7 @@ void RunLoop::tick() {
         while (pollMergedEvent(event)) {
             client.event(event);
         }
+        advanceReplay(client, SDL_GetTicks());
         client.render(renderer);
         if (!smoke && !imagePath.empty() && frame == 3) {
             screenshot(renderer, client.width, client.height, imagePath);

@@ -14,20 +14,10 @@ namespace {
 constexpr int maxObjectives = 8;
 constexpr int maxRounds = 1000;
 constexpr std::size_t maxObjectiveName = 28;
-constexpr std::size_t maxLogLines = 200;
+// Events dropped at once when the record is full, so dropping stays rare.
+constexpr std::size_t droppedEvents = Battle::maxEvents / 4;
 
-int cover(Terrain terrain) {
-    switch (terrain) {
-    case Terrain::Forest:
-    case Terrain::Hills:
-        return 2;
-    case Terrain::Mountain:
-    case Terrain::City:
-        return 4;
-    default:
-        return 0;
-    }
-}
+std::string fieldText(Hex field) { return std::to_string(field.q) + "/" + std::to_string(field.r); }
 
 // One side's loss when shooter fires at target; variation 0..4 scales the fire from 8/20 to 12/20.
 int damage(const Army& army, const Unit& shooter, const Unit& target, Tile targetTile, int variation) {
@@ -48,6 +38,19 @@ AttackPreview refusedAttack(const char* message) { return {false, message, 0, 0,
 
 }  // namespace
 
+int cover(Terrain terrain) {
+    switch (terrain) {
+    case Terrain::Forest:
+    case Terrain::Hills:
+        return 2;
+    case Terrain::Mountain:
+    case Terrain::City:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
     : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {
     if (rounds < 1 || rounds > maxRounds || objectives_.empty() ||
@@ -67,8 +70,37 @@ Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, i
             throw std::runtime_error("Startbelegung widerspricht Zielbesitzer");
         }
     }
-    record("Operation begonnen. Blau am Zug.");
+    note({EventKind::Turn, 0, 0, 0, 0, {}, 0, 0, -1, "Operation begonnen. Blau am Zug."});
     evaluate(army);
+}
+
+std::string Battle::reasonText() const {
+    switch (reason_) {
+    case OutcomeReason::ObjectivesTaken:
+        return "ALLE ZIELE GEHALTEN";
+    case OutcomeReason::UnitsDestroyed:
+        return outcome_ == Outcome::BlueVictory ? "ALLE ROTEN EINHEITEN VERNICHTET"
+                                                : "ALLE BLAUEN EINHEITEN VERNICHTET";
+    case OutcomeReason::BothDestroyed:
+        return "ALLE EINHEITEN VERNICHTET";
+    case OutcomeReason::RoundLimit: {
+        const auto held = std::count_if(objectives_.begin(), objectives_.end(),
+                                        [](const Objective& o) { return o.owner == 1; });
+        return "RUNDENLIMIT - ROT HAELT " + std::to_string(held) + (held == 1 ? " ZIEL" : " ZIELE");
+    }
+    case OutcomeReason::None:
+        break;
+    }
+    return {};
+}
+
+std::vector<BattleEvent> Battle::eventsSince(std::size_t number) const {
+    const std::size_t first = number > dropped_ ? std::min(number - dropped_, events_.size()) : 0;
+    return {events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end()};
+}
+
+void Battle::recordBridge(const std::string& river) {
+    note({EventKind::Bridge, 0, 0, 0, 0, {}, 0, 0, -1, "Bruecke gebaut: " + river});
 }
 
 std::string Battle::status() const {
@@ -99,6 +131,22 @@ void Battle::record(std::string message) {
     if (log_.size() > maxLogLines) {
         log_.erase(log_.begin());
     }
+}
+
+void Battle::note(BattleEvent event) {
+    event.side = active_;
+    event.round = round_;
+    record(event.line);
+    events_.push_back(std::move(event));
+    if (events_.size() > maxEvents) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(droppedEvents));
+        dropped_ += droppedEvents;
+    }
+}
+
+void Battle::decide(Outcome outcome, OutcomeReason reason) {
+    outcome_ = outcome;
+    reason_ = reason;
 }
 
 AttackPreview Battle::preview(const Map& map, const Army& army, int attacker, int defender) const {
@@ -163,7 +211,12 @@ CombatResult Battle::attack(const Map& map, Army& army, int attacker, int defend
 
     std::string line = a.name + " -> " + b.name + ": -" + std::to_string(defenderLoss) + " / Gegenfeuer -" +
                        std::to_string(attackerLoss);
-    record(line);
+    note({EventKind::Attack, 0, 0, attacker, defender, {a.position, b.position}, attackerLoss, defenderLoss, -1, line});
+    for (const Unit* lost : {&b, &a}) {
+        if (army.find(lost->id) == nullptr) {
+            note({EventKind::Destroyed, 0, 0, lost->id, 0, {lost->position}, 0, 0, -1, lost->name + " vernichtet"});
+        }
+    }
     evaluate(army);
     return {true, std::move(line), attackerLoss, defenderLoss, attackerLoss == a.strength, defenderLoss == b.strength};
 }
@@ -177,15 +230,19 @@ MoveResult Battle::move(const Map& map, Army& army, int id, Hex target) {
         return {false, "Andere Seite am Zug", {}, 0};
     }
     const int side = unit->side;
+    const std::string name = unit->name;
     TakeBack before{id, unit->position, unit->remaining, unit->moved, {}};
     MoveResult result = army.move(map, id, target);
     if (result.success) {
+        note({EventKind::Move, 0, 0, id, 0, result.path, 0, 0, -1,
+              name + " zieht " + fieldText(result.path.front()) + " -> " + fieldText(result.path.back())});
         for (std::size_t i = 0; i < objectives_.size(); ++i) {
             Objective& objective = objectives_[i];
             if (objective.position == target && objective.owner != side) {
                 before.captured.emplace_back(i, objective.owner);
                 objective.owner = side;
-                record(objective.name + (side == 0 ? ": Blau erobert" : ": Rot erobert"));
+                note({EventKind::Capture, 0, 0, id, 0, {target}, 0, 0, static_cast<int>(i),
+                      objective.name + (side == 0 ? ": Blau erobert" : ": Rot erobert")});
             }
         }
         takeBacks_.push_back(std::move(before));
@@ -210,7 +267,7 @@ MoveResult Battle::takeBackMove(Army& army) {
     for (const auto& [index, holder] : last.captured) {
         objectives_[index].owner = holder;
     }
-    record(result.message);
+    note({EventKind::TakeBack, 0, 0, last.unit, 0, result.path, 0, 0, -1, result.message});
     return result;
 }
 
@@ -220,8 +277,8 @@ bool Battle::endTurn(Army& army, int side) {
     }
     takeBacks_.clear();
     if (active_ == 1 && round_ == limit_) {
-        outcome_ = Outcome::RedVictory;
-        record("Zeitlimit: Rot haelt mindestens ein Ziel.");
+        decide(Outcome::RedVictory, OutcomeReason::RoundLimit);
+        note({EventKind::Outcome, 0, 0, 0, 0, {}, 0, 0, -1, "Zeitlimit: Rot haelt mindestens ein Ziel."});
         return true;
     }
     if (active_ == 1) {
@@ -233,7 +290,7 @@ bool Battle::endTurn(Army& army, int side) {
             army.refresh(unit);
         }
     }
-    record(status());
+    note({EventKind::Turn, 0, 0, 0, 0, {}, 0, 0, -1, status()});
     return true;
 }
 
@@ -245,16 +302,17 @@ void Battle::evaluate(const Army& army) {
     const bool blue = std::any_of(units.begin(), units.end(), [](const Unit& u) { return u.side == 0; });
     const bool red = std::any_of(units.begin(), units.end(), [](const Unit& u) { return u.side != 0; });
     if (!blue && !red) {
-        outcome_ = Outcome::Draw;
+        decide(Outcome::Draw, OutcomeReason::BothDestroyed);
     } else if (!blue) {
-        outcome_ = Outcome::RedVictory;
+        decide(Outcome::RedVictory, OutcomeReason::UnitsDestroyed);
     } else if (!red) {
-        outcome_ = Outcome::BlueVictory;
+        decide(Outcome::BlueVictory, OutcomeReason::UnitsDestroyed);
     } else if (std::all_of(objectives_.begin(), objectives_.end(), [](const Objective& o) { return o.owner == 0; })) {
-        outcome_ = Outcome::BlueVictory;
+        decide(Outcome::BlueVictory, OutcomeReason::ObjectivesTaken);
     }
     if (finished()) {
-        record(status());
+        record("Grund: " + reasonText());
+        note({EventKind::Outcome, 0, 0, 0, 0, {}, 0, 0, -1, status()});
     }
 }
 

@@ -23,6 +23,34 @@ enum class Outcome : int {
     Draw = 3,
 };
 
+// The cover a defender finds on the terrain: it adds to its defence against every attack.
+int cover(Terrain terrain);
+
+// Why a decided battle ended.
+enum class OutcomeReason : int {
+    None = 0,
+    ObjectivesTaken = 1,  // Blue holds every objective
+    UnitsDestroyed = 2,   // one side has no units left
+    BothDestroyed = 3,    // neither side has units left
+    RoundLimit = 4,       // Red's last turn ended with Red holding an objective
+};
+
+// One thing that happened in the battle, in the order it happened, for a client to show.
+enum class EventKind : int { Move, Attack, Destroyed, Capture, TakeBack, Bridge, Turn, Outcome };
+
+struct BattleEvent {
+    EventKind kind = EventKind::Turn;
+    int side = 0;           // the side whose turn it was
+    int round = 1;
+    int unit = 0;           // the moving, attacking, destroyed, capturing or returning unit
+    int target = 0;         // Attack: the defender
+    std::vector<Hex> path;  // Move, TakeBack: from, to; Attack: attacker's, defender's field; else its field
+    int attackerLoss = 0;
+    int defenderLoss = 0;
+    int objective = -1;     // Capture: the objective's index
+    std::string line;       // the log line that reports it
+};
+
 // Strength the defender and the attacker would lose with the lowest and the highest roll.
 struct AttackPreview {
     bool legal = false;
@@ -47,6 +75,10 @@ struct CombatResult {
 // no reference to the map or the army; every order receives them.
 class Battle {
 public:
+    // Enough for every line of a long battle, both sides' moves included.
+    static constexpr std::size_t maxLogLines = 5000;
+    static constexpr std::size_t maxEvents = 5000;
+
     static Battle load(const Map& map, const Army& army, const std::filesystem::path& path);
     Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed);
 
@@ -56,7 +88,16 @@ public:
     Outcome outcome() const { return outcome_; }
     bool finished() const { return outcome_ != Outcome::Ongoing; }
     const std::vector<Objective>& objectives() const { return objectives_; }
+    OutcomeReason reason() const { return reason_; }
+    // The reason in the panel's words, e.g. "ALLE ZIELE GEHALTEN"; empty while the battle goes on.
+    std::string reasonText() const;
     const std::vector<std::string>& log() const { return log_; }
+    // Every event recorded since the battle began, numbered from 0; the oldest beyond the bound
+    // are dropped, so eventsSince returns those still kept.
+    std::size_t eventCount() const { return dropped_ + events_.size(); }
+    std::vector<BattleEvent> eventsSince(std::size_t number) const;
+    // A bridge built during the battle over the named river.
+    void recordBridge(const std::string& river);
     std::string status() const;
 
     AttackPreview preview(const Map& map, const Army& army, int attacker, int defender) const;
@@ -85,6 +126,8 @@ private:
 
     int roll();
     void record(std::string message);
+    void note(BattleEvent event);
+    void decide(Outcome outcome, OutcomeReason reason);
     void evaluate(const Army& army);
 
     int active_ = 0;
@@ -92,9 +135,12 @@ private:
     int limit_ = 1;
     std::uint32_t random_ = 1;
     Outcome outcome_ = Outcome::Ongoing;
+    OutcomeReason reason_ = OutcomeReason::None;
     std::vector<Objective> objectives_;
     std::vector<std::string> log_;
     std::vector<TakeBack> takeBacks_;  // the current turn's moves, newest last
+    std::vector<BattleEvent> events_;
+    std::size_t dropped_ = 0;  // events dropped from the front of events_
 };
 
 }  // namespace zalvek

@@ -2,6 +2,8 @@
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/BattleLogInput.hpp"
+#include "panel/BattleLogView.hpp"
 #include "startup/LoadingScreen.hpp"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,10 @@ TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     EXPECT_TRUE(showsText(screen, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2, panel));
     const SDL_Point label = parts.legendLabel;
     EXPECT_TRUE(showsText(screen, label.x, 5 * PanelLayout::legendPitch + label.y, "WASSER", ink, 1, panel));
+    // The effects line: the test army has tanks only; water is closed to them and gives no cover,
+    // a city costs them 1 and gives cover 4.
+    const int water = static_cast<int>(Terrain::Water) * PanelLayout::legendPitch;
+    EXPECT_TRUE(showsText(screen, label.x, water + parts.legendEffects.y, "PZ -  DECKUNG 0", muted, 1, panel));
     EXPECT_TRUE(showsText(screen, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
 
     client.legendVisible = false;
@@ -316,6 +322,46 @@ TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     draw(client);
     EXPECT_TRUE(showsText(screen, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1, bar));
     EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, "Operation begonnen. Blau am Zug.", ink, 1, bar));
+}
+
+TEST_F(BattleFrame, BattleLogScrollsToItsFirstAndLastEntry) {
+    for (int turn = 0; turn < 12; ++turn) {
+        client.event(keyEvent(SDLK_RETURN));
+    }
+    const std::vector<std::string>& log = client.world.battle->log();
+    const BattleLogView view{log, parts.logLinesHeight};
+    ASSERT_GT(view.newestFirst(), 0u) << "more entries than the box holds";
+    client.event(keyEvent(SDLK_h));
+    // The newest entry stands at the bottom when the box opens.
+    const auto showsLastLine = [&](std::size_t first) {
+        draw(client);
+        const LogLine last = view.lines(first, parts.logLines.y).back();
+        return showsText(screen, parts.logLines.x, last.y, last.text, ink, 1, bar);
+    };
+    EXPECT_EQ(logFirst(client), view.newestFirst());
+    EXPECT_EQ(view.lines(logFirst(client), parts.logLines.y).back().text, log.back());
+    EXPECT_TRUE(showsLastLine(logFirst(client)));
+
+    client.mouse = {parts.battleLog.x + 20.0, parts.battleLog.y + 100.0};
+    for (int step = 0; step < 100; ++step) {
+        client.event(wheelEvent(0, 1));
+    }
+    EXPECT_EQ(logFirst(client), 0u);
+    draw(client);
+    EXPECT_TRUE(showsText(screen, parts.logLines.x, parts.logLines.y, log.front(), ink, 1, bar));
+    const double scale = client.camera.scale;
+    client.event(wheelEvent(0, -1));
+    EXPECT_EQ(logFirst(client), 3u) << "a wheel step scrolls three entries";
+    EXPECT_EQ(client.camera.scale, scale) << "the wheel over the log does not zoom";
+
+    client.event(keyEvent(SDLK_END));
+    EXPECT_EQ(logFirst(client), view.newestFirst());
+    client.event(keyEvent(SDLK_HOME));
+    EXPECT_EQ(logFirst(client), 0u);
+    client.event(keyEvent(SDLK_PAGEDOWN));
+    EXPECT_EQ(logFirst(client), view.shown(0) - 1) << "a page keeps one entry in view";
+    client.event(keyEvent(SDLK_PAGEUP));
+    EXPECT_EQ(logFirst(client), 0u);
 }
 
 TEST_F(BattleFrame, ObjectiveMarkerAtEveryZoomAndItsNameFrom4) {
@@ -394,7 +440,11 @@ TEST_F(BattleFrame, DecidedBattleShowsTheOutcomeBox) {
     ASSERT_TRUE(won.world.battle->finished());
     draw(won);
     const PanelLayout box = won.layout();
-    EXPECT_TRUE(showsText(screen, box.outcomeStatus.x, box.outcomeStatus.y, won.world.battle->status(), gold, 2, bar));
+    EXPECT_TRUE(showsText(screen, box.outcomeStatus.x, box.outcomeStatus.y, "SIEG BLAU - RUNDE 1", gold, 2, bar));
+    EXPECT_TRUE(
+        showsText(screen, box.outcomeReason.x, box.outcomeReason.y, "ALLE ROTEN EINHEITEN VERNICHTET", ink, 1, bar));
+    EXPECT_TRUE(showsText(screen, box.modeLine.x, box.modeLine.y, "SIEG BLAU  N: NEUE PARTIE", muted, 2, bar))
+        << "the decided battle's header offers no turn end";
     EXPECT_TRUE(showsText(screen, box.outcomeHint.x, box.outcomeHint.y, "N: NEUE PARTIE   H: PROTOKOLL", ink, 1, bar));
     EXPECT_TRUE(showsText(screen, box.turnLabel.x, box.turnLabel.y, "NEUE PARTIE (N)", ink, 1, frame::button));
 }

@@ -1,4 +1,6 @@
+#include "panel/BattleLogView.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/TerrainEffects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,22 +45,56 @@ TEST(PanelText, UnitRowNamesTakeAtMostTwoLines) {
     }
 }
 
-TEST(PanelText, BattleLogShowsTheLastSevenEntriesInPiecesOf36) {
+TEST(PanelText, BattleLogWrapsAtWordsAndShowsTheNewestAtTheBottom) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= 9; ++i) {
+    for (int i = 1; i <= 30; ++i) {
         entries.push_back("Eintrag " + std::to_string(i));
     }
-    entries.back() = std::string(36, 'a') + std::string(36, 'b') + std::string(8, 'c');
-    const std::vector<LogLine> lines = battleLogLines(entries, 313);
-    ASSERT_EQ(lines.size(), 6u + 3u);
-    EXPECT_EQ(lines.front().text, "Eintrag 3");
+    // 45 characters: the break falls at the last blank within 36.
+    entries.back() = "Panzer Nord zieht 12/4 -> 13/5 und noch weiter";
+    const BattleLogView view{entries, 100};
+    // Entries of one line take 11 + 6 pixels; the newest one needs two lines, 22 pixels.
+    const std::size_t first = view.newestFirst();
+    EXPECT_EQ(first, 25u) << "the newest entry and the four before it fit in 100 pixels";
+    const std::vector<LogLine> lines = view.lines(first, 313);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.front().text, "Eintrag 26");
     EXPECT_EQ(lines.front().y, 313);
-    EXPECT_EQ(lines[1].y, 313 + 17);
-    EXPECT_EQ(lines[6].text, std::string(36, 'a'));
-    EXPECT_EQ(lines[7].text, std::string(36, 'b'));
-    EXPECT_EQ(lines[8].text, std::string(8, 'c'));
-    EXPECT_EQ(lines[8].y, 313 + 6 * 17 + 2 * 11);
-    EXPECT_TRUE(battleLogLines({}, 313).empty());
+    EXPECT_EQ(lines[4].text, "Panzer Nord zieht 12/4 -> 13/5 und");
+    EXPECT_EQ(lines[4].y, 313 + 4 * 17);
+    EXPECT_EQ(lines[5].text, "noch weiter");
+    EXPECT_EQ(lines[5].y, 313 + 4 * 17 + 11);
+    EXPECT_EQ(view.shown(first), 5u);
+
+    const std::vector<LogLine> oldest = view.lines(0, 313);
+    ASSERT_EQ(oldest.size(), view.shown(0));
+    EXPECT_EQ(oldest.front().text, "Eintrag 1");
+    EXPECT_EQ(view.shown(0), 6u) << "six one-line entries fit: 5 * 17 + 11 <= 100";
+
+    const std::vector<std::string> none;
+    EXPECT_EQ((BattleLogView{none, 100}.newestFirst()), 0u);
+    EXPECT_TRUE((BattleLogView{none, 100}.lines(0, 313)).empty());
+    const std::vector<std::string> huge{std::string(200, 'x')};
+    EXPECT_EQ((BattleLogView{huge, 20}.newestFirst()), 0u) << "an entry taller than the box still shows";
+}
+
+TEST(PanelText, TerrainEffectsReadTheLoadedTypesAndTheCoverRule) {
+    std::vector<UnitType> types(4);
+    types[0].kind = UnitClass::Infantry;
+    types[1].kind = UnitClass::Tank;
+    types[2].kind = UnitClass::Tank;  // a second tank type does not change the row
+    types[3].kind = UnitClass::Recon;
+    for (UnitType& type : types) {
+        type.costs.fill(1);
+    }
+    types[0].costs[static_cast<std::size_t>(Terrain::Forest)] = 1;
+    types[1].costs[static_cast<std::size_t>(Terrain::Forest)] = 2;
+    types[2].costs[static_cast<std::size_t>(Terrain::Forest)] = 5;
+    types[3].costs[static_cast<std::size_t>(Terrain::Forest)] = -1;
+    EXPECT_EQ(terrainEffects(types, Terrain::Forest),
+              "PZ 2  INF 1  AUF -  DECKUNG " + std::to_string(cover(Terrain::Forest)));
+    EXPECT_EQ(terrainEffects(types, Terrain::Mountain), "PZ 1  INF 1  AUF 1  DECKUNG 4");
+    EXPECT_EQ(terrainEffects({}, Terrain::Plain), "DECKUNG 0") << "classes without a type are left out";
 }
 
 }  // namespace

@@ -124,20 +124,6 @@ TEST(Ai, TheLastRoundEndsInRedVictory) {
     EXPECT_EQ(battle.log().back(), "Zeitlimit: Rot haelt mindestens ein Ziel.");
 }
 
-// A 24 x 12 field with a forest belt, a river with one bridge, a town and a road.
-struct Skirmish {
-    Map map = operationMap(
-        {"........................", "....ffff..........hh....", "....ffff...cc.....hh....",
-         "=======================.", "..........ccc...........", "....hh..................",
-         "....hh......ffff........", "............ffff........", "........................",
-         "..........f.............", "........................", "........................"},
-        {{{8, 5}, {9, 5}}, {{8, 6}, {9, 6}}, {{8, 7}, {9, 7}, true}, {{8, 8}, {9, 8}}});
-    Army army = armyOn(map, {unitAt(1, 0, "pz", {0, 10}), unitAt(2, 0, "inf", {1, 9}), unitAt(3, 0, "spw", {2, 8}),
-                             unitAt(4, 0, "inf", {0, 5}), unitAt(11, 1, "pz", {14, 2}), unitAt(12, 1, "inf", {11, 4}),
-                             unitAt(13, 1, "spw", {18, 6}), unitAt(14, 1, "inf", {12, 2})});
-    Battle battle{map, army, {objective("Stadt", {11, 4}), objective("Huegel", {18, 1})}, 20, 4711};
-};
-
 TEST(Ai, SameStateGivesTheSameTurn) {
     Skirmish first;
     ASSERT_TRUE(first.battle.endTurn(first.army, 0));

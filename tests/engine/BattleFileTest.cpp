@@ -174,7 +174,9 @@ TEST(BattleFile, AScenarioCanBeDecidedAtOnce) {
     const Army blueOnly = armyOn(map, {unitAt(1, 0, "pz", {0, 0})});
     const Battle battle(map, blueOnly, {objective("Hof", {2, 0})}, 12, 1);
     EXPECT_EQ(battle.outcome(), Outcome::BlueVictory);
-    EXPECT_EQ(battle.log(), (std::vector<std::string>{"Operation begonnen. Blau am Zug.", "SIEG BLAU"}));
+    EXPECT_EQ(battle.log(),
+              (std::vector<std::string>{"Operation begonnen. Blau am Zug.", "Grund: ALLE ROTEN EINHEITEN VERNICHTET",
+                                        "SIEG BLAU"}));
     const Army nobody = armyOn(map, {});
     EXPECT_EQ(Battle(map, nobody, {objective("Hof", {2, 0})}, 12, 1).outcome(), Outcome::Draw);
     const Army redOnly = armyOn(map, {unitAt(2, 1, "inf", {4, 2})});

@@ -271,8 +271,9 @@ TEST(Battle, CapturingTheLastObjectiveWinsAtOnce) {
     battle.endTurn(army, 1);
     ASSERT_TRUE(battle.move(map, army, 2, {4, 0}).success);
     const std::vector<std::string>& log = battle.log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "Suedhof: Blau erobert");
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "Suedhof: Blau erobert");
+    EXPECT_EQ(log[log.size() - 2], "Grund: ALLE ZIELE GEHALTEN");
     EXPECT_EQ(log.back(), "SIEG BLAU");
     EXPECT_EQ(battle.outcome(), Outcome::BlueVictory);
     EXPECT_FALSE(battle.endTurn(army, 0));
@@ -289,19 +290,28 @@ TEST(Battle, RedRetakesBlueObjectivesButNeverWinsByThem) {
     EXPECT_FALSE(battle.finished());
 }
 
-TEST(Battle, LogKeepsTheNewestTwoHundredLines) {
+TEST(Battle, LogKeepsTheNewestLinesWithinItsBound) {
     const Map map = operationMap({"....", "...."});
     Army army = armyOn(map, {unitAt(1, 0, "pz", {0, 0}), unitAt(2, 1, "pz", {3, 1})});
     Battle battle = battleOn(map, army, {objective("Ziel", {2, 1})}, 1000);
-    for (int i = 0; i < 199; ++i) {
-        battle.endTurn(army, battle.activeSide());
+    // A move and its taking back log a line each and can repeat without end.
+    while (battle.log().size() < Battle::maxLogLines) {
+        ASSERT_TRUE(battle.move(map, army, 1, {1, 0}).success);
+        if (battle.log().size() < Battle::maxLogLines) {
+            ASSERT_TRUE(battle.takeBackMove(army).success);
+        }
     }
-    ASSERT_EQ(battle.log().size(), 200u);
+    ASSERT_EQ(battle.log().size(), Battle::maxLogLines);
     EXPECT_EQ(battle.log().front(), "Operation begonnen. Blau am Zug.");
-    battle.endTurn(army, battle.activeSide());
-    ASSERT_EQ(battle.log().size(), 200u);
-    EXPECT_EQ(battle.log().front(), "RUNDE 1/1000 - ROT");
-    EXPECT_EQ(battle.log().back(), "RUNDE 101/1000 - BLAU");
+    ASSERT_TRUE(battle.takeBackMove(army).success);
+    ASSERT_EQ(battle.log().size(), Battle::maxLogLines);
+    EXPECT_EQ(battle.log().front(), "Einheit 1 zieht 0/0 -> 1/0");
+    EXPECT_EQ(battle.log().back(), "Einheit 1: Zug zurueckgenommen");
+    EXPECT_EQ(battle.eventCount(), Battle::maxLogLines + 1) << "every line is an event";
+    const std::vector<BattleEvent> kept = battle.eventsSince(0);
+    EXPECT_LE(kept.size(), Battle::maxEvents);
+    ASSERT_EQ(battle.eventsSince(battle.eventCount() - 1).size(), 1u);
+    EXPECT_EQ(battle.eventsSince(battle.eventCount() - 1).front().line, battle.log().back());
 }
 
 }  // namespace

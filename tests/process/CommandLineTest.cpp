@@ -24,6 +24,7 @@ const std::string usage =
     "--country CODE: Land waehlen und einpassen (z. B. AUT).\n"
     "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
     "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
+    "--no-replay: Roten Zug nicht Schritt fuer Schritt zeigen (Taste V schaltet um).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 

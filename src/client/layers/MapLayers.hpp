@@ -8,6 +8,7 @@
 #include "layers/MovementRangeLayer.hpp"
 #include "layers/ObjectiveLayer.hpp"
 #include "layers/PathPreviewLayer.hpp"
+#include "layers/ReplayLayer.hpp"
 #include "layers/RiverLayer.hpp"
 #include "layers/RoadLayer.hpp"
 #include "layers/ScaleBarLayer.hpp"
@@ -35,14 +36,15 @@ public:
     ObjectiveLayer objectives;
     ScaleBarLayer scaleBar;
     UnitLayer units;
+    ReplayLayer replay;
     BridgePreviewLayer bridgePreview;
     PathPreviewLayer pathPreview;
 
     // Bottom to top.
     auto ordered() {
         return std::to_array<MapLayer*>({&terrain, &lakeDetails, &roads, &countryBorder, &rivers, &movementRange,
-                                         &tileCursor, &cities, &objectives, &scaleBar, &units, &bridgePreview,
-                                         &pathPreview});
+                                         &tileCursor, &cities, &objectives, &scaleBar, &units, &replay,
+                                         &bridgePreview, &pathPreview});
     }
 
     // Draws every layer the view shows, bottom to top, into the current target; the caller

@@ -1,6 +1,7 @@
 #include "layers/ObjectiveLayer.hpp"
 
 #include "Client.hpp"
+#include "ClientReplay.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
 
@@ -15,7 +16,7 @@ void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
     if (!battle) {
         return;
     }
-    for (const Objective& objective : battle->objectives()) {
+    for (const Objective& objective : shownObjectives(client)) {
         Unit marker;
         marker.position = objective.position;
         client.unitCopies(marker, [&](Point at) {

@@ -1,6 +1,7 @@
 #include "layers/UnitLayer.hpp"
 
 #include "Client.hpp"
+#include "ClientReplay.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
 #include "drawing/UnitIcons.hpp"
@@ -30,7 +31,7 @@ void UnitLayer::renderUnits(const Client& client, SDL_Renderer* renderer) {
     const int size = client.unitVisualSize();
     const int textScale = size >= 40 ? 2 : 1;
     const int square = textScale == 2 ? 6 : 4;
-    for (const Unit& unit : army.units()) {
+    for (const Unit& unit : shownUnits(client)) {
         const UnitClass kind = army.type(unit).kind;
         const SDL_Color side = frame::sideColor(unit.side);
         client.unitCopies(unit, [&](Point at) {

@@ -8,6 +8,7 @@
 #include "drawing/TerrainIcons.hpp"
 #include "drawing/UnitIcons.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/TerrainEffects.hpp"
 
 namespace zalvek {
 
@@ -75,7 +76,7 @@ void Client::renderPanel(SDL_Renderer* renderer) const {
     renderTurnButton(renderer);
 }
 
-// Every terrain with its icon and name, in terrain order.
+// Every terrain with its icon, name, movement costs and cover, in terrain order.
 void Client::renderLegend(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     text(renderer, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2);
@@ -90,6 +91,8 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
             icons.add(terrain, centre, 34, 0);
         }
         text(renderer, parts.legendLabel.x, down + parts.legendLabel.y, label(terrain), ink, 1);
+        text(renderer, parts.legendLabel.x, down + parts.legendEffects.y, terrainEffects(world.army.types(), terrain),
+             muted, 1);
     }
     icons.draw(renderer);
     text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER", muted, 1);
@@ -259,22 +262,10 @@ void Client::renderTurnButton(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     rect(renderer, parts.turnButton, frame::button);
     const char* label = !world.battle              ? "KARTENBETRACHTER"
+                        : replay                   ? "ROT ZIEHT ..."
                         : world.battle->finished() ? "NEUE PARTIE (N)"
                                                    : "ZUG BEENDEN (ENTER)";
     text(renderer, parts.turnLabel.x, parts.turnLabel.y, label, ink, 1);
-}
-
-// The last seven entries, oldest first, over the unit list.
-void Client::renderBattleLog(SDL_Renderer* renderer) const {
-    if (!showLog || !world.battle) {
-        return;
-    }
-    const PanelLayout parts = layout();
-    rect(renderer, parts.battleLog, frame::bar);
-    text(renderer, parts.logHeading.x, parts.logHeading.y, "KAMPFPROTOKOLL - H", gold, 1);
-    for (const LogLine& line : battleLogLines(world.battle->log(), parts.logLines.y)) {
-        text(renderer, parts.logLines.x, line.y, line.text, ink, 1);
-    }
 }
 
 }  // namespace zalvek

@@ -104,7 +104,8 @@ struct PanelLayout {
         listTitle = {column, 262};
         firstUnitRow = {boxLeft, 285, boxWidth, 28};
         legendIcon = {column + 16, 297};
-        legendLabel = {column + 44, 293};
+        legendLabel = {column + 44, 289};
+        legendEffects = {column + 44, 301};
         legendRivers = {column, 631};
         legendClose = {column, 646};
 
@@ -129,10 +130,13 @@ struct PanelLayout {
         battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, 365};
         logHeading = {column, 290};
         logLines = {column, 313};
+        logPosition = {column, battleLog.y + battleLog.h - 16};
+        logLinesHeight = logPosition.y - logMargin - logLines.y;
 
-        outcome = {map.x + map.w / 2 - 220, 100, 440, 68};
+        outcome = {map.x + map.w / 2 - 220, 100, 440, 84};
         outcomeStatus = {outcome.x + 50, outcome.y + 12};
-        outcomeHint = {outcome.x + 50, outcome.y + 40};
+        outcomeReason = {outcome.x + 50, outcome.y + 40};
+        outcomeHint = {outcome.x + 50, outcome.y + 60};
 
         footerText = {footer.x, footer.y, map.w, footer.h};
         footerLine = {16, footer.y + 12};
@@ -179,9 +183,11 @@ struct PanelLayout {
     // The heading of the unit list, or of the terrain legend in its place.
     SDL_Point listTitle;
     SDL_Rect firstUnitRow;
-    // The legend's first icon centre and first label, and its two notes below.
+    // The legend's first icon centre, first label and the effects line below it, and its two
+    // notes below the rows.
     SDL_Point legendIcon;
     SDL_Point legendLabel;
+    SDL_Point legendEffects;
     SDL_Point legendRivers;
     SDL_Point legendClose;
     SelectionCard selection;
@@ -197,14 +203,18 @@ struct PanelLayout {
     // The button that ends the turn or starts a new battle, and its label.
     SDL_Rect turnButton;
     SDL_Point turnLabel;
-    // The battle log's box over the unit list, its heading and its first line.
+    // The battle log's box over the unit list, its heading, its first line, the height its
+    // lines fill and the line below them that says which entries are shown.
     SDL_Rect battleLog;
     SDL_Point logHeading;
     SDL_Point logLines;
+    SDL_Point logPosition;
+    int logLinesHeight;
 
-    // The decided battle's box over the middle of the map area, its status and its hint.
+    // The decided battle's box over the middle of the map area, its status, reason and hint.
     SDL_Rect outcome;
     SDL_Point outcomeStatus;
+    SDL_Point outcomeReason;
     SDL_Point outcomeHint;
 
     // The footer, the part of it its text is clipped to (beside the side panel) and the text.

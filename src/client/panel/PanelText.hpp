@@ -41,26 +41,4 @@ inline std::vector<std::string> unitRowName(std::string_view name, std::size_t c
     return lines;
 }
 
-struct LogLine {
-    int y = 0;
-    std::string text;
-};
-
-// The battle log: the last seven entries, oldest first, each cut into pieces of 36 characters
-// 11 pixels apart, with 6 more pixels after every entry.
-inline std::vector<LogLine> battleLogLines(const std::vector<std::string>& entries, int top) {
-    constexpr std::size_t shown = 7;
-    constexpr std::size_t columns = 36;
-    std::vector<LogLine> lines;
-    int y = top;
-    for (std::size_t i = entries.size() > shown ? entries.size() - shown : 0; i < entries.size(); ++i) {
-        for (std::size_t start = 0; start < entries[i].size(); start += columns) {
-            lines.push_back({y, entries[i].substr(start, columns)});
-            y += 11;
-        }
-        y += 6;
-    }
-    return lines;
-}
-
 }  // namespace zalvek
