@@ -7,6 +7,7 @@
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
 #include "startup/RunLog.hpp"
+#include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
 #include "startup/WorldStartup.hpp"
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +46,9 @@ constexpr const char* usageText =
     "--country CODE: Land waehlen und einpassen (z. B. AUT).\n"
     "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
     "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
+    "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
+    "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
+    "            --seed N aendert die Wuerfel.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -88,6 +94,9 @@ struct Options {
     bool testMode = false;
     double demoSpeed = 1.0;
     bool help = false;
+    bool simulate = false;
+    std::string battleAt;
+    std::optional<std::uint32_t> seed;
 };
 
 double parseDemoSpeed(const std::string& value) {
@@ -100,6 +109,18 @@ double parseDemoSpeed(const std::string& value) {
     } catch (const std::exception&) {
     }
     throw UsageError("Ungueltiger Wert fuer --demo-speed: " + value);
+}
+
+std::uint32_t parseSeed(const std::string& value) {
+    std::size_t consumed = 0;
+    try {
+        const unsigned long long seed = std::stoull(value, &consumed, 10);
+        if (consumed == value.size() && value.front() != '-' && seed <= 0xFFFFFFFFull) {
+            return static_cast<std::uint32_t>(seed);
+        }
+    } catch (const std::exception&) {
+    }
+    throw UsageError("Ungueltiger Wert fuer --seed: " + value);
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -116,6 +137,19 @@ Options parseOptions(int argc, char** argv) {
         }
         if (option == "--benchmark-pan") {
             options.benchmarkPan = true;
+            continue;
+        }
+        if (option == "--simulate") {
+            options.simulate = true;
+            continue;
+        }
+        if ((option == "--battle-at" || option == "--seed") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (option == "--seed") {
+                options.seed = parseSeed(value);
+            } else {
+                options.battleAt = value;
+            }
             continue;
         }
         if (option == "--smoke-test" || option == "--testmode") {
@@ -160,6 +194,14 @@ int parseUnitId(const std::string& text) {
     return id;
 }
 
+std::filesystem::path programDataDirectory() {
+    const std::unique_ptr<char, decltype(&SDL_free)> basePath(SDL_GetBasePath(), SDL_free);
+    if (!basePath) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    return zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
+}
+
 struct SdlLifetime {};
 struct SdlQuit {
     void operator()(SdlLifetime* lifetime) const {
@@ -187,17 +229,15 @@ int run(const Options& options) {
         SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
     }
     const int unitId = parseUnitId(options.unitText);
+    if (options.simulate) {
+        return zalvek::runSimulation(programDataDirectory(), options.battleAt, options.seed);
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
     const std::unique_ptr<SdlLifetime, SdlQuit> sdl(new SdlLifetime);
-    const std::unique_ptr<char, decltype(&SDL_free)> basePath(SDL_GetBasePath(), SDL_free);
-    if (!basePath) {
-        throw std::runtime_error(SDL_GetError());
-    }
-    const std::filesystem::path dataDirectory =
-        zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
+    const std::filesystem::path dataDirectory = programDataDirectory();
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
     Client::StartOptions start;
