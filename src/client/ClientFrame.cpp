@@ -32,8 +32,9 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     rect(renderer, parts.header, frame::bar);
     text(renderer, parts.title.x, parts.title.y, "QUESSEL: KARDENFALL", ink, 3);
     renderCountryCaption(renderer);
+    const std::string place = battleCity ? "SCHLACHT BEI " + upper(world.cities.at(*battleCity).name) + "  " : "";
     const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
-                             : world.battle ? world.battle->status() + "  ENTER: ZUG BEENDEN"
+                             : world.battle ? place + world.battle->status() + "  ENTER: ZUG BEENDEN"
                                             : "KARTENBETRACHTER";
     text(renderer, parts.modeLine.x, parts.modeLine.y, mode, muted, 2);
     if (world.map.isWorld()) {

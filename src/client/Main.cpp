@@ -248,6 +248,7 @@ int run(const Options& options) {
     start.city = options.city;
     start.unit = unitId;
     start.country = options.country;
+    start.battleAt = options.battleAt;
     zalvek::WorldStartup startup({dataDirectory, mapPath, start.customMap});
     zalvek::StartupSteps steps;
     startup.loadMap(steps);

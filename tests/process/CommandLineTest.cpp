@@ -159,6 +159,22 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     std::filesystem::remove(image);
 }
 
+// The generated battle starts in the window; places without one end the start with their message.
+TEST(CommandLine, BattleAtStartsTheGeneratedBattle) {
+    const auto image = temporary("zalvek-lyon.bmp");
+    const auto result = runProgram({"--battle-at", "Lyon", "--screenshot", image.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(testing::Bitmap(readAll(image)).valid());
+    std::filesystem::remove(image);
+    for (const auto& [place, message] :
+         {std::pair<std::string, std::string>{"Nirgendwo", "Stadt nicht gefunden: NIRGENDWO"},
+          {"Funafuti", "Hier ist keine Landschlacht moeglich: zu wenig zusammenhaengendes befahrbares Land"}}) {
+        const auto refused = runProgram({"--battle-at", place, "--screenshot", image.string()});
+        EXPECT_EQ(refused.exitCode, 1) << place;
+        EXPECT_NE(refused.err.find("ERROR: zalvek: " + message), std::string::npos) << refused.err;
+    }
+}
+
 TEST(CommandLine, CountryOptionSelectsAndFitsTheCountry) {
     const auto image = temporary("zalvek-country.bmp");
     const auto result = runProgram({"--country", "aut", "--screenshot", image.string()});

@@ -44,12 +44,16 @@ GeneratedBattle battleAt(const World& world, std::size_t city) {
                           {pattern, defaultBattle.roundLimit()});
 }
 
-GeneratedBattle battleAt(const World& world, const std::string& name) {
+std::size_t battleCityNamed(const World& world, const std::string& name) {
     const std::optional<std::size_t> city = world.map.isWorld() ? cityNamed(world.cities, name) : std::nullopt;
     if (!city) {
         throw std::runtime_error("Stadt nicht gefunden: " + upper(name));
     }
-    return battleAt(world, *city);
+    return *city;
+}
+
+GeneratedBattle battleAt(const World& world, const std::string& name) {
+    return battleAt(world, battleCityNamed(world, name));
 }
 
 }  // namespace zalvek

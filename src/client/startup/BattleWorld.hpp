@@ -24,7 +24,10 @@ std::optional<std::size_t> cityNamed(const std::vector<City>& cities, const std:
 // the world's data directory.
 GeneratedBattle battleAt(const World& world, std::size_t city);
 
-// The battle at the city named so; an unknown name throws "Stadt nicht gefunden: " and the name.
+// The city named so on a world map; else throws "Stadt nicht gefunden: " and the name in capitals.
+std::size_t battleCityNamed(const World& world, const std::string& name);
+
+// The battle at the city named so.
 GeneratedBattle battleAt(const World& world, const std::string& name);
 
 }  // namespace zalvek
