@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <stdexcept>
 #include <tuple>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int homeReach = 2;             // fields a city may lie from its land field (coasts, rivers)
 constexpr int regionRadius = 20;         // fields over land searched around the place
-constexpr std::size_t minimumRegion = 80;  // land fields a battle needs around the place
+constexpr std::size_t minimumRegion = 40;  // land fields a battle needs around the place
 constexpr int townReach = 9;             // farthest objective from the place, in fields over land
 constexpr double townDegrees = 1.5;      // towns farther away in latitude are not looked at
 constexpr int townSpacing = 3;           // least separation of two objectives
@@ -100,7 +101,7 @@ public:
         const Hex home = homeField();
         region_ = steps(home, regionRadius, [&](Hex h) { return passable(h); });
         if (region_.order.size() < minimumRegion) {
-            refuse("zu wenig zusammenhaengendes befahrbares Land um " + place_.name + " (Insel, Eis oder Hochgebirge)");
+            refuse("zu wenig zusammenhaengendes befahrbares Land um " + place_.name + " (" + enclosure() + ")");
         }
         for (const Hex field : region_.order) {
             ties_.emplace(key(field), dice_.next());
@@ -127,31 +128,60 @@ private:
     bool free(Hex h) const { return !taken_.contains(key(h)); }
     std::uint64_t tie(Hex h) const { return ties_.at(key(h)); }
 
-    // The place's own field, or the nearest passable one (a city field first) within reach.
+    // The place's own field, or the nearest passable one within reach: a city field first, and
+    // one on enough connected land before one on a sliver (a city on the coast of a barrier island).
     Hex homeField() const {
         const Hex centre = map_.hexAtGeography(place_.geography);
         const Reach near = steps(centre, homeReach, [](Hex) { return true; }, false);
         std::optional<Hex> best;
         auto rank = [&](Hex h) { return std::tuple(map_.at(h).terrain != Terrain::City, near.at(h)); };
-        for (const Hex field : near.order) {
-            if (passable(field) && (!best || rank(field) < rank(*best))) {
-                best = field;
+        for (const bool roomy : {true, false}) {
+            for (const Hex field : near.order) {
+                if (passable(field) && (!best || rank(field) < rank(*best)) && (!roomy || enoughLand(field))) {
+                    best = field;
+                }
+            }
+            if (best) {
+                return *best;
             }
         }
-        if (!best) {
-            refuse(place_.name + " liegt nicht auf befahrbarem Land");
-        }
-        return *best;
+        refuse(place_.name + " liegt nicht auf befahrbarem Land");
     }
 
-    // Breadth-first over fields that `allowed` admits, up to `radius` steps; with `overLand`
-    // only across open river crossings.
-    Reach steps(Hex start, int radius, const std::function<bool(Hex)>& allowed, bool overLand = true) const {
+    // What closes the region in most often: water, mountains, ice or rivers without a crossing.
+    std::string enclosure() const {
+        std::array<int, 4> counts{};
+        std::array<Hex, 6> around;
+        for (const Hex h : region_.order) {
+            const int count = map_.adjacent(h, around);
+            for (int n = 0; n < count; ++n) {
+                const Hex next = around[static_cast<std::size_t>(n)];
+                if (inRegion(next)) {
+                    continue;
+                }
+                const Terrain terrain = map_.at(next).terrain;
+                ++counts[!passable(next) ? (terrain == Terrain::Water ? 0 : terrain == Terrain::Ice ? 2 : 1) : 3];
+            }
+        }
+        static constexpr std::array<const char*, 4> names{"Insel oder Kueste", "Hochgebirge", "Eis",
+                                                          "Fluesse ohne Uebergang"};
+        return names[static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin())];
+    }
+
+    bool enoughLand(Hex start) const {
+        return steps(start, regionRadius, [&](Hex h) { return passable(h); }, true, minimumRegion).order.size() >=
+               minimumRegion;
+    }
+
+    // Breadth-first over fields that `allowed` admits, up to `radius` steps and at most `most`
+    // fields; with `overLand` only across open river crossings.
+    Reach steps(Hex start, int radius, const std::function<bool(Hex)>& allowed, bool overLand = true,
+                std::size_t most = std::numeric_limits<std::size_t>::max()) const {
         Reach reach;
         reach.order.push_back(start);
         reach.distance.emplace(key(start), 0);
         std::array<Hex, 6> around;
-        for (std::size_t i = 0; i < reach.order.size(); ++i) {
+        for (std::size_t i = 0; i < reach.order.size() && reach.order.size() < most; ++i) {
             const Hex h = reach.order[i];
             const int d = reach.at(h);
             if (d == radius) {

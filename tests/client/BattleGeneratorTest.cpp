@@ -97,7 +97,8 @@ TEST_P(GeneratedBattles, AreTheSameEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(Places, GeneratedBattles,
                          ::testing::Values("Lyon", "Kairo", "Lima", "Nowosibirsk", "Kyoto", "Kapstadt", "Reykjavik",
-                                           "Manaus", "Wien", "Chicago", "Delhi"));
+                                           "Manaus", "Wien", "Chicago", "Delhi",
+                                           "Miami", "Honolulu", "Anchorage"));
 
 struct Refusal {
     BattlePlace place;
@@ -108,15 +109,16 @@ struct Refusal {
 TEST_F(GeneratedBattles, RefuseWhereNoLandBattleFits) {
     const std::string prefix = "Hier ist keine Landschlacht moeglich: ";
     const auto city = [&](const char* name) { return placeOf(world_->cities.at(*cityNamed(world_->cities, name))); };
-    const auto cramped = [&](const std::string& name) {
-        return prefix + "zu wenig zusammenhaengendes befahrbares Land um " + name + " (Insel, Eis oder Hochgebirge)";
+    const auto cramped = [&](const std::string& name, const std::string& enclosure) {
+        return prefix + "zu wenig zusammenhaengendes befahrbares Land um " + name + " (" + enclosure + ")";
     };
     const std::vector<Refusal> refusals{
         {{"atlantik", "Atlantik", {-30.0, 30.0}}, prefix + "Atlantik liegt nicht auf befahrbarem Land"},
         {{"eisschild", "Eisschild", {-40.0, 72.0}}, prefix + "Eisschild liegt nicht auf befahrbarem Land"},
-        {city("Male"), cramped("Male")},
-        {city("Funafuti"), cramped("Funafuti")},
-        {city("La Paz"), cramped("La Paz")},
+        {city("Male"), cramped("Male", "Insel oder Kueste")},
+        {city("Funafuti"), cramped("Funafuti", "Insel oder Kueste")},
+        {city("La Paz"), cramped("La Paz", "Hochgebirge")},
+        {city("Lhasa"), cramped("Lhasa", "Hochgebirge")},
     };
     for (const Refusal& refusal : refusals) {
         EXPECT_EQ(refusalAt(*world_, refusal.place), refusal.message) << refusal.place.name;
