@@ -26,7 +26,7 @@ void Client::battleHere() {
     const std::string name = upper(world.cities.at(city).name);
     if (battleHereAsked != city) {
         battleHereAsked = city;
-        movementMessage = "SCHLACHT BEI " + name + " BEGINNEN?  G: JA   ESC: NEIN";
+        movementMessage = "SCHLACHT BEI " + name + " BEGINNEN - G: JA   ESC: NEIN";
         return;
     }
     battleHereAsked.reset();

@@ -112,6 +112,8 @@ public:
         }
         placeRed();
         placeBlue();
+        // Blue first, as in the default battle's file: the unit list and U start with Blue.
+        std::stable_partition(units_.begin(), units_.end(), [](const Unit& unit) { return unit.side == 0; });
         Army army = Army::compose(map_, pattern_.army.types(), units_);
         Battle battle(map_, army, objectives_, pattern_.rounds, placeSeed(place_.id));
         return {place_.name, std::move(army), std::move(battle)};

@@ -68,8 +68,8 @@ TEST_P(GeneratedBattles, AreValidAndReachable) {
                   std::count_if(world_->army.units().begin(), world_->army.units().end(),
                                 [&](const Unit& u) { return u.side == side; }));
     }
-    const Unit& lead = army.units().at(static_cast<std::size_t>(sides[1]));
-    ASSERT_EQ(lead.side, 0);
+    const Unit& lead = army.units().front();
+    ASSERT_EQ(lead.side, 0) << "Blue first, as in the default battle";
     CostSearch search(map(), army.type(lead), {battle.objectives().front().position});
     const int cost = search.cost(lead.position, search.settle(lead.position));
     EXPECT_GT(cost, 2 * army.type(lead).movement);

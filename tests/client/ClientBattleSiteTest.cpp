@@ -48,7 +48,7 @@ TEST_F(BattleSite, GAsksThenStartsTheBattleNRestartsAndTabFocusesIt) {
 
     client.focusCity("Lyon");
     press(SDLK_g);
-    EXPECT_EQ(client.movementMessage, "SCHLACHT BEI LYON BEGINNEN?  G: JA   ESC: NEIN");
+    EXPECT_EQ(client.movementMessage, "SCHLACHT BEI LYON BEGINNEN - G: JA   ESC: NEIN");
     EXPECT_EQ(placement(client.world.army), defaultStart);
     press(SDLK_ESCAPE);
     client.focusCity("Lyon");
