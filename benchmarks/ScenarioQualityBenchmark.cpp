@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -64,20 +65,6 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-const char* outcomeName(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::BlueVictory:
-        return "SIEG BLAU";
-    case Outcome::RedVictory:
-        return "SIEG ROT";
-    case Outcome::Draw:
-        return "UNENTSCHIEDEN";
-    case Outcome::Ongoing:
-        break;
-    }
-    return "-";
-}
-
 }  // namespace
 
 int main() {
@@ -100,27 +87,15 @@ int main() {
             const double generation = millisecondsSince(start);
             slowestGeneration = std::max(slowestGeneration, generation);
             ++generated;
-            double turn = 0;
-            bool objectiveChanged = false;
-            while (!battle.battle.finished()) {
-                std::vector<int> before;
-                for (const Objective& objective : battle.battle.objectives()) {
-                    before.push_back(objective.owner);
-                }
-                const Clock::time_point turnStart = Clock::now();
-                battle.battle.playAi(world.gameMap(), battle.army);
-                turn = std::max(turn, millisecondsSince(turnStart));
-                for (std::size_t i = 0; i < before.size(); ++i) {
-                    objectiveChanged = objectiveChanged || before[i] != battle.battle.objectives()[i].owner;
-                }
-            }
-            slowestTurn = std::max(slowestTurn, turn);
-            blueWins += battle.battle.outcome() == Outcome::BlueVictory;
-            redWins += battle.battle.outcome() == Outcome::RedVictory;
-            changed += objectiveChanged;
-            std::printf("| %s | erzeugt%s, %zu Ziele | %.1f | %.1f | %s | %d | %s |\n", place.name,
-                        place.fits ? "" : " (Ablehnung erwartet)", battle.battle.objectives().size(), generation, turn,
-                        outcomeName(battle.battle.outcome()), battle.battle.round(), objectiveChanged ? "ja" : "nein");
+            const SimulationResult played = simulate(world.gameMap(), battle.army, battle.battle, nullptr);
+            slowestTurn = std::max(slowestTurn, played.slowestTurnMs);
+            blueWins += played.outcome == Outcome::BlueVictory;
+            redWins += played.outcome == Outcome::RedVictory;
+            changed += played.objectiveChanged;
+            std::printf("| %s | erzeugt%s, %zu Ziele | %.1f | %.1f | %s: %s | %d | %s |\n", place.name,
+                        place.fits ? "" : " (Ablehnung erwartet)", battle.battle.objectives().size(), generation,
+                        played.slowestTurnMs, battle.battle.status().c_str(), played.reason.c_str(), played.rounds,
+                        played.objectiveChanged ? "ja" : "nein");
         } catch (const std::runtime_error& error) {
             const double generation = millisecondsSince(start);
             ++refused;

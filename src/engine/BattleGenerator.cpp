@@ -276,7 +276,8 @@ private:
                 return separation(map_, o.position, candidate.field) >= townSpacing;
             });
             if (chosen.size() < objectiveCount && spaced) {
-                chosen.push_back({displayName(cities_[candidate.index].name, maxObjectiveName, "Ort"), candidate.field, 1});
+                const std::string name = displayName(cities_[candidate.index].name, maxObjectiveName, "Ort");
+                chosen.push_back({name, candidate.field, 1});
             }
         }
         return chosen;

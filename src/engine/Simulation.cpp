@@ -3,6 +3,7 @@
 #include "Simulation.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 #include <vector>
 
@@ -47,7 +48,10 @@ SimulationResult simulate(const Map& map, Army& army, Battle& battle, std::ostre
     for (int turn = 0; turn <= 2 * battle.roundLimit() && !battle.finished(); ++turn) {
         const int round = battle.round();
         const std::vector<int> before = owners(battle);
+        const auto start = std::chrono::steady_clock::now();
         battle.playAi(map, army);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        result.slowestTurnMs = std::max(result.slowestTurnMs, took.count());
         const std::vector<int> held = owners(battle);
         result.objectiveChanged = result.objectiveChanged || held != before;
         if (out != nullptr && (battle.finished() || battle.round() != round)) {

@@ -15,6 +15,7 @@ struct SimulationResult {
     std::string reason;  // German, why the battle ended so
     int rounds = 0;      // the round the battle ended in
     bool objectiveChanged = false;  // some objective changed hands during the battle
+    double slowestTurnMs = 0;       // the longest of the computer's turns, in milliseconds
 };
 
 // Lets the computer opponent play both sides until the battle is decided. With `out` every

@@ -93,7 +93,8 @@ TEST(CommandLine, SimulatePlaysBothSidesToTheEnd) {
             all.push_back(line);
         }
         ASSERT_GE(all.size(), 3u) << result.out;
-        EXPECT_EQ(all.front().rfind(arguments.size() == 1 ? "Schlacht bei Wien: 3 Ziele" : "Schlacht bei Lyon: ", 0), 0u);
+        const std::string title = arguments.size() == 1 ? "Schlacht bei Wien: 3 Ziele" : "Schlacht bei Lyon: ";
+        EXPECT_EQ(all.front().rfind(title, 0), 0u) << all.front();
         for (std::size_t i = 1; i + 1 < all.size(); ++i) {
             EXPECT_TRUE(std::regex_match(all[i], round)) << all[i];
         }
