@@ -188,6 +188,12 @@ public:
     // Backspace or Ctrl+Z: Blue's newest move of the turn, while no dice were rolled since.
     void takeBackMove();
     void restartBattle();
+    // --- battles generated around a city (ClientBattleSite) -----------------------------------
+    std::optional<std::size_t> battleCity;      // where the current battle was generated; none: the default
+    std::optional<std::size_t> battleHereAsked;  // the city a first G asked about; a second G starts there
+    void battleHere();
+    // Generates the battle around the city into the world; throws the generator's refusal.
+    void useBattleAt(std::size_t city);
 
     // --- units on the map (ClientUnits) -------------------------------------------------------
     // Every unit symbol on the map has this size in pixels.
@@ -276,6 +282,7 @@ public:
         std::string city;
         int unit = 0;  // 0: none
         std::string country;
+        std::string battleAt;  // --battle-at: the city a generated battle starts around
     };
     // What follows the hand-over of the world: the hover state, the start-view checks of smoke
     // mode, the unit check and the start focus of the command line.

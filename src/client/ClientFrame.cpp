@@ -35,8 +35,9 @@ void Client::renderHeader(SDL_Renderer* renderer) const {
     const char* hint = replay                                     ? "  ROT ZIEHT ..."
                        : world.battle && world.battle->finished() ? "  N: NEUE PARTIE"
                                                                   : "  ENTER: ZUG BEENDEN";
+    const std::string place = battleCity ? "SCHLACHT BEI " + upper(world.cities.at(*battleCity).name) + "  " : "";
     const std::string mode = bridgeMode     ? "BRUECKENBAU  /  B ODER ESC: BEENDEN"
-                             : world.battle ? world.battle->status() + hint
+                             : world.battle ? place + world.battle->status() + hint
                                             : "KARTENBETRACHTER";
     text(renderer, parts.modeLine.x, parts.modeLine.y, mode, muted, 2);
     if (world.map.isWorld()) {

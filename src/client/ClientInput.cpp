@@ -92,6 +92,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         }
         break;
     case SDLK_ESCAPE:
+        battleHereAsked.reset();
         bridgeMode = false;
         movementMessage.clear();
         selected.reset();
@@ -144,6 +145,11 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
         citiesVisible = !citiesVisible;
         selectedCity.reset();
         hoveredCity.reset();
+        break;
+    case SDLK_g:
+        if (key.repeat == 0) {
+            battleHere();
+        }
         break;
     case SDLK_h:
         showLog = !showLog;

@@ -148,7 +148,8 @@ void Client::renewMovement() {
     updateHover();
 }
 
-// Reloads map, units and scenario from the data directory and starts the battle again.
+// Reloads map, units and scenario from the data directory and starts the battle again, the
+// generated one at its city again.
 void Client::restartBattle() {
     if (!world.battle) {
         return;
@@ -160,6 +161,9 @@ void Client::restartBattle() {
     }
     loadArmy(world.dataDirectory);
     loadScenario(world.dataDirectory);
+    if (battleCity) {
+        useBattleAt(*battleCity);
+    }
     ++mapGeneration;
     miniTexture.reset();
     selectedUnit.reset();

@@ -107,7 +107,7 @@ void Client::focusOperation() {
     bridgeMode = false;
     movementMessage.clear();
     hoveredCity.reset();
-    focusGeography({16.3738, 48.2082}, 4);
+    focusGeography(battleCity ? world.cities.at(*battleCity).geography : Point{16.3738, 48.2082}, 4);
 }
 
 void Client::normalizeCamera() {

@@ -7,6 +7,7 @@
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
 #include "startup/RunLog.hpp"
+#include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
 #include "startup/WorldStartup.hpp"
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +47,9 @@ constexpr const char* usageText =
     "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
     "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
     "--no-replay: Roten Zug nicht Schritt fuer Schritt zeigen (Taste V schaltet um).\n"
+    "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
+    "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
+    "            --seed N aendert die Wuerfel.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -90,6 +96,9 @@ struct Options {
     bool noReplay = false;
     double demoSpeed = 1.0;
     bool help = false;
+    bool simulate = false;
+    std::string battleAt;
+    std::optional<std::uint32_t> seed;
 };
 
 double parseDemoSpeed(const std::string& value) {
@@ -102,6 +111,18 @@ double parseDemoSpeed(const std::string& value) {
     } catch (const std::exception&) {
     }
     throw UsageError("Ungueltiger Wert fuer --demo-speed: " + value);
+}
+
+std::uint32_t parseSeed(const std::string& value) {
+    std::size_t consumed = 0;
+    try {
+        const unsigned long long seed = std::stoull(value, &consumed, 10);
+        if (consumed == value.size() && value.front() != '-' && seed <= 0xFFFFFFFFull) {
+            return static_cast<std::uint32_t>(seed);
+        }
+    } catch (const std::exception&) {
+    }
+    throw UsageError("Ungueltiger Wert fuer --seed: " + value);
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -122,6 +143,19 @@ Options parseOptions(int argc, char** argv) {
         }
         if (option == "--no-replay") {
             options.noReplay = true;
+            continue;
+        }
+        if (option == "--simulate") {
+            options.simulate = true;
+            continue;
+        }
+        if ((option == "--battle-at" || option == "--seed") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (option == "--seed") {
+                options.seed = parseSeed(value);
+            } else {
+                options.battleAt = value;
+            }
             continue;
         }
         if (option == "--smoke-test" || option == "--testmode") {
@@ -166,6 +200,14 @@ int parseUnitId(const std::string& text) {
     return id;
 }
 
+std::filesystem::path programDataDirectory() {
+    const std::unique_ptr<char, decltype(&SDL_free)> basePath(SDL_GetBasePath(), SDL_free);
+    if (!basePath) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    return zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
+}
+
 struct SdlLifetime {};
 struct SdlQuit {
     void operator()(SdlLifetime* lifetime) const {
@@ -193,17 +235,15 @@ int run(const Options& options) {
         SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
     }
     const int unitId = parseUnitId(options.unitText);
+    if (options.simulate) {
+        return zalvek::runSimulation(programDataDirectory(), options.battleAt, options.seed);
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
     const std::unique_ptr<SdlLifetime, SdlQuit> sdl(new SdlLifetime);
-    const std::unique_ptr<char, decltype(&SDL_free)> basePath(SDL_GetBasePath(), SDL_free);
-    if (!basePath) {
-        throw std::runtime_error(SDL_GetError());
-    }
-    const std::filesystem::path dataDirectory =
-        zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
+    const std::filesystem::path dataDirectory = programDataDirectory();
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
     Client::StartOptions start;
@@ -214,6 +254,7 @@ int run(const Options& options) {
     start.city = options.city;
     start.unit = unitId;
     start.country = options.country;
+    start.battleAt = options.battleAt;
     zalvek::WorldStartup startup({dataDirectory, mapPath, start.customMap});
     zalvek::StartupSteps steps;
     startup.loadMap(steps);

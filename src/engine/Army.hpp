@@ -72,6 +72,9 @@ class Army {
 public:
     static Army load(const Map& map, std::istream& input);
     static Army load(const Map& map, const std::filesystem::path& path);
+    // An army of the given types and units, checked unit by unit by the rules of the file's unit
+    // list (ids, sides, names, strength, ammunition, start fields); throws as the loader does.
+    static Army compose(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units);
 
     const std::vector<UnitType>& types() const { return types_; }
     const std::vector<Unit>& units() const { return units_; }
@@ -89,6 +92,10 @@ private:
     class Reader;
 
     Unit* findMutable(int id);
+    // The loader's checks of a unit: its id is new here, then its start field is on the map,
+    // enterable for its type and free.
+    void requireNewId(int id) const;
+    void place(const Map& map, Unit unit);
     // Full movement points and both flags clear, as at the start of the unit's turn.
     void refresh(Unit& unit) const;
 

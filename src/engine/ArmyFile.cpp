@@ -115,9 +115,7 @@ private:
         unit.id = number(object.at("id"), 1, 100000);
         unit.side = number(object.at("side"), 0, 1);
         unit.name = name(object.at("name"));
-        if (army_.find(unit.id) != nullptr) {
-            throw std::runtime_error("Doppelte Einheiten-ID");
-        }
+        army_.requireNewId(unit.id);
         const std::string typeId = object.at("type").get<std::string>();
         const auto typeEntry = typeIndex_.find(typeId);
         if (typeEntry == typeIndex_.end()) {
@@ -134,13 +132,7 @@ private:
             unit.ammo = number(object.at("ammo"), 0, type.maxAmmo);
         }
         unit.position = position(object);
-        if (!map_.contains(unit.position) || terrainCost(type, map_.at(unit.position)) < 0) {
-            throw std::runtime_error("Einheit auf unzugaenglichem Startfeld");
-        }
-        if (army_.at(unit.position) != nullptr) {
-            throw std::runtime_error("Mehrere Einheiten auf einem Feld");
-        }
-        army_.units_.push_back(std::move(unit));
+        army_.place(map_, std::move(unit));
     }
 
     Hex position(const json& object) const {
@@ -164,6 +156,45 @@ private:
     Army army_;
     std::unordered_map<std::string, int> typeIndex_;
 };
+
+void Army::requireNewId(int id) const {
+    if (find(id) != nullptr) {
+        throw std::runtime_error("Doppelte Einheiten-ID");
+    }
+}
+
+void Army::place(const Map& map, Unit unit) {
+    if (!map.contains(unit.position) || terrainCost(type(unit), map.at(unit.position)) < 0) {
+        throw std::runtime_error("Einheit auf unzugaenglichem Startfeld");
+    }
+    if (at(unit.position) != nullptr) {
+        throw std::runtime_error("Mehrere Einheiten auf einem Feld");
+    }
+    units_.push_back(std::move(unit));
+}
+
+Army Army::compose(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units) {
+    Army army;
+    army.types_ = std::move(types);
+    if (army.types_.empty() || army.types_.size() > maxTypes || units.size() > maxUnits) {
+        throw std::runtime_error("Ungueltige Einheitenliste");
+    }
+    for (const Unit& unit : units) {
+        const bool known = unit.type >= 0 && static_cast<std::size_t>(unit.type) < army.types_.size();
+        if (unit.id < 1 || unit.id > 100000 || unit.side < 0 || unit.side > 1 || !known || unit.strength < 1 ||
+            unit.strength > 10 || unit.ammo < 0 || unit.ammo > army.type(unit).maxAmmo) {
+            throw std::runtime_error("Ungueltiger Einheiten-Zahlenwert");
+        }
+        if (!isDisplayName(unit.name, maxNameLength)) {
+            throw std::runtime_error("Einheitenname muss 1 bis 48 darstellbare Zeichen enthalten");
+        }
+        army.requireNewId(unit.id);
+        Unit fresh = unit;
+        army.refresh(fresh);
+        army.place(map, std::move(fresh));
+    }
+    return army;
+}
 
 Army Army::load(const Map& map, std::istream& input) {
     try {

@@ -205,5 +205,53 @@ TEST(ArmyFile, PathLoaderNamesThePath) {
     std::filesystem::remove(path);
 }
 
+// An army made in code passes the unit list's checks: each broken unit is refused with the
+// loader's message, a valid list is kept in order with full movement points.
+TEST(ArmyFile, ComposedArmiesFollowTheUnitListRules) {
+    const Map map = field();
+    const Army types = armyFrom(map, valid());
+    const auto unit = [](int id, int side, int type, Hex position) {
+        Unit made;
+        made.id = id;
+        made.side = side;
+        made.type = type;
+        made.name = "Einheit " + std::to_string(id);
+        made.position = position;
+        return made;
+    };
+    const auto error = [&](const std::vector<Unit>& units) {
+        try {
+            Army::compose(map, types.types(), units);
+        } catch (const std::runtime_error& failure) {
+            return std::string(failure.what());
+        }
+        return std::string("erzeugt");
+    };
+    Unit nameless = unit(2, 1, 1, {4, 2});
+    nameless.name = "Einheit_2";
+    Unit weak = unit(2, 1, 1, {4, 2});
+    weak.strength = 0;
+    Unit hoarder = unit(2, 1, 1, {4, 2});
+    hoarder.ammo = types.types()[1].maxAmmo + 1;
+    const Unit first = unit(1, 0, 0, {0, 0});
+    EXPECT_EQ(error({first, unit(1, 1, 1, {4, 2})}), "Doppelte Einheiten-ID");
+    EXPECT_EQ(error({first, unit(2, 1, 1, {1, 1})}), startMessage) << "the lake";
+    EXPECT_EQ(error({first, unit(2, 1, 1, {2, 0})}), startMessage) << "the mountain";
+    EXPECT_EQ(error({first, unit(2, 1, 1, {9, 0})}), startMessage) << "off the map";
+    EXPECT_EQ(error({first, unit(2, 1, 1, {0, 0})}), "Mehrere Einheiten auf einem Feld");
+    EXPECT_EQ(error({first, unit(2, 2, 1, {4, 2})}), numberMessage);
+    EXPECT_EQ(error({first, unit(2, 1, 3, {4, 2})}), numberMessage);
+    EXPECT_EQ(error({first, weak}), numberMessage);
+    EXPECT_EQ(error({first, hoarder}), numberMessage);
+    EXPECT_EQ(error({first, nameless}), nameMessage);
+    Unit tired = unit(2, 1, 1, {4, 2});
+    tired.remaining = 0;
+    tired.moved = true;
+    const Army army = Army::compose(map, types.types(), {first, tired});
+    ASSERT_EQ(army.units().size(), 2u);
+    EXPECT_EQ(army.units()[1].remaining, types.types()[1].movement);
+    EXPECT_FALSE(army.units()[1].moved);
+}
+
 }  // namespace
 }  // namespace zalvek

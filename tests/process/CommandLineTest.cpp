@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace zalvek {
 namespace {
@@ -25,6 +28,9 @@ const std::string usage =
     "--screenshot DATEI.bmp ohne --smoke-test: Startansicht speichern und beenden.\n"
     "--benchmark-pan / --benchmark-zoom: Verschieben oder Zoom messen.\n"
     "--no-replay: Roten Zug nicht Schritt fuer Schritt zeigen (Taste V schaltet um).\n"
+    "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
+    "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
+    "            --seed N aendert die Wuerfel.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -50,6 +56,8 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--demo-speed", "0"}, "Ungueltiger Wert fuer --demo-speed: 0"},
         {{"--demo-speed", "-1"}, "Ungueltiger Wert fuer --demo-speed: -1"},
         {{"--demo-speed", "2x"}, "Ungueltiger Wert fuer --demo-speed: 2x"},
+        {{"--simulate", "--seed", "-1"}, "Ungueltiger Wert fuer --seed: -1"},
+        {{"--simulate", "--seed", "4294967296"}, "Ungueltiger Wert fuer --seed: 4294967296"},
         {{"--log", "/nicht/vorhanden/zalvek.log"},
          "Log-Datei kann nicht angelegt werden: /nicht/vorhanden/zalvek.log"},
     };
@@ -66,6 +74,42 @@ TEST(CommandLine, InvalidUnitIdsExitWithOne) {
         const auto result = runProgram({"--unit", text});
         EXPECT_EQ(result.exitCode, 1) << text;
         EXPECT_NE(result.err.find("zalvek: Ungueltige Einheiten-ID"), std::string::npos) << result.err;
+    }
+}
+
+// Without a display: a line per round, then the outcome with its reason; the seed changes the
+// dice and the same seed the whole game; unknown and impossible places end with their message.
+TEST(CommandLine, SimulatePlaysBothSidesToTheEnd) {
+    const std::regex round(R"(Runde \d+: Blau \d+ Einheiten, \d Ziele; Rot \d+ Einheiten, \d Ziele)");
+    const std::regex outcome(R"(Ergebnis: (SIEG BLAU|SIEG ROT|UNENTSCHIEDEN) - [A-Za-z :]+)");
+    std::vector<std::string> outputs;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--simulate"}, {"--simulate", "--battle-at", "lyon"},
+          {"--simulate", "--battle-at", "Lyon", "--seed", "9"}, {"--simulate", "--battle-at", "Lyon", "--seed", "9"}}) {
+        const auto result = testing::runProgram(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::istringstream lines(result.out);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(lines, line);) {
+            all.push_back(line);
+        }
+        ASSERT_GE(all.size(), 3u) << result.out;
+        const std::string title = arguments.size() == 1 ? "Schlacht bei Wien: 3 Ziele" : "Schlacht bei Lyon: ";
+        EXPECT_EQ(all.front().rfind(title, 0), 0u) << all.front();
+        for (std::size_t i = 1; i + 1 < all.size(); ++i) {
+            EXPECT_TRUE(std::regex_match(all[i], round)) << all[i];
+        }
+        EXPECT_TRUE(std::regex_match(all.back(), outcome)) << all.back();
+        outputs.push_back(result.out);
+    }
+    EXPECT_NE(outputs[1], outputs[2]);
+    EXPECT_EQ(outputs[2], outputs[3]);
+    for (const auto& [place, message] :
+         {std::pair<std::string, std::string>{"Nirgendwo", "Stadt nicht gefunden: NIRGENDWO"},
+          {"Male", "Hier ist keine Landschlacht moeglich: zu wenig zusammenhaengendes befahrbares Land um Male"}}) {
+        const auto result = testing::runProgram({"--simulate", "--battle-at", place});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("ERROR: zalvek: " + message), std::string::npos) << result.err;
     }
 }
 
@@ -115,6 +159,22 @@ TEST(CommandLine, ScreenshotSavesTheFourthFrameOfTheStartView) {
     EXPECT_NE(pixel(505, 600), background) << "the world (the South Atlantic, clear of city markers) in the map area";
     EXPECT_EQ(pixel(505, 90), background) << "the fitted world leaves a margin at the top";
     std::filesystem::remove(image);
+}
+
+// The generated battle starts in the window; places without one end the start with their message.
+TEST(CommandLine, BattleAtStartsTheGeneratedBattle) {
+    const auto image = temporary("zalvek-lyon.bmp");
+    const auto result = runProgram({"--battle-at", "Lyon", "--screenshot", image.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(testing::Bitmap(readAll(image)).valid());
+    std::filesystem::remove(image);
+    for (const auto& [place, message] :
+         {std::pair<std::string, std::string>{"Nirgendwo", "Stadt nicht gefunden: NIRGENDWO"},
+          {"Funafuti", "Hier ist keine Landschlacht moeglich: zu wenig zusammenhaengendes befahrbares Land"}}) {
+        const auto refused = runProgram({"--battle-at", place, "--screenshot", image.string()});
+        EXPECT_EQ(refused.exitCode, 1) << place;
+        EXPECT_NE(refused.err.find("ERROR: zalvek: " + message), std::string::npos) << refused.err;
+    }
 }
 
 TEST(CommandLine, CountryOptionSelectsAndFitsTheCountry) {

@@ -195,6 +195,9 @@ void Client::renderCityCard(SDL_Renderer* renderer) const {
              "INDUSTRIE " + std::to_string(city.industry) + "  INFRA " + std::to_string(city.infrastructure) +
                  "  FEST " + std::to_string(city.fortification),
              muted, 1);
+        if (world.map.isWorld() && world.battle) {
+            text(renderer, card.battle.x, card.battle.y, "G: SCHLACHT HIER", gold, 1);
+        }
     } else if (selected) {
         text(renderer, card.field.x, card.field.y,
              "Q " + std::to_string(selected->q) + " R " + std::to_string(selected->r), ink, 1);

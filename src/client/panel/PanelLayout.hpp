@@ -69,7 +69,7 @@ struct PanelLayout {
     };
     // The hovered or selected city below the prompt, or in its place the selected field.
     struct CityCard {
-        SDL_Point name, size, economy, field;
+        SDL_Point name, size, economy, field, battle;
     };
     // The field under the mouse: its coordinates and its terrain.
     struct FieldLine {
@@ -116,7 +116,8 @@ struct PanelLayout {
                      {column, cardTop + 139}};
         prompt = {{column, cardTop}, {column, cardTop + 28}, {column, cardTop + 49}, {column, cardTop + 66}};
         const int cityTop = 590;
-        cityCard = {{column, cityTop}, {column, cityTop + 20}, {column, cityTop + 34}, {column, cityTop + 15}};
+        cityCard = {{column, cityTop},      {column, cityTop + 20}, {column, cityTop + 34},
+                    {column, cityTop + 15}, {column, cityTop + 48}};
         fieldLine = {{column, 655}, {column, 672}};
         bridgeCard = {panel.x + logMargin, 650, panel.w - 2 * logMargin, 72};
         bridgeTitle = {column, bridgeCard.y + 5};

@@ -3,6 +3,7 @@
 
 #include "checks/InteractionChecks.hpp"
 #include "Client.hpp"
+#include "startup/BattleWorld.hpp"
 #include "startup/WorldStartup.hpp"
 
 #include <memory>
@@ -34,6 +35,10 @@ void Client::applyStart(const StartOptions& options) {
     }
     // In smoke mode the focus follows the checks.
     if (!options.smoke) {
+        if (!options.battleAt.empty()) {
+            useBattleAt(battleCityNamed(world, options.battleAt));
+            focusOperation();
+        }
         if (!options.city.empty()) {
             focusCity(options.city);
         }
