@@ -4,6 +4,7 @@
 #include "layers/TerrainLayer.hpp"
 
 #include "Client.hpp"
+#include "ClientFieldPieces.hpp"
 #include "drawing/FrameColors.hpp"
 #include "drawing/TerrainDisplay.hpp"
 #include "drawing/TerrainIcons.hpp"
