@@ -131,6 +131,7 @@ public:
     void renderTerrain(SDL_Renderer* renderer) const;
     // Cuts game field `visible` into the pieces of the detailed map's fields it covers and calls
     // draw(field corners, piece, terrain of the detailed field) per piece, all on the screen.
+    // Defined in ClientFieldPieces.hpp.
     template <typename Draw>
     void sourceFieldPieces(Hex visible, Draw&& draw) const;
     void outline(SDL_Renderer* renderer, Hex h, SDL_Color color, bool thick, bool gameplay) const;
