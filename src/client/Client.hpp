@@ -6,6 +6,7 @@
 #include "drawing/CountryFlags.hpp"
 #include "drawing/RiverGraphics.hpp"
 #include "drawing/TerrainIcons.hpp"
+#include "drawing/UnitSizing.hpp"
 #include "drawing/WorldOverview.hpp"
 #include "panel/PanelLayout.hpp"
 #include "panel/PlaceSearch.hpp"
@@ -117,7 +118,7 @@ public:
     CacheKey currentKey(const Camera& view) const { return {view, width, height, mapGeneration}; }
 
     // --- terrain (TerrainLayer, TileCursorLayer) -------------------------------------------
-    // The one detail-zoom test: terrain textures, units, city symbol sizes and lake details.
+    // The one detail-zoom test: terrain textures, city symbol sizes and lake details.
     bool terrainDetailsVisible() const { return camera.scale >= 14; }
     // The one overview test, of the terrain and the river layer: zoomed out below this scale, a
     // world map shows its terrain and rivers in the overview raster.
@@ -177,9 +178,12 @@ public:
     void drawBridgeInfo(SDL_Renderer* renderer) const;
 
     // --- units and orders (ClientOrders) ----------------------------------------------------
-    bool unitsVisible() const { return terrainDetailsVisible(); }
-    // A unit symbol of this size centred on the point, with its strength bar below.
-    static SDL_Rect unitBounds(Point centre, int size);
+    // Units show, as counters or symbols, from a field width of unit_size::counterField pixels on.
+    bool unitsVisible() const { return unitSizing().form != UnitForm::Hidden; }
+    // The form and box of every unit at the current zoom, from the game field's size on the screen.
+    UnitSizing unitSizing() const;
+    // The unit a click at the point picks: the one on the game field under it; off the game
+    // grid, the unit whose box covers the point.
     std::optional<int> unitAt(Point screen) const;
     void selectUnit(int id, bool focus);
     void nextUnit();
@@ -197,11 +201,6 @@ public:
     void useBattleAt(std::size_t city);
 
     // --- units on the map (ClientUnits) -------------------------------------------------------
-    // Every unit symbol on the map has this size in pixels.
-    static constexpr int unitSymbolSize = 48;
-    int unitVisualSize() const { return unitsVisible() ? unitSymbolSize : 0; }
-    // The strength bar below a symbol of this size.
-    static constexpr int unitBarHeight(int size) { return size >= 40 ? 18 : 11; }
     // The first and last world copy of a game field that can touch the map area, as multiples
     // of the game map's width added to q; only copy 0 on a map that does not wrap.
     std::pair<int, int> fieldCopies(Hex canonical) const;

@@ -6,22 +6,28 @@
 
 namespace zalvek {
 
-SDL_Rect Client::unitBounds(Point centre, int size) {
-    return {static_cast<int>(std::lround(centre.x)) - size / 2, static_cast<int>(std::lround(centre.y)) - size / 2,
-            size, size / 2 + (7 * size) / 16 + unitBarHeight(size)};
+UnitSizing Client::unitSizing() const {
+    const Camera view = gameCamera();
+    return zalvek::unitSizing(sqrt3 * view.scale * view.horizontalScale, 1.5 * view.scale * view.verticalScale);
 }
 
-// The unit whose symbol copy is under the point; the nearest centre wins, the earlier unit on
-// a tie.
+// The field decides, so a click beside a unit reaches the neighbouring field even where the
+// box reaches into it; only beyond the grid's edge does a box pick its unit, the nearest centre
+// winning and the earlier unit on a tie.
 std::optional<int> Client::unitAt(Point screen) const {
     if (!unitsVisible() || !onMap(screen)) {
         return std::nullopt;
     }
+    if (const std::optional<Hex> field = gameAt(camera.toWorld(screen))) {
+        const Unit* unit = world.army.at(*field);
+        return unit ? std::optional<int>(unit->id) : std::nullopt;
+    }
+    const UnitSizing sizing = unitSizing();
     std::optional<int> found;
     double nearest = 0;
     for (const Unit& unit : world.army.units()) {
         unitCopies(unit, [&](Point at) {
-            const SDL_Rect box = unitBounds(at, unitSymbolSize);
+            const SDL_Rect box = unitBox(at, sizing);
             if (screen.x < box.x || screen.x >= box.x + box.w || screen.y < box.y || screen.y >= box.y + box.h) {
                 return;
             }

@@ -332,5 +332,92 @@ TEST_F(DefaultBattle, WholeGameEndsTheSameWayEveryTime) {
     EXPECT_TRUE(play() == first);
 }
 
+// Ten zooms from the operation zoom to the closest: every unit shows, and neither two units'
+// boxes nor a unit's box and that of any of its six neighbouring fields overlap.
+TEST_F(DefaultBattle, UnitBoxesNeverOverlapFromTheOperationZoomOn) {
+    const Point vienna = client.gameWorld(client.world.army.units().front().position);
+    for (const double zoom : {4.0, 5.0, 7.0, 10.0, 14.0, 18.0, 25.0, 36.0, 55.0, 85.0}) {
+        client.centerOn(vienna, zoom);
+        const UnitSizing sizing = client.unitSizing();
+        ASSERT_NE(sizing.form, UnitForm::Hidden) << "zoom " << zoom;
+        EXPECT_EQ(sizing.form == UnitForm::Symbol, zoom >= 36) << "zoom " << zoom;
+        const auto box = [&](Hex h) { return unitBox(client.camera.toScreen(client.gameWorld(h)), sizing); };
+        const std::vector<Unit>& units = client.world.army.units();
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const SDL_Rect own = box(units[i].position);
+            for (std::size_t j = i + 1; j < units.size(); ++j) {
+                const SDL_Rect other = box(units[j].position);
+                EXPECT_FALSE(SDL_HasIntersection(&own, &other))
+                    << units[i].name << " and " << units[j].name << " at zoom " << zoom;
+            }
+            for (const Hex next : neighbors(units[i].position)) {
+                const SDL_Rect other = box(next);
+                EXPECT_FALSE(SDL_HasIntersection(&own, &other)) << units[i].name << " at zoom " << zoom;
+            }
+        }
+    }
+}
+
+// A click just across the border of a unit's field, in a corner of its box that reaches over
+// the border, or on the neighbour's centre picks the neighbouring field: the unit standing
+// there or none, and for a selected Blue unit a move to that field.
+TEST_F(DefaultBattle, AClickBesideAUnitTargetsTheNeighbouringField) {
+    struct Case {
+        double zoom;
+        const char* where;
+        // The point between the unit's centre (0) and its neighbour's centre (1), or the corner
+        // of the unit's box towards the neighbour.
+        double along;
+        bool boxCorner;
+    };
+    const Case cases[] = {
+        {4, "just across the border", 0.58, false},    {4, "on the neighbour's centre", 1, false},
+        {18, "just across the border", 0.56, false},   {18, "in the corner of the box", 0, true},
+        {18, "on the neighbour's centre", 1, false},   {36, "in the corner of the box", 0, true},
+        {85, "just across the border", 0.53, false},   {85, "in the corner of the box", 0, true},
+    };
+    const Map& game = client.gameMap();
+    for (const Case& c : cases) {
+        for (const Unit& unit : client.world.army.units()) {
+            client.centerOn(client.gameWorld(unit.position), c.zoom);
+            const Point centre = player.screenOf(unit.position);
+            const SDL_Rect box = unitBox(centre, client.unitSizing());
+            for (const Hex next : neighbors(unit.position)) {
+                const Point far = player.screenOf(next);
+                Point at{centre.x + (far.x - centre.x) * c.along, centre.y + (far.y - centre.y) * c.along};
+                if (c.boxCorner) {
+                    const int x = far.x < centre.x - 1 ? box.x : box.x + box.w - 1;
+                    at = {far.x < centre.x - 1 || far.x > centre.x + 1 ? x : centre.x,
+                          static_cast<double>(far.y < centre.y ? box.y : box.y + box.h - 1)};
+                }
+                const std::optional<Hex> field = game.canonical(next);
+                at = Player::pixel(at);
+                if (!field || client.gameAt(client.camera.toWorld(at)) != field) {
+                    continue;  // the corner lies inside the unit's own field or the field is off the grid
+                }
+                const Unit* there = client.world.army.at(*field);
+                EXPECT_EQ(client.unitAt(at), there ? std::optional<int>(there->id) : std::nullopt)
+                    << unit.name << " " << c.where << " at zoom " << c.zoom;
+            }
+        }
+    }
+
+    // The first Blue unit moves to a free neighbouring field clicked across its border.
+    player.press(SDLK_u);
+    const Unit& blue = *client.world.army.find(*client.selectedUnit);
+    const Point centre = player.screenOf(blue.position);
+    for (const Hex next : neighbors(blue.position)) {
+        const std::optional<Hex> field = game.canonical(next);
+        if (!field || client.world.army.at(*field) || !client.range.contains(*field)) {
+            continue;
+        }
+        const Point far = player.screenOf(next);
+        player.click({centre.x + (far.x - centre.x) * 0.56, centre.y + (far.y - centre.y) * 0.56});
+        EXPECT_EQ(client.world.army.find(blue.id)->position, *field);
+        return;
+    }
+    FAIL() << "the first Blue unit has no free neighbouring field";
+}
+
 }  // namespace
 }  // namespace zalvek

@@ -64,19 +64,39 @@ protected:
     }
 };
 
+// At scale 44 the symbol has its full 48 pixels and the strength in double size; at scale 30
+// the field allows a 35 pixel symbol with single-size text. Either fits its field's width and
+// row step and is centred on the field.
 TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
     const auto expectSymbol = [&](Hex field, int strength, SDL_Color frameColor, SDL_Color moveSquare,
                                   SDL_Color attackSquare, const char* when) {
-        client.render(screen.renderer());
-        const Pixel c = rounded(screenOf(field));
-        EXPECT_EQ(screen.pixel(c.x - 24, c.y - 23), rgb(frameColor)) << when;
-        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21), rgb(strengthBar)) << when;
-        EXPECT_EQ(screen.pixel(c.x + 23, c.y + 38), rgb(strengthBar)) << when;
-        EXPECT_TRUE(showsText(screen, c.x - 21, c.y + 23, std::to_string(strength), ink, 2, strengthBar)) << when;
-        EXPECT_EQ(screen.pixel(c.x + 6, c.y + 25), rgb(moveSquare)) << when;
-        EXPECT_EQ(screen.pixel(c.x + 11, c.y + 30), rgb(moveSquare)) << when;
-        EXPECT_EQ(screen.pixel(c.x + 15, c.y + 25), rgb(attackSquare)) << when;
-        EXPECT_EQ(screen.pixel(c.x + 20, c.y + 30), rgb(attackSquare)) << when;
+        for (const double scale : {44.0, 30.0}) {
+            client.centerOn(client.gameWorld({7, 5}), scale);
+            const UnitSizing sizing = client.unitSizing();
+            ASSERT_EQ(sizing.form, UnitForm::Symbol);
+            ASSERT_EQ(sizing.icon, scale == 44 ? 48 : 35);
+            ASSERT_LE(sizing.width, std::floor(sqrt3 * scale) - 1);
+            ASSERT_LE(sizing.height, std::floor(1.5 * scale) - 1);
+            client.render(screen.renderer());
+            const SDL_Rect box = unitBox(screenOf(field), sizing);
+            const bool large = scale == 44;
+            const int bar = box.y + unit_size::barTop(sizing.icon);
+            const int square = large ? 6 : 4;
+            const int moveX = box.x + box.w - 2 * square - 6;
+            const int attackX = box.x + box.w - square - 3;
+            const std::string at = std::string(when) + " at scale " + std::to_string(static_cast<int>(scale));
+            EXPECT_EQ(screen.pixel(box.x, box.y + 1), rgb(frameColor)) << at;
+            EXPECT_EQ(screen.pixel(box.x, bar), rgb(strengthBar)) << at;
+            EXPECT_EQ(screen.pixel(box.x + box.w - 1, box.y + box.h - 1), rgb(strengthBar)) << at;
+            EXPECT_TRUE(showsText(screen, box.x + 3, bar + 2, std::to_string(strength), ink, large ? 2 : 1,
+                                  strengthBar))
+                << at;
+            EXPECT_EQ(screen.pixel(moveX, bar + 4), rgb(moveSquare)) << at;
+            EXPECT_EQ(screen.pixel(moveX + square - 1, bar + 3 + square), rgb(moveSquare)) << at;
+            EXPECT_EQ(screen.pixel(attackX, bar + 4), rgb(attackSquare)) << at;
+            EXPECT_EQ(screen.pixel(attackX + square - 1, bar + 3 + square), rgb(attackSquare)) << at;
+        }
+        client.centerOn(client.gameWorld({5, 5}), 30);
     };
     expectSymbol({5, 5}, 10, symbolEdge, frame::blue, gold, "Blue at the start");
     expectSymbol({9, 5}, 10, symbolEdge, frame::red, gold, "Red at the start");
@@ -94,6 +114,34 @@ TEST_F(UnitsOnTheMap, SymbolsShowStrengthAndWhatTheUnitDidThisTurn) {
     expectSymbol({9, 5}, red->strength, symbolEdge, frame::red, gold, "the defender");
 }
 
+// Where the symbol no longer fits, a counter in the side's colour shows with a dark edge (gold
+// when selected), the class mark and, on a field wide enough, the strength beside it.
+TEST_F(UnitsOnTheMap, CountersShowSideClassAndStrengthAsFarAsTheyFit) {
+    struct Case {
+        double scale;
+        bool strength;
+    };
+    for (const Case c : {Case{16, true}, Case{12, false}}) {
+        client.selectUnit(1, false);
+        client.centerOn(client.gameWorld({7, 5}), c.scale);
+        const UnitSizing sizing = client.unitSizing();
+        ASSERT_EQ(sizing.form, UnitForm::Counter) << c.scale;
+        client.render(screen.renderer());
+        for (const Hex field : {Hex{5, 5}, Hex{9, 5}}) {
+            const bool selected = field == Hex{5, 5};
+            const SDL_Rect box = unitBox(screenOf(field), sizing);
+            const std::string at = "scale " + std::to_string(static_cast<int>(c.scale));
+            EXPECT_EQ(screen.pixel(box.x, box.y), rgb(selected ? gold : strengthBar)) << at;
+            EXPECT_EQ(screen.pixel(box.x + box.w - 1, box.y + box.h / 2), rgb(selected ? gold : strengthBar)) << at;
+            EXPECT_EQ(screen.pixel(box.x + 1, box.y + 1), rgb(selected ? frame::blue : frame::red)) << at;
+            const int markTop = box.y + (box.h - 7) / 2;
+            EXPECT_EQ(screen.pixel(box.x + 2, markTop), rgb(strengthBar)) << "the mark's frame, " << at;
+            EXPECT_EQ(showsText(screen, box.x + 12, markTop, "10", ink, 1, selected ? frame::blue : frame::red),
+                      c.strength)
+                << at;
+        }
+    }
+}
 // The list draws each unit's symbol at size 24 left of its name, gold-framed when selected.
 TEST_F(UnitsOnTheMap, UnitListShowsEachUnitsSymbol) {
     client.selectUnit(1, false);
@@ -108,46 +156,50 @@ TEST_F(UnitsOnTheMap, UnitListShowsEachUnitsSymbol) {
     }
 }
 
-TEST_F(UnitsOnTheMap, NoSymbolIsDrawnOrPickedBelowTheDetailZoom) {
-    for (const double scale : {13.9, 14.0}) {
+// Units show from a field width of four pixels on: a 3 x 2 counter at the first scale.
+TEST_F(UnitsOnTheMap, NoUnitIsDrawnOrPickedBelowTheCounterZoom) {
+    const double first = unit_size::counterField / sqrt3;
+    for (const double scale : {first - 0.01, first + 0.01}) {
         client.selectedUnit.reset();
         client.centerOn(client.gameWorld({5, 5}), scale);
         client.render(screen.renderer());
+        const bool visible = scale > first;
+        EXPECT_EQ(client.unitsVisible(), visible) << scale;
         const Pixel c = rounded(screenOf({5, 5}));
-        const bool visible = scale >= 14;
-        EXPECT_EQ(client.unitVisualSize(), visible ? 48 : 0);
-        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21) == rgb(strengthBar), visible) << scale;
+        EXPECT_EQ(screen.pixel(c.x, c.y) == rgb(frame::blue), visible) << scale;
         click(screenOf({5, 5}));
         EXPECT_EQ(client.selectedUnit.has_value(), visible) << scale;
     }
 }
 
-// On a world map, at every zoom from the detail zoom on, a click on a symbol's centre picks that
-// unit although neighbouring symbols overlap it; the bounds run from the symbol's left edge to
-// the bottom of its strength bar.
-TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
+// On a world map, at every zoom where units show, the field under the pointer decides: its unit,
+// or none on a free field, although boxes of neighbours reach close to it.
+TEST(UnitPicking, TheFieldUnderThePointerPicksItsUnitAtEveryZoom) {
     Client client(plainWorld(64, 32), {});
     const Map& grid = client.gameMap();
     const Hex a = client.smokeTarget();
     const Hex b = *grid.canonical({a.q + 1, a.r});
     const Hex c = *grid.canonical({a.q, a.r + 1});
+    const Hex west{a.q - 1, a.r};
     client.world.army = tanks(grid, {{1, 0, "A", a}, {2, 0, "B", b}, {3, 1, "C", c}});
-    for (const double scale : {0.01, 2.0, 13.99, 14.0, 18.0, 40.0, 85.0}) {
+    for (const double scale : {0.01, 8.0, 18.0, 40.0, 85.0}) {
         client.centerOn(client.gameWorld(a), scale);
         const auto centre = [&](Hex h) { return client.camera.toScreen(client.gameWorld(h)); };
-        const Point ca = centre(a);
+        const auto between = [&](Hex from, Hex to, double t) {
+            const Point p = centre(from);
+            const Point q = centre(to);
+            return Point{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        };
         struct Case {
             Point click;
             std::optional<int> unit;
         };
-        const bool visible = scale >= 14;
+        const bool visible = client.unitsVisible();
+        EXPECT_EQ(visible, scale > 0.01) << scale;
         const Case cases[] = {
-            {ca, 1},
-            {centre(b), 2},
-            {centre(c), 3},
-            {{std::round(ca.x) - 24, std::round(ca.y) + 38}, 1},
-            {{std::round(ca.x) - 25, std::round(ca.y) + 38}, std::nullopt},
-            {{std::round(ca.x) - 24, std::round(ca.y) + 39}, std::nullopt},
+            {centre(a), 1},           {centre(b), 2},           {centre(c), 3},
+            {between(a, b, 0.45), 1}, {between(a, b, 0.55), 2}, {between(a, c, 0.55), 3},
+            {between(a, west, 0.45), 1}, {between(a, west, 0.55), std::nullopt},
         };
         for (const Case& k : cases) {
             client.event(keyEvent(SDLK_ESCAPE));
@@ -156,17 +208,19 @@ TEST(UnitPicking, TheNearestSymbolCentreWinsAtEveryZoom) {
             EXPECT_EQ(client.selectedUnit, visible ? k.unit : std::nullopt)
                 << "scale " << scale << " at " << k.click.x << "," << k.click.y;
         }
-        if (scale == 14) {
-            const SDL_Rect box = Client::unitBounds(ca, 48);
-            const Point cb = centre(b);
-            const Point cc = centre(c);
-            for (const Point other : {cb, cc}) {
-                EXPECT_TRUE(other.x >= box.x && other.x < box.x + box.w && other.y >= box.y &&
-                            other.y < box.y + box.h)
-                    << "the neighbours' centres lie inside A's symbol at the detail zoom";
-            }
-        }
     }
+}
+
+// Beyond the grid's edge the box still picks its unit: the corner of the box above a field of
+// the top row lies off every field.
+TEST_F(UnitsOnTheMap, BeyondTheGridTheBoxPicksItsUnit) {
+    client.world.army = tanks(client.world.map, {{1, 0, "Blau", {5, 0}}});
+    client.centerOn(client.gameWorld({5, 1}), 30);
+    const SDL_Rect box = unitBox(screenOf({5, 0}), client.unitSizing());
+    const Point corner{box.x + 1.0, box.y + 1.0};
+    ASSERT_FALSE(client.gameAt(client.camera.toWorld(corner)));
+    EXPECT_EQ(client.unitAt(corner), 1);
+    EXPECT_FALSE(client.unitAt({box.x - 2.0, box.y + 1.0}));
 }
 
 // A unit beside the seam of a wrapping map shows, and answers clicks, at both of its copies.
@@ -181,9 +235,9 @@ TEST_F(UnitsOnTheMap, UnitsAtTheSeamAppearInEveryVisibleCopy) {
     ring.mouse = {-1, -1};
     ring.render(screen.renderer());
     for (const Point copy : {first, second}) {
-        const Pixel c = rounded(copy);
-        EXPECT_EQ(screen.pixel(c.x - 24, c.y + 21), rgb(strengthBar)) << c.x;
-        EXPECT_EQ(ring.unitAt(copy), 1) << c.x;
+        const SDL_Rect box = unitBox(copy, ring.unitSizing());
+        EXPECT_EQ(screen.pixel(box.x, box.y + box.h - 1), rgb(strengthBar)) << copy.x;
+        EXPECT_EQ(ring.unitAt(copy), 1) << copy.x;
     }
 }
 
@@ -197,7 +251,7 @@ TEST_F(UnitsOnTheMap, PreviewOnlyForABlueUnitThatMayStillMove) {
         {"a Blue unit with its range", [](Client&) {}, true},
         {"no selection", [](Client& c) { c.selectedUnit.reset(); }, false},
         {"a selected unit that no longer exists", [](Client& c) { c.selectedUnit = 9; }, false},
-        {"below the detail zoom", [](Client& c) { c.camera.scale = 13.9; }, false},
+        {"below the counter zoom", [](Client& c) { c.camera.scale = 2.3; }, false},
         {"only its own field",
          [](Client& c) {
              c.range = {{Hex{5, 5}, PathNode{0, Hex{5, 5}}}};

@@ -34,7 +34,7 @@ const std::vector<Line> passLines = {
     {"Spielstart zeigt die ganze Welt ohne Einheitenauswahl", Needs::WorldMap},
     {"Kantengrenzen in vier Zoomstufen, zwischengespeichert, in der Weltkopie gleich, keine Linie im Attersee",
      Needs::DefaultWorld},
-    {"Einheiten ab Gelaende-Detailzoom sichtbar und anklickbar, Symbole ohne Ueberlappung", Needs::DefaultWorld},
+    {"Einheiten ab Zaehler-Zoom sichtbar und anklickbar, Zaehler und Symbole ohne Ueberlappung", Needs::DefaultWorld},
     {"Regelmaessige Hexfelder und Feldwahl in sieben Breiten und fuenf Zoomstufen", Needs::WorldMap},
     {"Kamera bleibt nach Zoom bei Mausbewegung und leeren Scrollereignissen stabil", Needs::AnyMap},
     {"Konstante Kartengroesse beim Ziehen, Tastatur-Pan und Minimap", Needs::AnyMap},

@@ -22,7 +22,8 @@ TEST(UnitFocus, StartsWithTheUnitSelectedInTheMiddleOfTheMap) {
     const Bitmap bmp(readAll(image));
     ASSERT_TRUE(bmp.valid());
     // The map area of the 1280 x 850 window is centred on (505, 449).
-    EXPECT_EQ(bmp.pixel(505 - 24, 449), 0xF0C263u) << "the gold frame of the selected unit's symbol";
+    // At the unit zoom the unit shows as a 24 x 17 counter, its edge gold while it is selected.
+    EXPECT_EQ(bmp.pixel(505 - 12, 449), 0xF0C263u) << "the gold edge of the selected unit's counter";
     EXPECT_EQ(bmp.pixel(1280 - 20, 290), 0x354441u) << "its row of the unit list is highlighted";
     EXPECT_EQ(bmp.pixel(1280 - 20, 321), 0x1E2E31u) << "the next row is not";
     EXPECT_EQ(bmp.pixel(1280 - 248, 500), 0x19272Au) << "the card says AUSWAHL, whose A leaves this pixel dark";

@@ -141,9 +141,9 @@ void checkWorldCopyClick(Client& client);
 void checkOverviewSpans(Client& client);
 void checkOverviewScroll(Client& client, SDL_Renderer* renderer);
 
-// ClientChecksUnits: unit symbols at every zoom; selection, range, move and turn change; an
+// ClientChecksUnits: unit counters and symbols at every zoom; selection, range, move and turn change; an
 // attack click with return fire, the decided battle and the restart.
-void checkUnitSymbols(Client& client);
+void checkUnitSymbols(Client& client, SDL_Renderer* renderer);
 void checkUnitOrders(Client& client);
 void checkBattleClick(Client& client);
 

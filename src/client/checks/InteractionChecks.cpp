@@ -142,7 +142,7 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
         smokeCountryBorders(client, renderer);
     }
     if (!client.world.army.units().empty()) {
-        checks::checkUnitSymbols(client);
+        checks::checkUnitSymbols(client, renderer);
     }
     if (world) {
         checks::checkRegularGrid(client);

@@ -1,15 +1,17 @@
-// Checks of the units on the map and the orders given with mouse and keys: the symbols at every
-// zoom, selection, range, move and turn change with the loaded army, and an attack click with
+// Checks of the units on the map and the orders given with mouse and keys: counters and symbols
+// at every zoom, selection, range, move and turn change with the loaded army, and an attack click with
 // simultaneous return fire on a small battle of its own, its decided end and the restart.
 
 #include "checks/CheckSupport.hpp"
 #include "Client.hpp"
 #include "drawing/WorldOverview.hpp"
+#include "layers/UnitLayer.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -88,7 +90,7 @@ std::vector<Symbol> visibleSymbols(const Client& client) {
     std::vector<Symbol> symbols;
     for (const Unit& unit : client.world.army.units()) {
         client.unitCopies(unit, [&](Point at) {
-            symbols.push_back({unit.id, at, Client::unitBounds(at, client.unitVisualSize())});
+            symbols.push_back({unit.id, at, unitBox(at, client.unitSizing())});
         });
     }
     return symbols;
@@ -96,12 +98,26 @@ std::vector<Symbol> visibleSymbols(const Client& client) {
 
 }  // namespace
 
-void checkUnitSymbols(Client& client) {
+// Whether the unit layer, drawn alone onto black, leaves any pixel of the map area lit.
+bool unitsDrawn(const Client& client, SDL_Renderer* renderer) {
+    const SDL_Rect area = client.viewport();
+    const OffscreenTarget target(renderer, client.width, client.height);
+    target.clear();
+    UnitLayer::renderUnits(client, renderer);
+    const std::vector<std::uint32_t> pixels = target.pixels(area);
+    return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; });
+}
+
+void checkUnitSymbols(Client& client, SDL_Renderer* renderer) {
     const Unit first = client.world.army.units().front();
-    for (const double zoom : {0.01, 0.1, 1.0, 3.0, 4.0, 8.0, 12.0, 18.0, 32.0, 85.0}) {
+    for (const double zoom : {0.01, 0.1, 1.0, 2.0, 3.0, 4.0, 8.0, 12.0, 18.0, 32.0, 85.0}) {
         client.centerOn(client.gameWorld(first.position), zoom);
         press(client, SDLK_ESCAPE);
-        if (!client.unitsVisible()) {
+        const bool shown = client.unitsVisible();
+        require(unitsDrawn(client, renderer) == shown,
+                (shown ? "Einheiten nicht gezeichnet bei Zoom " : "Ausgeblendete Einheit gezeichnet bei Zoom ") +
+                    number(zoom));
+        if (!shown) {
             client.unitCopies(first, [&](Point at) {
                 click(client, rounded(at));
                 require(!client.unitAt(rounded(at)) && !client.selectedUnit, "Ausgeblendete Einheit anklickbar");
@@ -115,20 +131,32 @@ void checkUnitSymbols(Client& client) {
                         "Einheitensymbole ueberlappen bei Zoom " + number(zoom));
             }
         }
+        // The centre and the four corners of each box: a click picks the unit where the point
+        // lies on its field, and the unit of the field it lies on (or none) where the corner
+        // reaches into a neighbouring field.
         for (const Symbol& symbol : symbols) {
             const SDL_Rect& box = symbol.bounds;
-            // The symbol's centre and a point by its upper left corner.
-            for (const Point at : {rounded(symbol.centre), Point{box.x + 3.0, box.y + 3.0}}) {
-                if (!client.onMap(at)) {
+            const int right = box.x + box.w - 1;
+            const int bottom = box.y + box.h - 1;
+            const Point points[] = {rounded(symbol.centre), {1.0 * box.x, 1.0 * box.y}, {1.0 * right, 1.0 * box.y},
+                                    {1.0 * box.x, 1.0 * bottom}, {1.0 * right, 1.0 * bottom}};
+            for (const Point at : points) {
+                const std::optional<Hex> field = client.gameAt(client.camera.toWorld(at));
+                if (!client.onMap(at) || !field) {
                     continue;
                 }
+                const Unit* there = client.world.army.at(*field);
                 press(client, SDLK_ESCAPE);
                 click(client, at);
-                require(client.selectedUnit == symbol.unit, "Skaliertes Einheitensymbol nicht anklickbar");
+                require(client.selectedUnit == (there ? std::optional<int>(there->id) : std::nullopt),
+                        "Skaliertes Einheitensymbol nicht anklickbar bei Zoom " + number(zoom));
             }
+            const Unit* unit = client.world.army.find(symbol.unit);
+            require(client.gameAt(client.camera.toWorld(rounded(symbol.centre))) == unit->position,
+                    "Einheit steht nicht in der Mitte ihres Feldes");
         }
     }
-    pass("Einheiten ab Gelaende-Detailzoom sichtbar und anklickbar, Symbole ohne Ueberlappung");
+    pass("Einheiten ab Zaehler-Zoom sichtbar und anklickbar, Zaehler und Symbole ohne Ueberlappung");
 }
 
 void checkUnitOrders(Client& client) {

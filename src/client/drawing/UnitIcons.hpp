@@ -152,4 +152,29 @@ inline void drawUnitIcon(SDL_Renderer* renderer, UnitClass kind, int side, int c
     draw(elements(kind));
 }
 
+// The class mark of a counter inside `area`: a track outline for tanks, crossed diagonals for
+// infantry, one diagonal for reconnaissance.
+inline void drawUnitMark(SDL_Renderer* renderer, UnitClass kind, SDL_Rect area, SDL_Color color) {
+    const Point topLeft{static_cast<double>(area.x), static_cast<double>(area.y)};
+    const Point bottomRight{area.x + area.w - 1.0, area.y + area.h - 1.0};
+    line(renderer, topLeft, {bottomRight.x, topLeft.y}, color);
+    line(renderer, {topLeft.x, bottomRight.y}, bottomRight, color);
+    line(renderer, topLeft, {topLeft.x, bottomRight.y}, color);
+    line(renderer, {bottomRight.x, topLeft.y}, bottomRight, color);
+    switch (kind) {
+    case UnitClass::Infantry:
+        line(renderer, topLeft, bottomRight, color);
+        line(renderer, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}, color);
+        break;
+    case UnitClass::Recon: line(renderer, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}, color); break;
+    case UnitClass::Tank: {
+        const int inset = std::max(1, area.h / 4);
+        const SDL_Rect hull{area.x + inset, area.y + inset, std::max(1, area.w - 2 * inset),
+                            std::max(1, area.h - 2 * inset)};
+        rect(renderer, hull, color);
+        break;
+    }
+    }
+}
+
 }  // namespace zalvek
