@@ -186,6 +186,9 @@ public:
     // grid, the unit whose box covers the point.
     std::optional<int> unitAt(Point screen) const;
     void selectUnit(int id, bool focus);
+    // A unit can still act this turn while it has not attacked and either has not moved or has
+    // ammunition left for an attack.
+    static bool canStillAct(const Unit& unit) { return !unit.attacked && (!unit.moved || unit.ammo > 0); }
     void nextUnit();
     void moveTo(Hex target);
     void attackUnit(int defender);
@@ -392,6 +395,8 @@ private:
     void renderFieldLine(SDL_Renderer* renderer) const;
     void renderCityCard(SDL_Renderer* renderer) const;
     void renderHoverCard(SDL_Renderer* renderer) const;
+    // The hover card of the unit under the mouse in place of the country or water card.
+    void renderUnitHoverCard(SDL_Renderer* renderer, const Unit& unit) const;
     void renderTurnButton(SDL_Renderer* renderer) const;
     void renderBattleLog(SDL_Renderer* renderer) const;
     void renderOutcome(SDL_Renderer* renderer) const;

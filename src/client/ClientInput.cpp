@@ -214,11 +214,10 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
     }
 }
 
-// A left click in the map area: the hovered country becomes the selected one; then, by the
-// first that applies, bridge mode builds a bridge, a unit under the mouse is attacked or
-// selected, the selected unit moves there, or the field and the hovered city are selected.
+// A left click in the map area, by the first that applies: bridge mode builds a bridge, a unit
+// under the mouse is attacked or selected, the selected unit moves there, or the field and the
+// hovered city are selected. Only a click that gives no order selects the hovered country.
 void Client::mapClick() {
-    selectedCountry = hoveredCountry;
     if (bridgeMode) {
         buildBridge();
         return;
@@ -228,6 +227,7 @@ void Client::mapClick() {
         if (world.battle && chosen && chosen->side == 0 && world.army.find(*unit)->side != 0) {
             attackUnit(*unit);
         } else {
+            selectedCountry = hoveredCountry;
             selectUnit(*unit, false);
         }
     } else if (selectedUnit) {
@@ -235,6 +235,7 @@ void Client::mapClick() {
             moveTo(*target);
         }
     } else {
+        selectedCountry = hoveredCountry;
         selected = gameAt(hoveredCity ? cityWorld(*hoveredCity) : camera.toWorld(mouse));
         selectedCity = hoveredCity;
     }

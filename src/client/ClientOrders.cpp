@@ -60,20 +60,36 @@ void Client::selectUnit(int id, bool focus) {
     updateHover();
 }
 
-// The next Blue unit after the selected one (every unit without a battle), wrapping round.
+// The next Blue unit after the selected one that can still move or attack this turn (every
+// unit without a battle), wrapping round.
 void Client::nextUnit() {
     std::vector<int> ids;
     for (const Unit& unit : world.army.units()) {
-        if (!world.battle || unit.side == 0) {
+        if (!world.battle || (unit.side == 0 && canStillAct(unit))) {
             ids.push_back(unit.id);
         }
     }
     if (ids.empty()) {
+        movementMessage = "Keine Einheit mehr bereit - Enter beendet den Zug";
         return;
     }
     const auto current = selectedUnit ? std::find(ids.begin(), ids.end(), *selectedUnit) : ids.end();
-    const bool hasNext = current != ids.end() && current + 1 != ids.end();
-    selectUnit(hasNext ? *(current + 1) : ids.front(), true);
+    const auto after = [&] {
+        if (current != ids.end()) {
+            return current + 1 == ids.end() ? ids.front() : *(current + 1);
+        }
+        // A selected unit that can no longer act: the first one after it in army order.
+        const auto& units = world.army.units();
+        const auto chosen = std::find_if(units.begin(), units.end(),
+                                         [&](const Unit& u) { return selectedUnit && u.id == *selectedUnit; });
+        for (auto it = chosen == units.end() ? units.end() : chosen + 1; it != units.end(); ++it) {
+            if (std::find(ids.begin(), ids.end(), it->id) != ids.end()) {
+                return it->id;
+            }
+        }
+        return ids.front();
+    };
+    selectUnit(after(), true);
 }
 
 void Client::moveTo(Hex target) {

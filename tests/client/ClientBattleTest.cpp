@@ -2,6 +2,9 @@
 
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
+#include "drawing/FrameColors.hpp"
+#include "drawing/TerrainDisplay.hpp"
+#include "panel/PanelText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -241,9 +244,8 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
     client.render(screen.renderer());
     const SDL_Point order = client.layout().selection.order;
     EXPECT_TRUE(showsText(screen, order.x, order.y,
-                          "ZIEL -" + std::to_string(preview.defenderMin) + ".." + std::to_string(preview.defenderMax) +
-                              " / EIGEN -" + std::to_string(preview.attackerMin) + ".." +
-                              std::to_string(preview.attackerMax),
+                          "VERLUST ZIEL " + lossRange(preview.defenderMin, preview.defenderMax) + " / EIGEN " +
+                              lossRange(preview.attackerMin, preview.attackerMax),
                           muted, 1, {25, 39, 42, 255}))
         << "the panel previews the attack";
     player.click(player.screenOf(redBefore.position));
@@ -417,6 +419,30 @@ TEST_F(DefaultBattle, AClickBesideAUnitTargetsTheNeighbouringField) {
         return;
     }
     FAIL() << "the first Blue unit has no free neighbouring field";
+}
+
+// Over an enemy the hover card names it with its type, strength, ammunition, range and the
+// cover of its field.
+TEST_F(DefaultBattle, HoveringAnEnemyShowsItsCard) {
+    const Unit& red = *std::find_if(client.world.army.units().begin(), client.world.army.units().end(),
+                                    [](const Unit& u) { return u.side == 1; });
+    client.centerOn(client.gameWorld(red.position), 18);
+    player.point(player.screenOf(red.position));
+    client.render(screen.renderer());
+    const PanelLayout::HoverCard card = client.layout().hoverCard;
+    const UnitType& type = client.world.army.type(red);
+    const Terrain ground = client.gameMap().at(red.position).terrain;
+    EXPECT_TRUE(showsText(screen, card.heading.x, card.heading.y, "FEIND UNTER MAUS", gold, 1, frame::panel));
+    int y = card.name.y;
+    std::vector<std::string> lines = wrapWords(red.name, 29);
+    lines.push_back(type.name);
+    lines.push_back("STAERKE " + std::to_string(red.strength) + "/10  MUN " + std::to_string(red.ammo) + "  RW " +
+                    std::to_string(type.range));
+    lines.push_back("DECKUNG +" + std::to_string(cover(ground)) + " " + std::string(label(ground)));
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(showsText(screen, card.name.x, y, line, ink, 1, frame::panel)) << line;
+        y += PanelLayout::hoverLinePitch;
+    }
 }
 
 }  // namespace

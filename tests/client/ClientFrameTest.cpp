@@ -4,6 +4,7 @@
 #include "drawing/FrameColors.hpp"
 #include "panel/BattleLogInput.hpp"
 #include "panel/BattleLogView.hpp"
+#include "panel/PanelText.hpp"
 #include "startup/LoadingScreen.hpp"
 
 #include <gtest/gtest.h>
@@ -293,13 +294,20 @@ TEST_F(BattleFrame, CardPreviewsTheAttackOnTheEnemyUnderTheMouse) {
         draw(near);
         const AttackPreview preview = near.world.battle->preview(near.gameMap(), near.world.army, attacker, 3);
         ASSERT_EQ(preview.legal, attacker == 1);
-        const std::string expected = preview.legal ? "ZIEL -" + std::to_string(preview.defenderMin) + ".." +
-                                                         std::to_string(preview.defenderMax) + " / EIGEN -" +
-                                                         std::to_string(preview.attackerMin) + ".." +
-                                                         std::to_string(preview.attackerMax)
+        const std::string expected = preview.legal ? "VERLUST ZIEL " +
+                                                         lossRange(preview.defenderMin, preview.defenderMax) +
+                                                         " / EIGEN " +
+                                                         lossRange(preview.attackerMin, preview.attackerMax)
                                                    : preview.message;
         EXPECT_TRUE(showsText(screen, order.x, order.y, expected, muted, 1, panel)) << expected;
     }
+    // A selected Red unit over a Blue one previews nothing and offers no order.
+    near.selectedUnit = 3;
+    near.mouse = near.camera.toScreen(near.gameWorld({7, 6}));
+    draw(near);
+    EXPECT_TRUE(showsText(screen, order.x, order.y, "GEGNERISCHE EINHEIT", muted, 1, panel));
+    const SDL_Point help = parts.selection.clickHelp;
+    EXPECT_TRUE(showsText(screen, help.x, help.y, "       ", muted, 1, panel)) << "no order help for Red";
     const SDL_Point terrain = parts.fieldLine.terrain;
     EXPECT_TRUE(showsText(screen, terrain.x, terrain.y, "EBENE", muted, 1, panel))
         << "the field line names the terrain";
@@ -428,7 +436,7 @@ TEST_F(BattleFrame, EveryTextItDrawsHasAGlyph) {
         return std::any_of(log.texts.begin(), log.texts.end(),
                            [&](const std::string& value) { return value.find(part) != std::string::npos; });
     };
-    for (const char* part : {" -> ", "(N)", "(ENTER)", "  |  ", "SUCHE: q_", "ZIEL -"}) {
+    for (const char* part : {" -> ", "(N)", "(ENTER)", "  |  ", "SUCHE: q_", "VERLUST ZIEL "}) {
         EXPECT_TRUE(drawn(part)) << part << " was not drawn, so its state was not reached";
     }
 }

@@ -142,6 +142,45 @@ TEST_F(UnitsOnTheMap, CountersShowSideClassAndStrengthAsFarAsTheyFit) {
         }
     }
 }
+// After Blue's first unit moved and attacked: U passes it by, the card shows its movement as
+// spent, and neither order click changed the country selection that a plain click makes.
+TEST_F(UnitsOnTheMap, OrdersMeanWhatTheyShow) {
+    client.world.army = tanks(client.world.map, {{1, 0, "Blau", {5, 5}},
+                                                 {2, 0, "Zwei", {2, 2}},
+                                                 {3, 0, "Drei", {3, 8}},
+                                                 {4, 1, "Rot", {9, 5}}});
+    client.world.battle.emplace(client.world.map, client.world.army,
+                                std::vector<Objective>{{"Nordhof", {12, 9}, 1}}, 12, 7);
+    client.selectedCountry = 7;
+    click(screenOf({5, 5}));
+    ASSERT_EQ(client.selectedUnit, 1);
+    client.selectedCountry = 7;
+    click(screenOf({8, 5}));
+    ASSERT_EQ(client.world.army.find(1)->position, (Hex{8, 5}));
+    EXPECT_EQ(client.selectedCountry, 7u) << "a move";
+    client.selectedCountry.reset();  // the field map has no country 7 to draw
+    client.render(screen.renderer());
+    const PanelLayout::SelectionCard card = client.layout().selection;
+    EXPECT_TRUE(showsText(screen, card.movement.x, card.movement.y, "BEWEGUNG 0/6", ink, 2, frame::panel));
+    client.selectedCountry = 7;
+    click(screenOf({9, 5}));
+    ASSERT_TRUE(client.world.army.find(1)->attacked);
+    EXPECT_EQ(client.selectedCountry, 7u) << "an attack";
+
+    struct Press {
+        std::optional<int> before;
+        int after;
+    };
+    for (const Press p : {Press{1, 2}, Press{2, 3}, Press{3, 2}, Press{std::nullopt, 2}}) {
+        client.selectedUnit = p.before;
+        client.event(keyEvent(SDLK_u));
+        EXPECT_EQ(client.selectedUnit, p.after) << "U from " << p.before.value_or(0);
+    }
+    client.event(keyEvent(SDLK_ESCAPE));
+    click(screenOf({6, 9}));
+    EXPECT_FALSE(client.selectedCountry) << "a click without an order selects the country under it";
+}
+
 // The list draws each unit's symbol at size 24 left of its name, gold-framed when selected.
 TEST_F(UnitsOnTheMap, UnitListShowsEachUnitsSymbol) {
     client.selectUnit(1, false);
@@ -310,15 +349,26 @@ TEST_F(UnitsOnTheMap, RangeTintsReachableFieldsAndTheHoveredOneStronger) {
     EXPECT_EQ(at(screenOf({12, 5}), inside.x, inside.y), 0u) << "7 fields away";
 }
 
-// The vertical border between two range fields is one line over the tint, not two.
-TEST_F(UnitsOnTheMap, SharedBordersAreOutlinedOnce) {
+// The vertical border between two range fields is one line over the tint, not two; the edge of
+// the whole area is an opaque line three pixels thick.
+TEST_F(UnitsOnTheMap, SharedBordersAreOutlinedOnceAndTheAreaBoldly) {
     client.selectUnit(1, false);
     client.fillReachable(screen.renderer());
-    const Point centre = screenOf({6, 5});
-    const Pixel border = rounded({centre.x + 30 * sqrt3 / 2, centre.y});
+    const auto eastBorder = [&](Hex h) {
+        const Point centre = screenOf(h);
+        return rounded({centre.x + 30 * sqrt3 / 2, centre.y});
+    };
+    const Pixel shared = eastBorder({6, 5});
     const Canvas reference = tinted({24, 238, 142, 38});
     line(reference.renderer(), {0, 0}, {0, 3}, {112, 225, 170, 110});
-    EXPECT_EQ(screen.pixel(border.x, border.y), reference.pixel(0, 1));
+    EXPECT_EQ(screen.pixel(shared.x, shared.y), reference.pixel(0, 1));
+
+    const Pixel outer = eastBorder({5, 11});
+    ASSERT_TRUE(client.range.contains({5, 11}) && !client.range.contains({6, 11}));
+    for (const int dx : {0, 1}) {
+        EXPECT_EQ(screen.pixel(outer.x + dx, outer.y), 0x78FFB4u) << "the area's edge, " << dx;
+    }
+    EXPECT_NE(screen.pixel(outer.x + 2, outer.y), 0x78FFB4u);
 }
 
 TEST_F(UnitsOnTheMap, NothingIsDrawnWithoutARangeField) {

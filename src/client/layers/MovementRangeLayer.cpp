@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,10 @@ namespace {
 constexpr SDL_Color rangeTint{24, 238, 142, 38};
 constexpr Uint8 hoveredRangeAlpha = 74;
 constexpr SDL_Color rangeBorder{112, 225, 170, 110};
+// The edge of the whole reachable area: opaque and three pixels thick, so it shows on the
+// darkest terrain where the tint alone does not.
+constexpr SDL_Color rangeOutline{120, 255, 180, 255};
+constexpr std::array<Point, 3> outlineOffsets{{{0, 0}, {1, 0}, {0, 1}}};
 
 // Alpha blending for the lifetime of the scope; the renderer's previous mode comes back even
 // when drawing throws.
@@ -66,24 +70,28 @@ void MovementRangeLayer::draw(const Client& client, const LayerCanvas& canvas) {
 }
 
 // One fan of six triangles per reachable field and visible copy, all in one geometry call; each
-// hexagon edge is outlined once, however many range fields share it. The unit's own field
-// stays clear.
+// hexagon edge is outlined once, however many range fields share it, and an edge that only one
+// field of the range (the unit's own field included) has is the area's outline. The unit's own
+// field stays clear.
 void MovementRangeLayer::fillReachable(const Client& client, SDL_Renderer* renderer) {
     const Map& grid = client.gameMap();
     const Camera view = client.gameCamera();
     const std::optional<Hex> target = client.hoveredGameField();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    std::vector<std::pair<Point, Point>> borders;
-    std::unordered_set<EdgeKey, EdgeKeyHash> outlined;
+    struct Border {
+        Point a;
+        Point b;
+        int sides;
+    };
+    std::vector<Border> borders;
+    std::unordered_map<EdgeKey, std::size_t, EdgeKeyHash> edges;
     for (const auto& [field, node] : client.range) {
-        if (node.cost <= 0) {
-            continue;
-        }
         SDL_Color tint = rangeTint;
         if (target == field) {
             tint.a = hoveredRangeAlpha;
         }
+        const bool tinted = node.cost > 0;
         const auto [first, last] = client.fieldCopies(field);
         for (int copy = first; copy <= last; ++copy) {
             const Hex shown{field.q + copy * grid.width(), field.r};
@@ -91,14 +99,20 @@ void MovementRangeLayer::fillReachable(const Client& client, SDL_Renderer* rende
             std::array<Point, 6> screen;
             std::transform(world.begin(), world.end(), screen.begin(), [&](Point p) { return view.toScreen(p); });
             const int centre = static_cast<int>(vertices.size());
-            vertices.push_back(screenVertex(view.toScreen(hexToWorld(shown)), tint));
+            if (tinted) {
+                vertices.push_back(screenVertex(view.toScreen(hexToWorld(shown)), tint));
+            }
             for (int i = 0; i < 6; ++i) {
                 const int next = (i + 1) % 6;
-                vertices.push_back(screenVertex(screen[i], tint));
-                indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + next});
-                if (outlined.insert(edgeKey(world[i], world[next])).second) {
-                    borders.emplace_back(screen[i], screen[next]);
+                if (tinted) {
+                    vertices.push_back(screenVertex(screen[i], tint));
+                    indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + next});
                 }
+                const auto [at, fresh] = edges.try_emplace(edgeKey(world[i], world[next]), borders.size());
+                if (fresh) {
+                    borders.push_back({screen[i], screen[next], 0});
+                }
+                ++borders[at->second].sides;
             }
         }
     }
@@ -108,8 +122,18 @@ void MovementRangeLayer::fillReachable(const Client& client, SDL_Renderer* rende
     const AlphaBlending blending(renderer);
     sdlCheck(SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                                 indices.data(), static_cast<int>(indices.size())));
-    for (const auto& [a, b] : borders) {
-        line(renderer, a, b, rangeBorder);
+    for (const Border& border : borders) {
+        if (border.sides > 1) {
+            line(renderer, border.a, border.b, rangeBorder);
+        }
+    }
+    for (const Border& border : borders) {
+        if (border.sides == 1) {
+            for (const Point d : outlineOffsets) {
+                line(renderer, {border.a.x + d.x, border.a.y + d.y}, {border.b.x + d.x, border.b.y + d.y},
+                     rangeOutline);
+            }
+        }
     }
 }
 

@@ -151,16 +151,16 @@ void Client::renderUnitList(SDL_Renderer* renderer) const {
     }
 }
 
-// What the selected unit can do; over an enemy the expected losses of an attack.
+// What the selected unit can do; over an enemy of a Blue unit the expected losses of an attack.
 std::string Client::orderHint(const Unit& unit) const {
-    const std::optional<int> target = world.battle ? unitAt(mouse) : std::nullopt;
+    const std::optional<int> target = world.battle && unit.side == 0 ? unitAt(mouse) : std::nullopt;
     if (target && world.army.find(*target)->side != unit.side) {
         const AttackPreview preview = world.battle->preview(gameMap(), world.army, unit.id, *target);
         if (!preview.legal) {
             return preview.message;
         }
-        return "ZIEL -" + std::to_string(preview.defenderMin) + ".." + std::to_string(preview.defenderMax) +
-               " / EIGEN -" + std::to_string(preview.attackerMin) + ".." + std::to_string(preview.attackerMax);
+        return "VERLUST ZIEL " + lossRange(preview.defenderMin, preview.defenderMax) + " / EIGEN " +
+               lossRange(preview.attackerMin, preview.attackerMax);
     }
     return unit.side == 1     ? "GEGNERISCHE EINHEIT"
            : unit.attacked    ? "ANGRIFF VERBRAUCHT"
@@ -168,17 +168,23 @@ std::string Client::orderHint(const Unit& unit) const {
                               : "GRUENE FELDER ERREICHBAR";
 }
 
+// A Red unit in a battle takes no orders, so its card shows no order help; a unit shows no
+// movement left once it has moved or attacked, as it moves once per turn.
 void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
     const PanelLayout::SelectionCard card = layout().selection;
     const UnitType& type = world.army.type(unit);
+    const bool commandable = !world.battle || unit.side == 0;
+    const int remaining = unit.moved || unit.attacked ? 0 : unit.remaining;
     text(renderer, card.title.x, card.title.y, "AUSWAHL", gold, 2);
     text(renderer, card.name.x, card.name.y, unit.name.substr(0, 18), ink, 2);
     text(renderer, card.movement.x, card.movement.y,
-         "BEWEGUNG " + std::to_string(unit.remaining) + "/" + std::to_string(type.movement), ink, 2);
+         "BEWEGUNG " + std::to_string(remaining) + "/" + std::to_string(type.movement), ink, 2);
     text(renderer, card.strength.x, card.strength.y,
          "STAERKE " + std::to_string(unit.strength) + "/10  MUNITION " + std::to_string(unit.ammo), muted, 1);
     text(renderer, card.order.x, card.order.y, orderHint(unit), muted, 1);
-    text(renderer, card.clickHelp.x, card.clickHelp.y, "KLICK: ZIEHEN / FEIND ANGREIFEN", muted, 1);
+    if (commandable) {
+        text(renderer, card.clickHelp.x, card.clickHelp.y, "KLICK: ZIEHEN / FEIND ANGREIFEN", muted, 1);
+    }
     text(renderer, card.escapeHelp.x, card.escapeHelp.y, "ESC: EINHEIT ABWAEHLEN", muted, 1);
 }
 
@@ -216,9 +222,13 @@ void Client::renderFieldLine(SDL_Renderer* renderer) const {
     }
 }
 
-// Names what lies under the mouse; a city beats a river, a river beats the waters, and those
-// beat an urban field and the plain country.
+// Names what lies under the mouse; a unit beats everything, a city beats a river, a river beats
+// the waters, and those beat an urban field and the plain country.
 void Client::renderHoverCard(SDL_Renderer* renderer) const {
+    if (const std::optional<int> unit = unitAt(mouse)) {
+        renderUnitHoverCard(renderer, *world.army.find(*unit));
+        return;
+    }
     const PanelLayout::HoverCard card = layout().hoverCard;
     const std::optional<Hex> field = onMap(mouse) ? gameAt(camera.toWorld(mouse)) : std::nullopt;
     const bool urban = field && gameMap().at(*field).terrain == Terrain::City;

@@ -41,4 +41,9 @@ inline std::vector<std::string> unitRowName(std::string_view name, std::size_t c
     return lines;
 }
 
+// Expected losses as the attack preview names them: "1-2", or "1" when both ends are equal.
+inline std::string lossRange(int low, int high) {
+    return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
+}
+
 }  // namespace zalvek
