@@ -248,6 +248,10 @@ public:
     // --- map scale (ClientScaleBar; the scale bar layer draws it) --------------------------
     // The map's scale at the centre's latitude; none on other maps and in the world view.
     std::optional<ScaleBar> mapScale() const;
+    // The box in the map's lower left corner that holds the scale bar and the hovered position,
+    // as wide as the longest position text, so that city labels keep clear of it wherever the
+    // mouse is; none while no scale bar shows.
+    std::optional<SDL_Rect> scaleBarBox() const;
 
     // --- cities (ClientCities; placed and drawn by the city layer) -------------------------
     // A city drawn this frame, with its symbol's screen centre and its label.

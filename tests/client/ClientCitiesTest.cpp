@@ -109,6 +109,51 @@ TEST_F(ClientCities, TiersAppearWithTheZoomAndTheSelectedCityAlwaysOnAWorldWider
     EXPECT_TRUE(world->cityPlacements().empty());
 }
 
+// A city just above the scale bar's box, whose first label place would reach into it, names
+// itself elsewhere; one inside the box, where no place around it is clear, shows no label under
+// the box. The box is drawn over the cities and would hide the label.
+TEST_F(ClientCities, LabelsKeepClearOfTheScaleBar) {
+    make({namedCity("Eckort", {0, 0}, 0)});
+    view(8, {0, 0});
+    const std::optional<SDL_Rect> box = world->scaleBarBox();
+    ASSERT_TRUE(box);
+    const LabelRect bar{box->x, box->y, box->w, box->h};
+    struct Case {
+        Point at;
+        bool labelled;
+    };
+    for (const Case c : {Case{{box->x + 12.0, box->y - 4.0}, true}, Case{{box->x + 60.0, box->y + 12.0}, false}}) {
+        const Point geography = geographyOfWorld(world->world.map, world->camera.toWorld(c.at));
+        make({namedCity("Eckort", geography, 0)});
+        view(8, {0, 0});
+        const std::optional<Client::CityPlacement> p = placementOf(0);
+        ASSERT_TRUE(p) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(p->label.has_value(), c.labelled) << c.at.x << "," << c.at.y;
+        EXPECT_FALSE(p->label && p->label->overlaps(bar)) << c.at.x << "," << c.at.y;
+    }
+}
+
+// A unit beside a city, drawn over the city layer, keeps its box free of the city's label; the
+// label takes its first place again once the unit has left.
+TEST_F(ClientCities, LabelsKeepClearOfUnitsAndFollowThem) {
+    Client& client = make({namedCity("Hof", {10, 5}, 0)});
+    view(8, {10, 5});
+    ASSERT_TRUE(client.unitsVisible());
+    const std::optional<LabelRect> alone = placementOf(0)->label;
+    ASSERT_TRUE(alone);
+    const Hex city = *client.gameAt(client.cityWorld(0));
+    const Hex field = *client.gameMap().canonical({city.q + 1, city.r});
+    client.world.army = testing::tanks(client.gameMap(), {{1, 0, "Blau", field}});
+    const SDL_Rect box = unitBox(client.camera.toScreen(client.gameWorld(field)), client.unitSizing());
+    const LabelRect unit{box.x, box.y, box.w, box.h};
+    ASSERT_TRUE(alone->overlaps(unit)) << "the first place reaches into the unit's box";
+    const std::optional<LabelRect> beside = placementOf(0)->label;
+    ASSERT_TRUE(beside);
+    EXPECT_FALSE(beside->overlaps(unit));
+    client.world.army = testing::tanks(client.gameMap(), {{1, 0, "Blau", {field.q + 6, field.r}}});
+    EXPECT_EQ(placementOf(0)->label, alone);
+}
+
 TEST_F(ClientCities, SmallSquaresBelowTheDetailZoomShowCapitalsAndTheSelection) {
     struct Case {
         const char* name;

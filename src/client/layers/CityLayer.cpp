@@ -84,12 +84,18 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
     const Camera& camera = client.camera;
     const std::optional<std::size_t>& hoveredCity = client.hoveredCity;
     const std::optional<std::size_t>& selectedCity = client.selectedCity;
-    const PlacementKey key{client.currentKey(camera), hoveredCity,         selectedCity,
-                           client.citiesVisible,      world.cities.data(), world.cities.size()};
+    std::vector<Hex> unitFields;
+    if (client.unitsVisible()) {
+        for (const Unit& unit : world.army.units()) {
+            unitFields.push_back(unit.position);
+        }
+    }
+    PlacementKey key{client.currentKey(camera), hoveredCity,         selectedCity,
+                     client.citiesVisible,      world.cities.data(), world.cities.size(), std::move(unitFields)};
     if (placementKey_ == key) {
         return placed_;
     }
-    placementKey_ = key;
+    placementKey_ = std::move(key);
     std::vector<CityPlacement>& placements = placed_;
     placements.clear();
     if (!world.map.isWorld() || !client.citiesVisible) {
@@ -147,6 +153,17 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
     for (const CityPlacement& p : placements) {
         occupied.add(markerSquare(p.x, p.y, radius));
     }
+    const std::optional<SDL_Rect> bar = client.scaleBarBox();
+    const LabelRect barBox = bar ? LabelRect{bar->x, bar->y, bar->w, bar->h} : LabelRect{};
+    occupied.add(barBox);
+    if (const UnitSizing units = client.unitSizing(); units.form != UnitForm::Hidden) {
+        for (const Unit& unit : world.army.units()) {
+            client.unitCopies(unit, [&](Point at) {
+                const SDL_Rect box = unitBox(at, units);
+                occupied.add({box.x, box.y, box.w, box.h});
+            });
+        }
+    }
     const auto priority = [&](const CityPlacement& p) {
         return (selectedCity == p.index ? 2 : 0) + (hoveredCity == p.index ? 1 : 0);
     };
@@ -167,7 +184,7 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
         if (!p.label && priority(p) > 0) {
             // The selected and the hovered city always get their name, over other labels if need be.
             p.scale = 1;
-            p.label = placeCityLabel(p.x, p.y, 6 * n, 7, view, {markerSquare(p.x, p.y, radius)}, radius);
+            p.label = placeCityLabel(p.x, p.y, 6 * n, 7, view, {markerSquare(p.x, p.y, radius), barBox}, radius);
         }
         if (p.label) {
             occupied.add(*p.label);

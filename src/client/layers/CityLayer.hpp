@@ -71,6 +71,8 @@ private:
         bool visible = false;
         const City* cities = nullptr;
         std::size_t count = 0;
+        // Labels keep clear of the unit boxes, so they move when a unit does.
+        std::vector<Hex> unitFields;
 
         friend bool operator==(const PlacementKey&, const PlacementKey&) = default;
     };

@@ -13,7 +13,6 @@ namespace zalvek {
 
 namespace {
 
-constexpr int cornerMargin = 10;
 constexpr SDL_Color shade{16, 26, 29, 200};
 
 }  // namespace
@@ -24,18 +23,18 @@ bool ScaleBarLayer::shown(const Client&) const { return true; }
 void ScaleBarLayer::draw(const Client& client, const LayerCanvas& canvas) {
     SDL_Renderer* renderer = canvas.renderer;
     const std::optional<ScaleBar> bar = client.mapScale();
-    if (!bar) {
+    const std::optional<SDL_Rect> box = client.scaleBarBox();
+    if (!bar || !box) {
         return;
     }
     const int length = static_cast<int>(std::lround(bar->pixels));
     const std::string label = scaleLabel(bar->kilometres);
     const std::string position =
         client.hovered ? coordinateText(client.world.map.geography(*client.hovered)) : std::string();
-    const int left = cornerMargin;
-    const int bottom = client.height - Client::footerHeight - cornerMargin;
-    const int textWidth = static_cast<int>(std::max(label.size() * 6, position.size() * 6));
+    const int left = box->x;
+    const int bottom = box->y + box->h;
     sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND));
-    rect(renderer, {left, bottom - 30, length + textWidth + 26, 30}, shade);
+    rect(renderer, *box, shade);
     sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
     // The bar with end ticks, ink on a dark casing.
     const int barY = bottom - 9;

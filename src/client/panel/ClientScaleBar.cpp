@@ -4,6 +4,9 @@
 #include "panel/ScaleBar.hpp"
 #include "WorldProjection.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zalvek {
 
 namespace {
@@ -11,6 +14,12 @@ namespace {
 constexpr double maxBarPixels = 160;
 // Below this zoom the world view spans so many latitudes that one bar would mislead.
 constexpr double minScaleBarZoom = 0.5;
+constexpr int cornerMargin = 10;
+constexpr int boxHeight = 30;
+// The bar's casing and ticks on the left, the gap to the text and the margin after it.
+constexpr int boxPadding = 26;
+// The longest position text, "180.00 S 180.00 W" but one digit.
+constexpr std::size_t widestPosition = 17;
 
 }  // namespace
 
@@ -22,6 +31,17 @@ std::optional<ScaleBar> Client::mapScale() const {
     const Point centre = camera.toWorld(mapCenter());
     const double latitude = std::clamp(geographyOfWorld(world.map, centre).y, -90.0, 90.0);
     return scaleBar(pixelsPerDegree, latitude, maxBarPixels);
+}
+
+std::optional<SDL_Rect> Client::scaleBarBox() const {
+    const std::optional<ScaleBar> bar = mapScale();
+    if (!bar) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(std::lround(bar->pixels));
+    const std::size_t columns = std::max(scaleLabel(bar->kilometres).size(), widestPosition);
+    const int bottom = height - footerHeight - cornerMargin;
+    return SDL_Rect{cornerMargin, bottom - boxHeight, length + static_cast<int>(columns) * 6 + boxPadding, boxHeight};
 }
 
 }  // namespace zalvek
