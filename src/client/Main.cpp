@@ -6,6 +6,7 @@
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
+#include "startup/RendererChoice.hpp"
 #include "startup/RunLog.hpp"
 #include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
@@ -50,6 +51,7 @@ constexpr const char* usageText =
     "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
+    "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -95,6 +97,7 @@ struct Options {
     bool testMode = false;
     bool noReplay = false;
     double demoSpeed = 1.0;
+    zalvek::RendererWish renderer = zalvek::RendererWish::automatic;
     bool help = false;
     bool simulate = false;
     std::string battleAt;
@@ -161,6 +164,14 @@ Options parseOptions(int argc, char** argv) {
         if (option == "--smoke-test" || option == "--testmode") {
             options.smoke = true;
             options.testMode = options.testMode || option == "--testmode";
+            continue;
+        }
+        if (option == "--renderer" && i + 1 < argc) {
+            const std::optional<zalvek::RendererWish> wish = zalvek::parseRendererWish(argv[++i]);
+            if (!wish) {
+                throw UsageError(std::string("Ungueltiger Wert fuer --renderer: ") + argv[i]);
+            }
+            options.renderer = *wish;
             continue;
         }
         std::string* target = option == "--log"          ? &options.logPath
@@ -268,21 +279,10 @@ int run(const Options& options) {
     }
     SDL_SetWindowMinimumSize(window.get(), 1000, 800);
     zalvek::setWindowIcon(window.get());
-    SDL_Renderer* created =
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (created == nullptr) {
-        created = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
-    }
-    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(created,
+    const zalvek::ChosenRenderer chosen = zalvek::createRenderer(window.get(), options.renderer);
+    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
                                                                                 SDL_DestroyRenderer);
-    if (!renderer) {
-        throw std::runtime_error(SDL_GetError());
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
-        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
-    }
+    SDL_Log("%s", chosen.description.c_str());
     steps.show(renderer.get());
 
     startup.loadRest(renderer.get(), steps);

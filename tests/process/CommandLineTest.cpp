@@ -31,6 +31,7 @@ const std::string usage =
     "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
+    "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -58,6 +59,8 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--demo-speed", "2x"}, "Ungueltiger Wert fuer --demo-speed: 2x"},
         {{"--simulate", "--seed", "-1"}, "Ungueltiger Wert fuer --seed: -1"},
         {{"--simulate", "--seed", "4294967296"}, "Ungueltiger Wert fuer --seed: 4294967296"},
+        {{"--renderer", "foo"}, "Ungueltiger Wert fuer --renderer: foo"},
+        {{"--renderer"}, "Unbekannte oder unvollstaendige Option: --renderer"},
         {{"--log", "/nicht/vorhanden/zalvek.log"},
          "Log-Datei kann nicht angelegt werden: /nicht/vorhanden/zalvek.log"},
     };

@@ -185,6 +185,16 @@ private:
     std::filesystem::path directory_;
 };
 
+// What a run on an X display needs: the display, its video driver, and the library that keeps
+// run-time libraries mapped; a sanitizer build is told that this library comes first on purpose.
+inline RunningProgram::Environment displayEnvironment(const std::string& display) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {{"DISPLAY", display},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"LD_PRELOAD", ZALVEK_KEEP_LIBRARIES},
+            {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+}
+
 // Runs the program to its end and collects its exit code and both output streams.
 inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
     return RunningProgram(arguments, binary).finish();
