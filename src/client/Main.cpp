@@ -12,6 +12,7 @@
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
 #include "startup/WorldStartup.hpp"
+#include "WorkerThreads.hpp"
 
 #include <SDL.h>
 
@@ -242,6 +243,7 @@ int run(const Options& options) {
         }
     }
     SDL_Log("Zalvek %s", ZALVEK_VERSION);
+    SDL_Log("Arbeitsthreads: %u", zalvek::workerCount());
     if (options.testMode) {
         SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
     }
