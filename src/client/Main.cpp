@@ -306,6 +306,7 @@ int run(const Options& options) {
     loop.tick();
     SDL_Log("Erstes Bild: %.2f s", zalvek::secondsSince(startTime));
     while (client.running) {
+        loop.waitForChange();
         SDL_Delay(8);
         loop.tick();
     }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 namespace zalvek {
 
@@ -43,6 +44,34 @@ void RunLoop::tick() {
         exitCode = 1;
         client.running = false;
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
+    }
+}
+
+namespace {
+
+// How often a video driver that cannot wait for events is asked for them while the program
+// idles; SDL's own waiting asks every millisecond.
+constexpr Uint32 idlePollMs = 20;
+
+// Whether SDL's event waiting sleeps until an event arrives with the current video driver.
+bool blockingWait() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+}
+
+}  // namespace
+
+void RunLoop::waitForChange() const {
+    if (smoke || !imagePath.empty()) {
+        return;
+    }
+    if (blockingWait()) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    while (SDL_PollEvent(nullptr) == 0) {
+        SDL_Delay(idlePollMs);
     }
 }
 
