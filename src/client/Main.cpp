@@ -6,6 +6,7 @@
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
+#include "startup/DisplayCheck.hpp"
 #include "startup/RendererChoice.hpp"
 #include "startup/RunLog.hpp"
 #include "startup/SimulationRun.hpp"
@@ -252,10 +253,12 @@ int run(const Options& options) {
         return zalvek::runSimulation(programDataDirectory(), options.battleAt, options.seed);
     }
 
+    zalvek::requireDisplayNamed();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
     const std::unique_ptr<SdlLifetime, SdlQuit> sdl(new SdlLifetime);
+    zalvek::requireDisplayOpened();
     const std::filesystem::path dataDirectory = programDataDirectory();
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
