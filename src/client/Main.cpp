@@ -54,6 +54,7 @@ constexpr const char* usageText =
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--version: Version ausgeben.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -104,6 +105,7 @@ struct Options {
     bool simulate = false;
     std::string battleAt;
     std::optional<std::uint32_t> seed;
+    bool version = false;
 };
 
 double parseDemoSpeed(const std::string& value) {
@@ -136,6 +138,10 @@ Options parseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help") {
             options.help = true;
+            return options;
+        }
+        if (option == "--version") {
+            options.version = true;
             return options;
         }
         if (option == "--benchmark-zoom") {
@@ -254,6 +260,9 @@ int run(const Options& options) {
     }
 
     zalvek::requireDisplayNamed();
+    // The window's class, which the menu entry names; an explicit choice in the environment stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "zalvek", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zalvek", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
@@ -331,6 +340,10 @@ int main(int argc, char** argv) {
         const Options options = parseOptions(argc, argv);
         if (options.help) {
             std::cout << usageText << std::flush;
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "zalvek " << ZALVEK_VERSION << "\n" << std::flush;
             return 0;
         }
         testMode = options.testMode;

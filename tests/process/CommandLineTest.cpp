@@ -32,6 +32,7 @@ const std::string usage =
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--version: Version ausgeben.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -46,6 +47,18 @@ TEST(CommandLine, HelpPrintsTheUsageAndStops) {
     const auto result = runProgram({"--help", "--unbekannt"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, usage);
+}
+
+TEST(CommandLine, VersionIsTheProjectVersionWithTheCommitAndTheLogsToo) {
+    const auto result = runProgram({"--version", "--unbekannt"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string prefix = std::string("zalvek ") + ZALVEK_PROJECT_VERSION;
+    ASSERT_EQ(result.out.compare(0, prefix.size(), prefix), 0) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out.substr(prefix.size()), std::regex(R"((\+[0-9a-f]+)?\n)"))) << result.out;
+    const std::string version = result.out.substr(std::string("zalvek ").size());
+    const auto started = runProgram({"--screenshot", temporary("zalvek-version.bmp").string()});
+    EXPECT_NE(started.err.find("INFO: Zalvek " + version), std::string::npos) << started.err;
+    std::filesystem::remove(temporary("zalvek-version.bmp"));
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo) {

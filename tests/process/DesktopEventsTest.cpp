@@ -126,6 +126,13 @@ TEST(DesktopEvents, InteractiveRunSurvivesTheDesktopAndEndsWhenClosed) {
     EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
 }
 
+TEST(DesktopEvents, WindowClassIsTheOneTheMenuEntryNames) {
+    DesktopRun run({});
+    ASSERT_TRUE(run.hasWindow()) << run.program().err();
+    EXPECT_EQ(run.desktop().windowClass(), "zalvek");
+    EXPECT_EQ(run.closeAndFinish().exitCode, 0);
+}
+
 TEST(DesktopEvents, InteractiveRunEndsNormallyWheneverItIsClosed) {
     for (const auto delay : closeDelays) {
         const ProcessResult result = closedAfter({}, delay);
