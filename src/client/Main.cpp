@@ -12,6 +12,7 @@
 #include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
+#include "startup/WindowSize.hpp"
 #include "startup/WorldStartup.hpp"
 #include "WorkerThreads.hpp"
 
@@ -55,6 +56,7 @@ constexpr const char* usageText =
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "--version: Version ausgeben.\n"
+    "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -101,6 +103,8 @@ struct Options {
     bool noReplay = false;
     double demoSpeed = 1.0;
     zalvek::RendererWish renderer = zalvek::RendererWish::automatic;
+    zalvek::WindowSize window = zalvek::startWindowSize;
+    bool fullscreen = false;
     bool help = false;
     bool simulate = false;
     std::string battleAt;
@@ -172,6 +176,20 @@ Options parseOptions(int argc, char** argv) {
         if (option == "--smoke-test" || option == "--testmode") {
             options.smoke = true;
             options.testMode = options.testMode || option == "--testmode";
+            continue;
+        }
+        if (option == "--window" && i + 1 < argc) {
+            const std::optional<zalvek::WindowSize> size = zalvek::parseWindowSize(argv[++i]);
+            if (!size) {
+                throw UsageError(std::string("Ungueltige Fenstergroesse fuer --window (BREITExHOEHE, mindestens ") +
+                                 std::to_string(zalvek::minimumWindowSize.width) + "x" +
+                                 std::to_string(zalvek::minimumWindowSize.height) + "): " + argv[i]);
+            }
+            options.window = *size;
+            continue;
+        }
+        if (option == "--fullscreen") {
+            options.fullscreen = true;
             continue;
         }
         if (option == "--renderer" && i + 1 < argc) {
@@ -286,12 +304,14 @@ int run(const Options& options) {
 
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         1280, 850, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE),
+                         options.window.width, options.window.height,
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window.get(), 1000, 800);
+    SDL_SetWindowMinimumSize(window.get(), zalvek::minimumWindowSize.width, zalvek::minimumWindowSize.height);
     zalvek::setWindowIcon(window.get());
     const zalvek::ChosenRenderer chosen = zalvek::createRenderer(window.get(), options.renderer);
     const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
@@ -302,6 +322,9 @@ int run(const Options& options) {
     startup.loadRest(renderer.get(), steps);
     // The client goes before the renderer whose textures it holds.
     Client client(startup.handOver());
+    // The view fits the window as it opened, which full screen or the desktop may have sized.
+    SDL_GetWindowSize(window.get(), &client.width, &client.height);
+    client.fit();
     client.applyStart(start);
     // The self-checks, the screenshot and the benchmarks end turns without showing them.
     client.replayTurns = !options.noReplay && !options.smoke && options.screenshotPath.empty() &&

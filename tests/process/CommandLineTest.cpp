@@ -33,6 +33,7 @@ const std::string usage =
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "--version: Version ausgeben.\n"
+    "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 

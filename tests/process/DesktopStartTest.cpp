@@ -1,16 +1,20 @@
 // How the program fits the machine and the desktop it starts on: its worker threads follow the
-// CPUs it may run on; without a display it ends at once instead of running invisibly.
+// CPUs it may run on; without a display it ends at once instead of running invisibly; the
+// window opens at the size asked for, never below the size its layout is made for.
 
 #include "Process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace zalvek {
 namespace {
 
+using testing::Bitmap;
+using testing::readAll;
 using testing::RunningProgram;
 
 TEST(DesktopStart, OneCpuGivesOneWorkerAndTheChecksStillPass) {
@@ -18,6 +22,36 @@ TEST(DesktopStart, OneCpuGivesOneWorkerAndTheChecksStillPass) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("INFO: Arbeitsthreads: 1\n"), std::string::npos) << result.err;
     EXPECT_NE(result.out.find("PASS SDL: Hover, Auswahl, Zoomanker, Drag"), std::string::npos);
+}
+
+TEST(DesktopStart, WindowOptionSizesTheWindowAndTheStartView) {
+    const auto image = std::filesystem::temp_directory_path() / ("zalvek-window-" + std::to_string(getpid()) + ".bmp");
+    const auto result = testing::runProgram({"--window", "1920x1080", "--screenshot", image.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Bitmap bitmap(readAll(image));
+    ASSERT_TRUE(bitmap.valid());
+    EXPECT_EQ(bitmap.width(), 1920u);
+    EXPECT_EQ(bitmap.height(), 1080u);
+    // The side panel lies at the right edge, the map where a 1280 pixel window has its panel, and
+    // the footer, coloured like the header, at the bottom edge.
+    EXPECT_EQ(bitmap.pixel(1915, 500), bitmap.pixel(1660, 900));
+    EXPECT_NE(bitmap.pixel(1275, 500), bitmap.pixel(1660, 900));
+    EXPECT_EQ(bitmap.pixel(10, 1075), bitmap.pixel(960, 20));
+    EXPECT_NE(bitmap.pixel(10, 845), bitmap.pixel(960, 20));
+    std::filesystem::remove(image);
+}
+
+TEST(DesktopStart, WindowSizesBelowTheMinimumOrMalformedAreRefused) {
+    for (const char* size : {"800x600", "1000x799", "999x800", "1920", "1920x", "x1080", "-1920x1080", "1920x1080x2",
+                             "20000x1080"}) {
+        const auto result = testing::runProgram({"--window", size});
+        EXPECT_EQ(result.exitCode, 2) << size;
+        EXPECT_NE(result.err.find(std::string("ERROR: zalvek: Ungueltige Fenstergroesse fuer --window (BREITExHOEHE, "
+                                              "mindestens 1000x800): ") +
+                                  size + "\n"),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 TEST(DesktopStart, WithoutADisplayTheStartEndsAtOnce) {
