@@ -12,7 +12,7 @@
 #include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
-#include "startup/WindowSize.hpp"
+#include "startup/WindowSettings.hpp"
 #include "startup/WorldStartup.hpp"
 #include "WorkerThreads.hpp"
 
@@ -57,6 +57,7 @@ constexpr const char* usageText =
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
+    "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -103,7 +104,7 @@ struct Options {
     bool noReplay = false;
     double demoSpeed = 1.0;
     zalvek::RendererWish renderer = zalvek::RendererWish::automatic;
-    zalvek::WindowSize window = zalvek::startWindowSize;
+    std::optional<zalvek::WindowSize> window;
     bool fullscreen = false;
     bool help = false;
     bool simulate = false;
@@ -302,16 +303,24 @@ int run(const Options& options) {
     zalvek::StartupSteps steps;
     startup.loadMap(steps);
 
+    // Only an interactive run at no asked-for size keeps its window's place between runs.
+    const bool keepsPlacement = !options.smoke && !options.benchmarkPan && !options.benchmarkZoom &&
+                                options.screenshotPath.empty() && !options.window;
+    const std::optional<std::filesystem::path> settings =
+        keepsPlacement ? zalvek::settingsPath() : std::optional<std::filesystem::path>();
+    const zalvek::WindowPlacement placement = zalvek::startPlacement(settings, options.window, options.fullscreen);
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.window.width, options.window.height,
+        SDL_CreateWindow("Quessel: Kardenfall | M3", placement.x.value_or(SDL_WINDOWPOS_CENTERED),
+                         placement.y.value_or(SDL_WINDOWPOS_CENTERED), placement.size.width, placement.size.height,
                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
+                             (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window.get(), zalvek::minimumWindowSize.width, zalvek::minimumWindowSize.height);
+    SDL_Log("Fenster: %d x %d%s", placement.size.width, placement.size.height,
+            placement.fullscreen ? ", Vollbild" : "");
     zalvek::setWindowIcon(window.get());
     const zalvek::ChosenRenderer chosen = zalvek::createRenderer(window.get(), options.renderer);
     const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
@@ -344,6 +353,9 @@ int run(const Options& options) {
         loop.waitForChange();
         SDL_Delay(8);
         loop.tick();
+    }
+    if (settings) {
+        zalvek::savePlacement(*settings, zalvek::currentPlacement(window.get(), placement));
     }
     if (loop.interrupted()) {
         throw std::runtime_error(zalvek::windowClosedEarly);

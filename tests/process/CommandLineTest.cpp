@@ -34,6 +34,7 @@ const std::string usage =
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
+    "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace zalvek {
@@ -52,6 +53,33 @@ TEST(DesktopStart, WindowSizesBelowTheMinimumOrMalformedAreRefused) {
                   std::string::npos)
             << result.err;
     }
+}
+
+// An interactive run opens at the kept size and keeps its own at the end; the other modes
+// neither read nor write the settings.
+TEST(DesktopStart, InteractiveRunsKeepTheWindowBetweenRuns) {
+    const auto config = std::filesystem::temp_directory_path() / ("zalvek-kept-" + std::to_string(getpid()));
+    const auto settings = config / "zalvek" / "settings.json";
+    std::filesystem::create_directories(settings.parent_path());
+    const std::string kept = R"({"window": {"width": 1400, "height": 950, "fullscreen": false}})";
+    std::ofstream(settings) << kept;
+    const RunningProgram::Environment environment = {{"XDG_CONFIG_HOME", config.string()}};
+
+    const auto smoke = RunningProgram({"--smoke-test"}, ZALVEK_BIN, environment).finish();
+    EXPECT_EQ(smoke.exitCode, 0) << smoke.err;
+    EXPECT_NE(smoke.err.find("INFO: Fenster: 1280 x 850\n"), std::string::npos) << smoke.err;
+    EXPECT_EQ(readAll(settings), kept);
+
+    RunningProgram interactive({}, ZALVEK_BIN, environment);
+    ASSERT_TRUE(interactive.waitForLog("INFO: Erstes Bild", std::chrono::seconds(60))) << interactive.err();
+    interactive.terminate();
+    const auto result = interactive.finish(std::chrono::seconds(60));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("INFO: Fenster: 1400 x 950\n"), std::string::npos) << result.err;
+    const std::string saved = readAll(settings);
+    EXPECT_NE(saved.find("\"width\": 1400"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"x\": "), std::string::npos) << saved;
+    std::filesystem::remove_all(config);
 }
 
 TEST(DesktopStart, WithoutADisplayTheStartEndsAtOnce) {
