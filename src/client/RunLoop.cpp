@@ -77,7 +77,7 @@ void RunLoop::tick() {
 }
 
 void RunLoop::waitForChange() const {
-    if (smoke || !imagePath.empty()) {
+    if (smoke || !imagePath.empty() || client.replay) {
         return;
     }
     if (blockingWait()) {
