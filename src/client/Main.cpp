@@ -6,11 +6,15 @@
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
+#include "startup/DisplayCheck.hpp"
+#include "startup/RendererChoice.hpp"
 #include "startup/RunLog.hpp"
 #include "startup/SimulationRun.hpp"
 #include "startup/StartupSteps.hpp"
 #include "startup/WindowIcon.hpp"
+#include "startup/WindowSettings.hpp"
 #include "startup/WorldStartup.hpp"
+#include "WorkerThreads.hpp"
 
 #include <SDL.h>
 
@@ -50,6 +54,10 @@ constexpr const char* usageText =
     "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
+    "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--version: Version ausgeben.\n"
+    "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
+    "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -95,10 +103,14 @@ struct Options {
     bool testMode = false;
     bool noReplay = false;
     double demoSpeed = 1.0;
+    zalvek::RendererWish renderer = zalvek::RendererWish::automatic;
+    std::optional<zalvek::WindowSize> window;
+    bool fullscreen = false;
     bool help = false;
     bool simulate = false;
     std::string battleAt;
     std::optional<std::uint32_t> seed;
+    bool version = false;
 };
 
 double parseDemoSpeed(const std::string& value) {
@@ -133,6 +145,10 @@ Options parseOptions(int argc, char** argv) {
             options.help = true;
             return options;
         }
+        if (option == "--version") {
+            options.version = true;
+            return options;
+        }
         if (option == "--benchmark-zoom") {
             options.benchmarkZoom = true;
             continue;
@@ -161,6 +177,28 @@ Options parseOptions(int argc, char** argv) {
         if (option == "--smoke-test" || option == "--testmode") {
             options.smoke = true;
             options.testMode = options.testMode || option == "--testmode";
+            continue;
+        }
+        if (option == "--window" && i + 1 < argc) {
+            const std::optional<zalvek::WindowSize> size = zalvek::parseWindowSize(argv[++i]);
+            if (!size) {
+                throw UsageError(std::string("Ungueltige Fenstergroesse fuer --window (BREITExHOEHE, mindestens ") +
+                                 std::to_string(zalvek::minimumWindowSize.width) + "x" +
+                                 std::to_string(zalvek::minimumWindowSize.height) + "): " + argv[i]);
+            }
+            options.window = *size;
+            continue;
+        }
+        if (option == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
+        if (option == "--renderer" && i + 1 < argc) {
+            const std::optional<zalvek::RendererWish> wish = zalvek::parseRendererWish(argv[++i]);
+            if (!wish) {
+                throw UsageError(std::string("Ungueltiger Wert fuer --renderer: ") + argv[i]);
+            }
+            options.renderer = *wish;
             continue;
         }
         std::string* target = option == "--log"          ? &options.logPath
@@ -231,6 +269,7 @@ int run(const Options& options) {
         }
     }
     SDL_Log("Zalvek %s", ZALVEK_VERSION);
+    SDL_Log("Arbeitsthreads: %u", zalvek::workerCount());
     if (options.testMode) {
         SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
     }
@@ -239,10 +278,15 @@ int run(const Options& options) {
         return zalvek::runSimulation(programDataDirectory(), options.battleAt, options.seed);
     }
 
+    zalvek::requireDisplayNamed();
+    // The window's class, which the menu entry names; an explicit choice in the environment stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "zalvek", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zalvek", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
     const std::unique_ptr<SdlLifetime, SdlQuit> sdl(new SdlLifetime);
+    zalvek::requireDisplayOpened();
     const std::filesystem::path dataDirectory = programDataDirectory();
     const std::filesystem::path mapPath =
         options.mapPath.empty() ? dataDirectory / zalvek::dataFile(zalvek::Load::map) : utf8Path(options.mapPath);
@@ -259,35 +303,37 @@ int run(const Options& options) {
     zalvek::StartupSteps steps;
     startup.loadMap(steps);
 
+    // Only an interactive run at no asked-for size keeps its window's place between runs.
+    const bool keepsPlacement = !options.smoke && !options.benchmarkPan && !options.benchmarkZoom &&
+                                options.screenshotPath.empty() && !options.window;
+    const std::optional<std::filesystem::path> settings =
+        keepsPlacement ? zalvek::settingsPath() : std::optional<std::filesystem::path>();
+    const zalvek::WindowPlacement placement = zalvek::startPlacement(settings, options.window, options.fullscreen);
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Quessel: Kardenfall | M3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         1280, 850, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE),
+        SDL_CreateWindow("Quessel: Kardenfall | M3", placement.x.value_or(SDL_WINDOWPOS_CENTERED),
+                         placement.y.value_or(SDL_WINDOWPOS_CENTERED), placement.size.width, placement.size.height,
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                             (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window.get(), 1000, 800);
+    SDL_SetWindowMinimumSize(window.get(), zalvek::minimumWindowSize.width, zalvek::minimumWindowSize.height);
+    SDL_Log("Fenster: %d x %d%s", placement.size.width, placement.size.height,
+            placement.fullscreen ? ", Vollbild" : "");
     zalvek::setWindowIcon(window.get());
-    SDL_Renderer* created =
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (created == nullptr) {
-        created = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
-    }
-    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(created,
+    const zalvek::ChosenRenderer chosen = zalvek::createRenderer(window.get(), options.renderer);
+    const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
                                                                                 SDL_DestroyRenderer);
-    if (!renderer) {
-        throw std::runtime_error(SDL_GetError());
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
-        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        SDL_Log("Renderer: %s%s", info.name, software ? " (software)" : "");
-    }
+    SDL_Log("%s", chosen.description.c_str());
     steps.show(renderer.get());
 
     startup.loadRest(renderer.get(), steps);
     // The client goes before the renderer whose textures it holds.
     Client client(startup.handOver());
+    // The view fits the window as it opened, which full screen or the desktop may have sized.
+    SDL_GetWindowSize(window.get(), &client.width, &client.height);
+    client.fit();
     client.applyStart(start);
     // The self-checks, the screenshot and the benchmarks end turns without showing them.
     client.replayTurns = !options.noReplay && !options.smoke && options.screenshotPath.empty() &&
@@ -304,8 +350,12 @@ int run(const Options& options) {
     loop.tick();
     SDL_Log("Erstes Bild: %.2f s", zalvek::secondsSince(startTime));
     while (client.running) {
+        loop.waitForChange();
         SDL_Delay(8);
         loop.tick();
+    }
+    if (settings) {
+        zalvek::savePlacement(*settings, zalvek::currentPlacement(window.get(), placement));
     }
     if (loop.interrupted()) {
         throw std::runtime_error(zalvek::windowClosedEarly);
@@ -325,6 +375,10 @@ int main(int argc, char** argv) {
         const Options options = parseOptions(argc, argv);
         if (options.help) {
             std::cout << usageText << std::flush;
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "zalvek " << ZALVEK_VERSION << "\n" << std::flush;
             return 0;
         }
         testMode = options.testMode;

@@ -13,8 +13,35 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 namespace zalvek {
+
+namespace {
+
+// F11: the window covers its whole screen (as the desktop's full screen, without a mode change)
+// or goes back to its size; the size change that follows reaches the client as an event.
+void toggleFullscreen(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// How often a video driver that cannot wait for events is asked for them while the program
+// idles; SDL's own waiting asks every millisecond.
+constexpr Uint32 idlePollMs = 20;
+
+// Whether SDL's event waiting sleeps until an event arrives with the current video driver.
+bool blockingWait() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+}
+
+}  // namespace
 
 void RunLoop::tick() {
     try {
@@ -23,6 +50,9 @@ void RunLoop::tick() {
         }
         SDL_Event event;
         while (pollMergedEvent(event)) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+                toggleFullscreen(event.key.windowID);
+            }
             client.event(event);
         }
         advanceReplay(client, SDL_GetTicks());
@@ -43,6 +73,19 @@ void RunLoop::tick() {
         exitCode = 1;
         client.running = false;
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.c_str());
+    }
+}
+
+void RunLoop::waitForChange() const {
+    if (smoke || !imagePath.empty() || client.replay) {
+        return;
+    }
+    if (blockingWait()) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    while (SDL_PollEvent(nullptr) == 0) {
+        SDL_Delay(idlePollMs);
     }
 }
 

@@ -45,6 +45,11 @@ public:
     static constexpr int tourStops = 6;
     static constexpr int tourHoldMs = 2500;
 
+    // An interactive run draws only what an event changed, or frame by frame while Red's turn
+    // is replayed, the only thing that moves on its own. Otherwise it waits here until the next
+    // event arrives; the other modes go on frame by frame.
+    void waitForChange() const;
+
     // Whether a non-interactive mode (screenshot, checks, tour) ended before it had done its
     // job, which only closing the window does.
     bool interrupted() const { return (smoke || !imagePath.empty()) && !finished && exitCode == 0; }

@@ -1,5 +1,7 @@
 #include "WorkerThreads.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,9 +13,18 @@
 
 namespace zalvek {
 
-unsigned workerCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
-
 namespace {
+
+// The CPUs this process may run on: its affinity mask (taskset, a container's cpuset), or the
+// machine's cores where the mask is unknown.
+unsigned usableCpus() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&cpus));
+    }
+    return std::thread::hardware_concurrency();
+}
 
 // One call's parts. It lives on the calling thread's stack; workers touch it only under the
 // pool's lock, and the caller returns only once every part has ended and it has held the lock
@@ -145,6 +156,11 @@ private:
 };
 
 }  // namespace
+
+unsigned workerCount() {
+    static const unsigned count = std::clamp(usableCpus(), 1u, 8u);
+    return count;
+}
 
 namespace detail {
 

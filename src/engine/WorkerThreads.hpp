@@ -7,9 +7,9 @@
 
 namespace zalvek {
 
-// How many threads a call may split independent work over: the machine's cores, at most eight
-// (more buy little for the rasters and grids here and crowd a shared machine), and one where
-// the count is unknown.
+// How many threads a call may split independent work over: the CPUs the process may run on,
+// counted once, at most eight (more buy little for the rasters and grids here and crowd a shared
+// machine), and one where the count is unknown. With one, no worker thread is ever started.
 unsigned workerCount();
 
 // How many of `threads` threads `work` units deserve when one thread should get at least

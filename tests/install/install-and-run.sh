@@ -45,6 +45,8 @@ man_options=$(zcat "$prefix/share/man/man6/zalvek.6.gz" | sed -n '/^\.SH OPTIONE
   | grep -e '^\.B' | grep -o -e '\\-\\-[a-z\\-]*[a-z]' | sed 's/\\//g' | sort -u)
 [ "$help_options" = "$man_options" ] \
   || { diff <(echo "$help_options") <(echo "$man_options"); echo "--help and the manual page differ"; exit 1; }
+# Docks tie the window, whose class the program sets to "zalvek", to this entry.
+grep -q '^StartupWMClass=zalvek$' "$prefix/share/applications/zalvek.desktop"
 
 cd "$prefix"
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} "$prefix/games/zalvek" --screenshot "$prefix/start.bmp" 2>"$prefix/log" \

@@ -31,6 +31,10 @@ const std::string usage =
     "--battle-at STADT: Schlacht um die Stadt erzeugen (wie --city gefunden).\n"
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
+    "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--version: Version ausgeben.\n"
+    "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
+    "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -47,6 +51,18 @@ TEST(CommandLine, HelpPrintsTheUsageAndStops) {
     EXPECT_EQ(result.out, usage);
 }
 
+TEST(CommandLine, VersionIsTheProjectVersionWithTheCommitAndTheLogsToo) {
+    const auto result = runProgram({"--version", "--unbekannt"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string prefix = std::string("zalvek ") + ZALVEK_PROJECT_VERSION;
+    ASSERT_EQ(result.out.compare(0, prefix.size(), prefix), 0) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out.substr(prefix.size()), std::regex(R"((\+[0-9a-f]+)?\n)"))) << result.out;
+    const std::string version = result.out.substr(std::string("zalvek ").size());
+    const auto started = runProgram({"--screenshot", temporary("zalvek-version.bmp").string()});
+    EXPECT_NE(started.err.find("INFO: Zalvek " + version), std::string::npos) << started.err;
+    std::filesystem::remove(temporary("zalvek-version.bmp"));
+}
+
 TEST(CommandLine, UsageErrorsExitWithTwo) {
     struct Case { std::vector<std::string> arguments; std::string message; };
     const Case cases[] = {
@@ -58,6 +74,8 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--demo-speed", "2x"}, "Ungueltiger Wert fuer --demo-speed: 2x"},
         {{"--simulate", "--seed", "-1"}, "Ungueltiger Wert fuer --seed: -1"},
         {{"--simulate", "--seed", "4294967296"}, "Ungueltiger Wert fuer --seed: 4294967296"},
+        {{"--renderer", "foo"}, "Ungueltiger Wert fuer --renderer: foo"},
+        {{"--renderer"}, "Unbekannte oder unvollstaendige Option: --renderer"},
         {{"--log", "/nicht/vorhanden/zalvek.log"},
          "Log-Datei kann nicht angelegt werden: /nicht/vorhanden/zalvek.log"},
     };

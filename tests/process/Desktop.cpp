@@ -75,6 +75,17 @@ bool Desktop::findWindow(const std::string& title, std::chrono::milliseconds tim
     return false;
 }
 
+std::string Desktop::windowClass() {
+    XClassHint hint{};
+    if (XGetClassHint(connection_->display, connection_->window, &hint) == 0) {
+        return "";
+    }
+    const std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
 void Desktop::resize(int width, int height) {
     Connection& c = *connection_;
     c.send([&] { XResizeWindow(c.display, c.window, static_cast<unsigned>(width), static_cast<unsigned>(height)); });

@@ -78,6 +78,9 @@ public:
     // Waits until a mapped top-level window with this title exists.
     bool findWindow(const std::string& title, std::chrono::milliseconds timeout);
 
+    // The found window's class (WM_CLASS), which docks match with a menu entry.
+    std::string windowClass();
+
     void resize(int width, int height);
     void minimise();
     void restore();

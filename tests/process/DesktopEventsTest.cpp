@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +40,7 @@ constexpr auto whileLoadingApart = 8ms;
 class DesktopRun {
 public:
     explicit DesktopRun(const std::vector<std::string>& arguments)
-        : program_(arguments, ZALVEK_BIN, environment(display_.name())), desktop_(display_.name()) {
+        : program_(arguments, ZALVEK_BIN, testing::displayEnvironment(display_.name())), desktop_(display_.name()) {
         // The renderer may replace the first window with one of its own kind.
         window_ = program_.waitForLog(rendererChosen, startTimeout) && desktop_.findWindow(title, startTimeout);
     }
@@ -90,16 +89,6 @@ public:
     }
 
 private:
-    // The display, its video driver, and the library that keeps run-time libraries mapped; a
-    // sanitizer build is told that this library comes first on purpose.
-    static RunningProgram::Environment environment(const std::string& display) {
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        return {{"DISPLAY", display},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"LD_PRELOAD", ZALVEK_KEEP_LIBRARIES},
-                {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
-    }
-
     VirtualDisplay display_;
     RunningProgram program_;
     Desktop desktop_;
@@ -135,6 +124,13 @@ TEST(DesktopEvents, InteractiveRunSurvivesTheDesktopAndEndsWhenClosed) {
     const ProcessResult result = run.closeAndFinish();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
+}
+
+TEST(DesktopEvents, WindowClassIsTheOneTheMenuEntryNames) {
+    DesktopRun run({});
+    ASSERT_TRUE(run.hasWindow()) << run.program().err();
+    EXPECT_EQ(run.desktop().windowClass(), "zalvek");
+    EXPECT_EQ(run.closeAndFinish().exitCode, 0);
 }
 
 TEST(DesktopEvents, InteractiveRunEndsNormallyWheneverItIsClosed) {

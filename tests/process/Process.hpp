@@ -71,12 +71,17 @@ public:
         const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++started);
         outPath_ = directory / ("zalvek-out-" + suffix);
         errPath_ = directory / ("zalvek-err-" + suffix);
+        configPath_ = directory / ("zalvek-config-" + suffix);
         child_ = fork();
         if (child_ == 0) {
             const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
+            // The settings and the log an interactive run keeps stay with this run, unless the test
+            // names a place.
+            setenv("XDG_CONFIG_HOME", configPath_.c_str(), 1);
+            setenv("XDG_STATE_HOME", configPath_.c_str(), 1);
             for (const auto& [name, value] : environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
@@ -99,6 +104,7 @@ public:
         }
         std::filesystem::remove(outPath_);
         std::filesystem::remove(errPath_);
+        std::filesystem::remove_all(configPath_);
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -109,6 +115,13 @@ public:
             child_ = -1;
         }
         return child_ > 0;
+    }
+
+    // What a desktop's session end sends; SDL turns it into a quit request.
+    void terminate() const {
+        if (child_ > 0) {
+            kill(child_, SIGTERM);
+        }
     }
 
     // Standard error so far.
@@ -154,6 +167,7 @@ private:
     int status_ = 0;
     std::filesystem::path outPath_;
     std::filesystem::path errPath_;
+    std::filesystem::path configPath_;
 };
 
 // A copy of the program beside a data directory that links every file of the default world,
@@ -184,6 +198,16 @@ public:
 private:
     std::filesystem::path directory_;
 };
+
+// What a run on an X display needs: the display, its video driver, and the library that keeps
+// run-time libraries mapped; a sanitizer build is told that this library comes first on purpose.
+inline RunningProgram::Environment displayEnvironment(const std::string& display) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {{"DISPLAY", display},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"LD_PRELOAD", ZALVEK_KEEP_LIBRARIES},
+            {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+}
 
 // Runs the program to its end and collects its exit code and both output streams.
 inline ProcessResult runProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN) {
