@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ template <typename Load>
 auto loadNamed(const std::filesystem::path& path, Load&& load) {
     try {
         return load(path);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(path.string() + ": Nicht genug Arbeitsspeicher zum Laden");
     } catch (const std::exception& error) {
         const std::string message = error.what();
         if (message.find(path.string()) != std::string::npos) {

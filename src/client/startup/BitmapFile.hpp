@@ -41,7 +41,8 @@ inline Texture atlasTexture(SDL_Renderer* renderer, SDL_Surface& surface, AtlasS
 
 // Reads the BMP file at `path` and returns what `make` builds from its pixels. A missing file,
 // a directory or an unreadable file throws "Grafik nicht lesbar: " and the path; a file SDL
-// cannot read, and pixels `make` rejects, throw the path, ": " and the reason.
+// cannot read throws the path, ": Keine lesbare BMP-Datei" and SDL's reason, pixels `make`
+// rejects the path, ": " and the reason.
 template <typename Make>
 auto loadBitmap(const std::filesystem::path& path, Make&& make) {
     return loadNamed(path, [&](const std::filesystem::path& file) {
@@ -53,7 +54,7 @@ auto loadBitmap(const std::filesystem::path& path, Make&& make) {
         }
         const Surface surface(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
         if (!surface) {
-            throw std::runtime_error(SDL_GetError());
+            throw std::runtime_error(std::string("Keine lesbare BMP-Datei (") + SDL_GetError() + ")");
         }
         return make(*surface);
     });
