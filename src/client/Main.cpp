@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -260,7 +261,14 @@ int run(const Options& options) {
     // Every value is checked before the log file is opened, so a rejected run leaves it alone.
     const int unitId = parseUnitId(options.unitText);
     if (!options.logPath.empty()) {
-        // Lines are appended: an existing file keeps what it held.
+        // Lines are appended: an existing file keeps what it held. A pipe or socket would block
+        // the start until someone reads it, a directory cannot take lines.
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(utf8Path(options.logPath), error).type();
+        if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket ||
+            type == std::filesystem::file_type::directory) {
+            throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);
+        }
         logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::app);
         if (!logFile.is_open()) {
             throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);

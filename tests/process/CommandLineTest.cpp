@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -152,6 +154,19 @@ TEST(CommandLine, UnwritableLogIsReportedOnce) {
     ASSERT_NE(at, std::string::npos) << result.err;
     EXPECT_EQ(result.err.find(report, at + 1), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("ERROR: zalvek: Land nicht gefunden: XYZ\n"), std::string::npos) << result.err;
+}
+
+// A pipe would hold the start until someone reads it: it is refused like an unwritable path.
+TEST(CommandLine, PipeAsLogIsRefused) {
+    const auto pipe = temporary("zalvek-log.pipe");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto result = runProgram({"--log", pipe.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("ERROR: zalvek: Log-Datei kann nicht angelegt werden: " + pipe.string() + "\n"),
+              std::string::npos)
+        << result.err;
+    std::filesystem::remove(pipe);
 }
 
 TEST(CommandLine, BrokenMapNamesPathAndDetail) {
