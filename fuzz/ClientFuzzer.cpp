@@ -3,6 +3,7 @@
 
 #include "Client.hpp"
 #include "EventPump.hpp"
+#include "ScratchFiles.hpp"
 #include "SmallWorld.hpp"
 #include "startup/StartupSteps.hpp"
 
@@ -84,8 +85,8 @@ Session& session() {
         if (made.renderer == nullptr) {
             fail(SDL_GetError());
         }
-        const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                           ("zalvek-client-fuzz-" + std::to_string(getpid()));
+        const std::filesystem::path data =
+            zalvek::fuzzing::scratchPath(std::filesystem::temp_directory_path(), "zalvek-client-fuzz-", "");
         zalvek::fuzzing::SmallWorld::write(data, ZALVEK_DATA_DIR);
         made.start.dataDirectory = data;
         made.start.mapPath = data / zalvek::dataFile(zalvek::Load::map);

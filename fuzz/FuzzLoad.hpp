@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unistd.h>
+#include "ScratchFiles.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +20,7 @@ inline std::filesystem::path fuzzDirectory() {
 
 // Writes the input to this process's scratch file and returns its path.
 inline const std::filesystem::path& writeInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path =
-        fuzzDirectory() / ("zalvek-fuzz-" + std::to_string(getpid()) + ".json");
+    static const std::filesystem::path path = scratchPath(fuzzDirectory(), "zalvek-fuzz-", ".json");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;

@@ -21,7 +21,9 @@ World makeWorld() {
     std::ofstream(countries) << R"({"schema_version":1,"countries":[)"
                                 R"({"id":"AAA","name":"A","polygons":[[[[-180,-90],[0,-90],[0,90],[-180,90]]]]},)"
                                 R"({"id":"BBB","name":"B","polygons":[[[[0,-90],[180,-90],[180,90],[0,90]]]]}]})";
-    return {zalvek::Map::load(map), zalvek::Countries::load(countries)};
+    World world{zalvek::Map::load(map), zalvek::Countries::load(countries)};
+    std::filesystem::remove(countries);
+    return world;
 }
 
 }  // namespace

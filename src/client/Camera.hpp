@@ -56,19 +56,33 @@ struct PixelPan {
     int dy = 0;
 };
 
+// Screen positions on a grid of 1 / 65536 pixel. Whole-pixel moves between such positions are
+// exact in floating point, so a raster painted from grid positions and then moved by whole
+// pixels equals the raster painted anew at the moved position, even where a pixel's centre lies
+// exactly on a field's edge.
+inline constexpr double pixelGridSteps = 65536.0;
+
+inline double onPixelGrid(double position) { return std::round(position * pixelGridSteps) / pixelGridSteps; }
+
+// The camera with its position on the pixel grid.
+inline Camera onPixelGrid(Camera camera) {
+    camera.x = onPixelGrid(camera.x);
+    camera.y = onPixelGrid(camera.y);
+    return camera;
+}
+
 // The pan from one view to another of the same scale and stretches, when it is by whole pixels
-// and smaller than w x h, so that part of a w x h picture of the old view can be kept.
+// and smaller than w x h, so that part of a w x h picture of the old view can be kept. Both
+// views are taken on the pixel grid: a pan by whole pixels from a fractional position leaves a
+// rounding error in the difference that the grid removes.
 inline std::optional<PixelPan> pixelPan(const Camera& before, const Camera& after, int w, int h) {
     if (before.scale != after.scale || before.horizontalScale != after.horizontalScale ||
         before.verticalScale != after.verticalScale) {
         return std::nullopt;
     }
-    // A pan by whole pixels from a fractional camera position leaves a rounding error in the
-    // difference; such a pan still counts as whole.
-    const double dx = std::round(after.x - before.x);
-    const double dy = std::round(after.y - before.y);
-    if (std::abs(after.x - before.x - dx) > 1e-6 || std::abs(after.y - before.y - dy) > 1e-6 ||
-        std::abs(dx) >= w || std::abs(dy) >= h) {
+    const double dx = onPixelGrid(after.x) - onPixelGrid(before.x);
+    const double dy = onPixelGrid(after.y) - onPixelGrid(before.y);
+    if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) >= w || std::abs(dy) >= h) {
         return std::nullopt;
     }
     return PixelPan{static_cast<int>(dx), static_cast<int>(dy)};

@@ -4,6 +4,8 @@
 #include "ClientReplay.hpp"
 #include "startup/WorldStartup.hpp"
 
+#include <malloc.h>
+
 namespace zalvek {
 
 UnitSizing Client::unitSizing() const {
@@ -200,6 +202,9 @@ void Client::restartBattle() {
     if (!worldMap) {
         fit();
     }
+    // The replaced map, grid and documents were freed in pieces, many on the loader threads'
+    // heaps; handing that memory back keeps the process at its first battle's size.
+    malloc_trim(0);
 }
 
 }  // namespace zalvek

@@ -18,6 +18,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +29,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -68,6 +72,21 @@ public:
 };
 
 std::ofstream logFile;
+std::string logPath;
+
+// Writes a line to the log file; a file that stops taking lines is reported once on standard
+// error and written no more.
+void writeLogFile(const std::string& line) {
+    if (!logFile.is_open()) {
+        return;
+    }
+    logFile << line << std::flush;
+    if (!logFile) {
+        logFile.close();
+        std::cerr << "zalvek: Log-Datei nicht beschreibbar, weitere Meldungen nur hier: " << logPath << "\n"
+                  << std::flush;
+    }
+}
 
 void logOutput(void*, int, SDL_LogPriority priority, const char* message) {
     static constexpr const char* names[] = {"", "VERBOSE", "DEBUG", "INFO", "WARN", "ERROR", "CRITICAL"};
@@ -85,9 +104,7 @@ void logOutput(void*, int, SDL_LogPriority priority, const char* message) {
     std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(milliseconds));
     const std::string line = std::string(stamp) + "." + millis + " " + name + ": " + message + "\n";
     std::cerr << line << std::flush;
-    if (logFile.is_open()) {
-        logFile << line << std::flush;
-    }
+    writeLogFile(line);
 }
 
 struct Options {
@@ -113,11 +130,17 @@ struct Options {
     bool version = false;
 };
 
+constexpr double minDemoSpeed = 0.1;
+constexpr double maxDemoSpeed = 1000;
+
+// A number the whole text spells, without blanks around it.
 double parseDemoSpeed(const std::string& value) {
     try {
         std::size_t consumed = 0;
-        const double speed = std::stod(value, &consumed);
-        if (consumed == value.size() && speed > 0) {
+        const double speed = value.empty() || std::isspace(static_cast<unsigned char>(value[0]))
+                                 ? 0
+                                 : std::stod(value, &consumed);
+        if (consumed == value.size() && speed >= minDemoSpeed && speed <= maxDemoSpeed) {
             return speed;
         }
     } catch (const std::exception&) {
@@ -135,6 +158,17 @@ std::uint32_t parseSeed(const std::string& value) {
     } catch (const std::exception&) {
     }
     throw UsageError("Ungueltiger Wert fuer --seed: " + value);
+}
+
+// Paths must name something, and a screenshot a BMP file, so that a slip on the command line
+// overwrites no other file.
+void checkPath(const std::string& option, const std::string& value) {
+    if (value.empty() && (option == "--map" || option == "--screenshot" || option == "--log")) {
+        throw UsageError("Leerer Pfad fuer " + option);
+    }
+    if (option == "--screenshot" && (value.size() <= 4 || !value.ends_with(".bmp"))) {
+        throw UsageError("Bildschirmfoto muss eine Datei mit der Endung .bmp sein: " + value);
+    }
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -214,6 +248,7 @@ Options parseOptions(int argc, char** argv) {
         }
         const std::string value = argv[++i];
         if (target != nullptr) {
+            checkPath(option, value);
             *target = value;
         } else {
             options.demoSpeed = parseDemoSpeed(value);
@@ -226,16 +261,21 @@ std::filesystem::path utf8Path(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+// The unit id of --unit: digits only, from 1 to the largest int; anything else names the text.
 int parseUnitId(const std::string& text) {
     if (text.empty()) {
         return 0;
     }
-    std::size_t consumed = 0;
-    const int id = std::stoi(text, &consumed, 10);
-    if (consumed != text.size() || id < 1) {
-        throw std::runtime_error("Ungueltige Einheiten-ID");
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    try {
+        std::size_t consumed = 0;
+        const int id = digits ? std::stoi(text, &consumed, 10) : 0;
+        if (consumed == text.size() && id >= 1) {
+            return id;
+        }
+    } catch (const std::out_of_range&) {
     }
-    return id;
+    throw std::runtime_error("Ungueltige Einheiten-ID: " + text);
 }
 
 std::filesystem::path programDataDirectory() {
@@ -256,14 +296,26 @@ struct SdlQuit {
 
 int run(const Options& options) {
     const zalvek::StartupClock::time_point startTime = zalvek::StartupClock::now();
+    // Every value is checked before the log file is opened, so a rejected run leaves it alone.
+    const int unitId = parseUnitId(options.unitText);
     if (!options.logPath.empty()) {
-        logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::trunc);
+        // Lines are appended: an existing file keeps what it held. A pipe or socket would block
+        // the start until someone reads it, a directory cannot take lines.
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(utf8Path(options.logPath), error).type();
+        if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket ||
+            type == std::filesystem::file_type::directory) {
+            throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);
+        }
+        logFile.open(utf8Path(options.logPath), std::ios::out | std::ios::app);
         if (!logFile.is_open()) {
             throw UsageError("Log-Datei kann nicht angelegt werden: " + options.logPath);
         }
+        logPath = options.logPath;
     } else if (!options.smoke && options.screenshotPath.empty() && !options.benchmarkPan && !options.benchmarkZoom) {
         // An interactive run leaves its log where a start from the menu can be traced.
         const std::filesystem::path path = zalvek::runLogPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+        logPath = path.string();
         if (!path.empty() && !zalvek::openRunLog(logFile, path)) {
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Log-Datei kann nicht angelegt werden: %s", path.c_str());
         }
@@ -273,7 +325,6 @@ int run(const Options& options) {
     if (options.testMode) {
         SDL_Log("Test mode: Pruefungen und Tour ueber die Karte");
     }
-    const int unitId = parseUnitId(options.unitText);
     if (options.simulate) {
         return zalvek::runSimulation(programDataDirectory(), options.battleAt, options.seed);
     }
@@ -387,7 +438,8 @@ int main(int argc, char** argv) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.what());
         return 2;
     } catch (const std::exception& error) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", error.what());
+        const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", memory ? "Nicht genug Arbeitsspeicher" : error.what());
         if (testMode) {
             SDL_Log("Test mode: failed");
         }

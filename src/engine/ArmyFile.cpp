@@ -198,7 +198,7 @@ Army Army::compose(const Map& map, std::vector<UnitType> types, const std::vecto
 
 Army Army::load(const Map& map, std::istream& input) {
     try {
-        const json document = json::parse(input);
+        const json document = parseJson(input);
         return Reader(map, document).read();
     } catch (const std::exception& error) {
         throw std::runtime_error(std::string("Ungueltige Einheitendaten: ") + error.what());

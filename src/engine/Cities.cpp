@@ -48,7 +48,7 @@ double coordinate(const json& value, double limit) {
     return number;
 }
 
-City readCity(const json& entry, std::unordered_set<std::string>& ids) {
+City readCity(const json& entry, std::unordered_set<std::string>& ids, std::optional<int> tier) {
     City city;
     city.id = entry.at("id").get<std::string>();
     city.name = entry.at("name").get<std::string>();
@@ -65,7 +65,8 @@ City readCity(const json& entry, std::unordered_set<std::string>& ids) {
     }
     city.geography = {coordinate(longitude, 180.0), coordinate(latitude, 90.0)};
     city.capital = entry.at("capital").get<bool>();
-    city.tier = static_cast<int>(requireInteger(entry.at("tier"), 0, 2, "Ungueltige Stadt-Prioritaet"));
+    city.tier = tier ? *tier
+                     : static_cast<int>(requireInteger(entry.at("tier"), 0, 2, "Ungueltige Stadt-Prioritaet"));
     readParameters(city, entry);
     return city;
 }
@@ -74,7 +75,12 @@ std::vector<City> readCities(const json& document) {
     if (!boundedInteger(document.at("schema_version"), 1, 1)) {
         throw std::runtime_error("Unbekanntes Staedteschema");
     }
-    const json& entries = document.at("cities");
+    return readCityList(document.at("cities"));
+}
+
+}  // namespace
+
+std::vector<City> readCityList(const json& entries, std::optional<int> tier) {
     if (!entries.is_array() || entries.size() > maxCities) {
         throw std::runtime_error("Ungueltige Staedteliste");
     }
@@ -82,16 +88,14 @@ std::vector<City> readCities(const json& document) {
     cities.reserve(entries.size());
     std::unordered_set<std::string> ids;
     for (const json& entry : entries) {
-        cities.push_back(readCity(entry, ids));
+        cities.push_back(readCity(entry, ids, tier));
     }
     return cities;
 }
 
-}  // namespace
-
 std::vector<City> loadCities(std::istream& input) {
     try {
-        return readCities(json::parse(input));
+        return readCities(parseJson(input));
     } catch (const std::exception& error) {
         throw std::runtime_error(std::string("Ungueltige Staedtedaten: ") + error.what());
     }

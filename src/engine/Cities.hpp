@@ -2,9 +2,12 @@
 
 #include "Hex.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct City {
 };
 
 std::vector<City> loadCities(std::istream& input);
+// The cities of a JSON array of city entries, under the rules of the city list; with `tier`
+// given every city gets it and the entries' own tiers are not read.
+std::vector<City> readCityList(const nlohmann::json& entries, std::optional<int> tier = std::nullopt);
 std::vector<City> loadCities(const std::filesystem::path& path);
 
 // Applies the parameter entries of the file to the cities they name; on any failure the list

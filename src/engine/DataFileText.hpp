@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,12 +15,38 @@
 // Reading a data file and naming it in its errors, for loaders of every format.
 namespace zalvek {
 
-// Opens a data file for reading. A missing file, a directory or an unreadable file throws
-// the given message followed by the path.
-inline std::ifstream openDataFile(const std::filesystem::path& path, std::string_view message) {
-    std::ifstream input;
+// The largest data file read: far above every document the data formats describe, far below
+// what would exhaust memory. Map files may be larger, for the tile lists of large maps.
+inline constexpr std::uintmax_t maxDataFileBytes = std::uintmax_t{256} << 20;
+inline constexpr std::uintmax_t maxMapFileBytes = std::uintmax_t{1} << 30;
+
+inline std::runtime_error fileTooLarge(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    return std::runtime_error(path.string() + ": Datei zu gross (hoechstens " + std::to_string(maxBytes >> 20) +
+                              " MiB)");
+}
+
+// Whether `path` is a regular file, the only kind a data file may be: a directory, a device or
+// a pipe (which might never end, or never start) is not. A regular file larger than `maxBytes`
+// throws a message naming the limit.
+inline bool isDataFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) {
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes) {
+        throw fileTooLarge(path, maxBytes);
+    }
+    return true;
+}
+
+// Opens a data file for reading. A missing file, anything but a regular file or an unreadable
+// file throws the given message followed by the path; a file larger than `maxBytes` throws a
+// message naming the limit.
+inline std::ifstream openDataFile(const std::filesystem::path& path, std::string_view message,
+                                  std::uintmax_t maxBytes = maxDataFileBytes) {
+    std::ifstream input;
+    if (isDataFile(path, maxBytes)) {
         input.open(path, std::ios::binary);
     }
     if (!input.is_open()) {
@@ -26,11 +55,24 @@ inline std::ifstream openDataFile(const std::filesystem::path& path, std::string
     return input;
 }
 
-// The whole text of a data file; a file that cannot be opened or read throws the given message
-// followed by the path.
-inline std::string readDataFile(const std::filesystem::path& path, std::string_view message) {
-    std::ifstream input = openDataFile(path, message);
-    std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+// The whole text of a data file, read up to the limit only (a file that grows while it is read
+// is cut off there and refused); a file that cannot be opened or read throws as openDataFile.
+inline std::string readDataFile(const std::filesystem::path& path, std::string_view message,
+                                std::uintmax_t maxBytes = maxDataFileBytes) {
+    std::ifstream input = openDataFile(path, message, maxBytes);
+    std::string text;
+    std::error_code error;
+    text.reserve(static_cast<std::size_t>(std::min(std::filesystem::file_size(path, error), maxBytes)) + 1);
+    constexpr std::size_t chunk = std::size_t{1} << 20;
+    while (input) {
+        const std::size_t size = text.size();
+        text.resize(size + chunk);
+        input.read(text.data() + size, static_cast<std::streamsize>(chunk));
+        text.resize(size + static_cast<std::size_t>(input.gcount()));
+        if (text.size() > maxBytes) {
+            throw fileTooLarge(path, maxBytes);
+        }
+    }
     if (input.bad()) {
         throw std::runtime_error(std::string(message) + path.string());
     }
@@ -44,6 +86,8 @@ template <typename Load>
 auto loadNamed(const std::filesystem::path& path, Load&& load) {
     try {
         return load(path);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(path.string() + ": Nicht genug Arbeitsspeicher zum Laden");
     } catch (const std::exception& error) {
         const std::string message = error.what();
         if (message.find(path.string()) != std::string::npos) {

@@ -357,7 +357,7 @@ Map Map::load(std::istream& input) {
 }
 
 Map Map::load(const std::filesystem::path& path) {
-    std::ifstream input = openDataFile(path, "Karte kann nicht geoeffnet werden: ");
+    std::ifstream input = openDataFile(path, "Karte kann nicht geoeffnet werden: ", maxMapFileBytes);
     try {
         return load(input);
     } catch (const std::exception& error) {

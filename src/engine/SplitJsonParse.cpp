@@ -1,7 +1,10 @@
 #include "SplitJsonParse.hpp"
 
+#include <istream>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -229,7 +232,39 @@ json parseSplit(std::string_view text, std::vector<SplitArray>& arrays, unsigned
 
 }  // namespace
 
+void requireJsonDepth(std::string_view text, std::size_t maxDepth) {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = skipString(text, i);
+            if (i == notFound) {
+                return;
+            }
+            --i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                throw std::runtime_error("JSON-Daten zu tief verschachtelt (mehr als " + std::to_string(maxDepth) +
+                                         " Ebenen)");
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+json parseJson(std::string_view text) {
+    requireJsonDepth(text);
+    return json::parse(text);
+}
+
+json parseJson(std::istream& input) {
+    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    return parseJson(text);
+}
+
 json parseSplittingArrays(std::string_view text, unsigned threads, std::size_t minimumBytes) {
+    requireJsonDepth(text);
     // With one thread the scan would only add a pass over the text.
     if (threads > 1) {
         std::optional<std::vector<SplitArray>> arrays = largeArrays(text, minimumBytes);

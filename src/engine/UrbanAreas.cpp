@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace zalvek {
@@ -17,18 +16,14 @@ constexpr int maxDimension = 8192;
 constexpr std::int64_t maxFields = 32000000;
 constexpr int centerTier = 3;
 
-// The centres obey exactly the rules of the city list, whatever tier they carry.
+// The centres obey exactly the rules of the city list, whatever tier they carry; they are read
+// from the document in place.
 std::vector<City> readCenters(const json& cities) {
-    json centers = cities;
-    for (json& center : centers) {
-        center["tier"] = 2;
+    try {
+        return readCityList(cities, centerTier);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("Ungueltige Staedtedaten: ") + error.what());
     }
-    std::istringstream text(json{{"schema_version", 1}, {"cities", std::move(centers)}}.dump());
-    std::vector<City> result = loadCities(text);
-    for (City& center : result) {
-        center.tier = centerTier;
-    }
-    return result;
 }
 
 }  // namespace

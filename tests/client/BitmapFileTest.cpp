@@ -31,8 +31,8 @@ void text(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// What a load ends with: the texture, "Grafik nicht lesbar: " and the path, the path and SDL's
-// reason, or the path and the shape's message.
+// What a load ends with: the texture, "Grafik nicht lesbar: " and the path, the path, "Keine
+// lesbare BMP-Datei" and SDL's reason, or the path and the shape's message.
 enum class Outcome { Accepted, Unreadable, SdlReason, Invalid };
 
 TEST(BitmapFile, EveryFailureNamesTheFile) {
@@ -72,8 +72,10 @@ TEST(BitmapFile, EveryFailureNamesTheFile) {
         case Outcome::Unreadable: EXPECT_EQ(message, "Grafik nicht lesbar: " + path.string()); break;
         case Outcome::Invalid: EXPECT_EQ(message, path.string() + ": " + invalid); break;
         case Outcome::SdlReason:
-            EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
-            EXPECT_GT(message.size(), path.string().size() + 2) << message;
+            // German first, SDL's English reason only as a detail in brackets.
+            EXPECT_EQ(message.rfind(path.string() + ": Keine lesbare BMP-Datei (", 0), 0u) << message;
+            EXPECT_GT(message.size(), path.string().size() + 28) << message;
+            EXPECT_EQ(message.back(), ')') << message;
             break;
         }
     }

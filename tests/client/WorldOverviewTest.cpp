@@ -161,8 +161,10 @@ protected:
             {"zoom 18", {-400.6, -30.2, 18, 1, 1.3}},
             {"zoom 40 at the seam", {-p * 40 + 90.3, -200.1, 40, 1, 1}},
             {"zoom 3 across the seam", {-p * 3 * 0.5 - 60, 100, 3, 1.73, 1}},
-            // The upright edge right of field (0, 0) on the centre of pixel 20 in every row.
-            {"zoom 4 with an edge on pixel centres", {20.5 - 2 * sqrt3, 100.3, 4, 1, 1}},
+            // Fields 4 pixels apart with upright edges 2 pixels either side of their centres, so
+            // the edge right of field (0, 0) lies on the centre of pixel 20 in every row; the
+            // camera's position is on the pixel grid, where the raster takes it.
+            {"zoom 4 with an edge on pixel centres", {18.5, 100.3, 4, 1 / sqrt3, 1}},
         };
     }
 };
@@ -195,9 +197,11 @@ TEST_F(OverviewRasterTest, LandPixelsShowTheGridTerrainAndWaterTheDetailedMap) {
         std::size_t wrong = 0;
         for (int y = 0; y < s.area.h; ++y) {
             for (int x = 0; x < s.area.w; ++x) {
+                // The raster looks the pixel centres up from the camera on the pixel grid.
                 const Point screen{x + 0.5, y + 82.5};
-                const std::optional<Hex> src = map.canonical(worldToHex(c.camera.toWorld(screen)));
-                const std::optional<Hex> field = grid.canonical(worldToHex(s.gridCamera.toWorld(screen)));
+                const std::optional<Hex> src = map.canonical(worldToHex(onPixelGrid(c.camera).toWorld(screen)));
+                const std::optional<Hex> field =
+                    grid.canonical(worldToHex(onPixelGrid(s.gridCamera).toWorld(screen)));
                 std::uint32_t expected = backgroundPixel;
                 if (src && map.at(*src).terrain == Terrain::Water) {
                     expected = pixelValue(color(Terrain::Water));
@@ -237,6 +241,39 @@ TEST_F(OverviewRasterTest, ScrollReuseEqualsAFullRebuild) {
             const std::vector<std::uint32_t> shifted =
                 overviewRaster(source(moved), overviewShift(before, c.camera, moved, 210, 150));
             EXPECT_EQ(shifted, truth) << c.name << " pan " << dx << "," << dy;
+        }
+    }
+}
+
+// Small worlds and their display grids at a zoom where a field is about 0.9 pixels wide, so that
+// pixel centres lie on edges, panned from fractional positions whose sum with the pan is
+// rounded: the kept pixels must be those a new raster gives.
+TEST(OverviewRasterPan, ReuseEqualsAFullRebuildWithEdgesOnPixelCentres) {
+    for (const int width : {5, 6, 7, 10, 11}) {
+        const Map world =
+            letterMap({std::string(width, 'p'), "ccw" + std::string(width - 3, 'p'), std::string(width, 'p')}, true);
+        const Map grid = letterMap(mixedRows(width + 1, 4, 3), true);
+        // Positions below 512 whose last bit the sum with the pan loses, or keeps.
+        for (const double x : {502.3, std::nextafter(502.3, 512.0), 1023.7, -300.1}) {
+            const Camera from{x, 449, 0.5, 0.6 * sqrt3, 1};
+            Camera moved = from;
+            moved.x += 37;
+            moved.y -= 23;
+            const auto source = [&](const Camera& camera) {
+                Camera gridCamera = camera;
+                gridCamera.horizontalScale = gridCamera.verticalScale = sqrt3 / 2;
+                return OverviewSource{world, grid, camera, gridCamera, {0, 82, 1010, 734}};
+            };
+            const std::vector<std::uint32_t> before = overviewRaster(source(from));
+            const std::optional<OverviewShift> shift = overviewShift(before, from, moved, 1010, 734);
+            ASSERT_TRUE(shift) << width << " at " << x;
+            const std::vector<std::uint32_t> reused = overviewRaster(source(moved), shift);
+            const std::vector<std::uint32_t> truth = overviewRaster(source(moved));
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < truth.size(); ++i) {
+                differing += reused[i] != truth[i];
+            }
+            EXPECT_EQ(differing, 0u) << width << " wide at " << x;
         }
     }
 }

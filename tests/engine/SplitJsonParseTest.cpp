@@ -69,5 +69,46 @@ TEST(SplitJsonParse, DataFilesParseAsWhole) {
     }
 }
 
+// Arrays and objects count alike, brackets in strings and escaped quotes not at all; the
+// limit itself is allowed, one more level is refused before any parse, whether split or whole.
+TEST(SplitJsonParse, RefusesNestingPastTheLimit) {
+    const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += open;
+        }
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += close;
+        }
+        return text;
+    };
+    const std::string deepest = "{\"a\":[" + nested(maxJsonDepth - 2, "[", "]") + ",\"[[[[\\\"[[\"]}";
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {deepest, false},
+        {"{\"a\":[" + nested(maxJsonDepth - 1, "[", "]") + "]}", true},
+        {nested(maxJsonDepth / 2, "{\"k\":[", "]}"), false},
+        {"[" + nested(maxJsonDepth / 2, "{\"k\":[", "]}") + "]", true},
+        {"[\"" + std::string(1000, '[') + "\"]", false},
+    };
+    for (const auto& [text, refused] : cases) {
+        for (const unsigned threads : {1u, 4u}) {
+            if (refused) {
+                try {
+                    parseSplittingArrays(text, threads, 1);
+                    ADD_FAILURE() << "accepted " << text;
+                } catch (const std::runtime_error& error) {
+                    EXPECT_EQ(std::string(error.what()), "JSON-Daten zu tief verschachtelt (mehr als " +
+                                                             std::to_string(maxJsonDepth) + " Ebenen)");
+                }
+            } else {
+                EXPECT_EQ(parseSplittingArrays(text, threads, 1), json::parse(text)) << text;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zalvek

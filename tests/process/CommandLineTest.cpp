@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -42,7 +44,7 @@ const std::string usage =
 const std::regex logLine(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (VERBOSE|DEBUG|INFO|WARN|ERROR|CRITICAL): .*)");
 
 std::filesystem::path temporary(const std::string& name) {
-    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
 }
 
 TEST(CommandLine, HelpPrintsTheUsageAndStops) {
@@ -78,6 +80,19 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--renderer"}, "Unbekannte oder unvollstaendige Option: --renderer"},
         {{"--log", "/nicht/vorhanden/zalvek.log"},
          "Log-Datei kann nicht angelegt werden: /nicht/vorhanden/zalvek.log"},
+        // Numbers are whole tokens within the tour's sensible range.
+        {{"--demo-speed", "1e-300"}, "Ungueltiger Wert fuer --demo-speed: 1e-300"},
+        {{"--demo-speed", "0.09"}, "Ungueltiger Wert fuer --demo-speed: 0.09"},
+        {{"--demo-speed", "1001"}, "Ungueltiger Wert fuer --demo-speed: 1001"},
+        {{"--demo-speed", " 5"}, "Ungueltiger Wert fuer --demo-speed:  5"},
+        {{"--demo-speed", "5 "}, "Ungueltiger Wert fuer --demo-speed: 5 "},
+        // Paths must name something; a screenshot only ever a BMP file.
+        {{"--map", ""}, "Leerer Pfad fuer --map"},
+        {{"--log", ""}, "Leerer Pfad fuer --log"},
+        {{"--screenshot", ""}, "Leerer Pfad fuer --screenshot"},
+        {{"--screenshot", "data/world.json"},
+         "Bildschirmfoto muss eine Datei mit der Endung .bmp sein: data/world.json"},
+        {{"--screenshot", ".bmp"}, "Bildschirmfoto muss eine Datei mit der Endung .bmp sein: .bmp"},
     };
     for (const Case& c : cases) {
         const auto result = runProgram(c.arguments);
@@ -87,11 +102,11 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
     }
 }
 
-TEST(CommandLine, InvalidUnitIdsExitWithOne) {
-    for (const char* text : {"0", "12a", "-3"}) {
+TEST(CommandLine, InvalidUnitIdsExitWithOneAndNameTheText) {
+    for (const std::string text : {"0", "12a", "-3", "abc", "99999999999", " 5", "+5"}) {
         const auto result = runProgram({"--unit", text});
         EXPECT_EQ(result.exitCode, 1) << text;
-        EXPECT_NE(result.err.find("zalvek: Ungueltige Einheiten-ID"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("zalvek: Ungueltige Einheiten-ID: " + text + "\n"), std::string::npos) << result.err;
     }
 }
 
@@ -131,6 +146,47 @@ TEST(CommandLine, SimulatePlaysBothSidesToTheEnd) {
     }
 }
 
+// A run that the command line ends leaves an existing log file as it was; a run that starts
+// appends to it.
+TEST(CommandLine, LogFileIsOpenedOnlyForAnAcceptedCommandLineAndAppendedTo) {
+    const auto logPath = temporary("zalvek-precious.txt");
+    std::ofstream(logPath) << "kostbar\n";
+    for (const std::vector<std::string>& rejected :
+         {std::vector<std::string>{"--log", logPath.string(), "--unit", "abc"},
+          std::vector<std::string>{"--log", logPath.string(), "--demo-speed", "0"}}) {
+        EXPECT_NE(runProgram(rejected).exitCode, 0);
+        EXPECT_EQ(readAll(logPath), "kostbar\n");
+    }
+    const auto result = runProgram({"--log", logPath.string(), "--country", "xyz"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(readAll(logPath), "kostbar\n" + result.err);
+    std::filesystem::remove(logPath);
+}
+
+// A log file that takes no lines is reported once; the run itself goes on.
+TEST(CommandLine, UnwritableLogIsReportedOnce) {
+    const auto result = runProgram({"--log", "/dev/full", "--country", "xyz"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string report = "zalvek: Log-Datei nicht beschreibbar, weitere Meldungen nur hier: /dev/full\n";
+    const std::size_t at = result.err.find(report);
+    ASSERT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(report, at + 1), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ERROR: zalvek: Land nicht gefunden: XYZ\n"), std::string::npos) << result.err;
+}
+
+// A pipe would hold the start until someone reads it: it is refused like an unwritable path.
+TEST(CommandLine, PipeAsLogIsRefused) {
+    const auto pipe = temporary("zalvek-log.pipe");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto result = runProgram({"--log", pipe.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("ERROR: zalvek: Log-Datei kann nicht angelegt werden: " + pipe.string() + "\n"),
+              std::string::npos)
+        << result.err;
+    std::filesystem::remove(pipe);
+}
+
 TEST(CommandLine, BrokenMapNamesPathAndDetail) {
     const auto path = temporary("zalvek-karte.json");
     std::ofstream(path) << R"({"schema_version":3,"width":0,"height":5})";
@@ -146,7 +202,8 @@ TEST(CommandLine, BrokenMapNamesPathAndDetail) {
 
 TEST(CommandLine, LogLinesGoToStandardErrorAndTheLogFile) {
     const auto logPath = temporary("zalvek.log");
-    const auto result = runProgram({"--log", logPath.string(), "--unit", "0"});
+    std::filesystem::remove(logPath);
+    const auto result = runProgram({"--log", logPath.string(), "--country", "xyz"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string logged = readAll(logPath);
     EXPECT_EQ(logged, result.err);
@@ -193,6 +250,32 @@ TEST(CommandLine, BattleAtStartsTheGeneratedBattle) {
         EXPECT_EQ(refused.exitCode, 1) << place;
         EXPECT_NE(refused.err.find("ERROR: zalvek: " + message), std::string::npos) << refused.err;
     }
+}
+
+// The picture replaces a link at the path instead of writing through it, and a path that cannot
+// be written ends the run with a German message naming it and the system's reason.
+TEST(CommandLine, ScreenshotReplacesALinkAndNamesAnUnwritablePath) {
+    const auto other = temporary("zalvek-other.json");
+    const auto link = temporary("zalvek-link.bmp");
+    std::ofstream(other) << "{}";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(other, link);
+    const auto result = runProgram({"--screenshot", link.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readAll(other), "{}");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(testing::Bitmap(readAll(link)).valid());
+    std::filesystem::remove(other);
+    std::filesystem::remove(link);
+    for (const auto& directory : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        EXPECT_EQ(directory.path().string().find(link.string() + ".tmp"), std::string::npos) << directory.path();
+    }
+
+    const auto refused = runProgram({"--screenshot", "/proc/zalvek.bmp"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("ERROR: zalvek: Bildschirmfoto kann nicht gespeichert werden: /proc/zalvek.bmp ("),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST(CommandLine, CountryOptionSelectsAndFitsTheCountry) {

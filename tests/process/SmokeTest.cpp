@@ -172,8 +172,20 @@ TEST(Smoke, OtherMapsPassOverTheChecksTheyCannotServe) {
         {R"({"schema_version":1,"width":12,"height":8,"name":"Feld","layout":"odd-r","river_edges":[],"tiles":[)" +
              fields + "]}",
          Needs::AnyMap, "12x8"},
+        // A small plain world, whose panned overview has many field edges on pixel centres.
+        {R"({"schema_version":3,"width":10,"height":6,"name":"Welt","layout":"odd-r","wrap_horizontal":true,)"
+         R"("kind":"world","river_edges":[],"terrain_rows":["p10","p10","p10","p10","p10","p10"],)"
+         R"("river_rows":["a10","a10","a10","a10","a10","a10"],"river_width_rows":["A10","A10","A10","A10","A10",)"
+         R"("A10"],"bridge_rows":["a10","a10","a10","a10","a10","a10"]})",
+         Needs::WorldMap, "10x6"},
+        // Two by two fields, which fit the window only at the largest zoom.
+        {R"({"schema_version":1,"width":2,"height":2,"name":"Feld","layout":"odd-r","river_edges":[],"tiles":[)"
+         R"({"q":0,"r":0,"terrain":"plain"},{"q":1,"r":0,"terrain":"forest"},{"q":0,"r":1,"terrain":"water"},)"
+         R"({"q":1,"r":1,"terrain":"plain"}]})",
+         Needs::AnyMap, "2x2"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
         const auto map = temporary("zalvek-smoke-map.json");
         std::ofstream(map) << c.document;
         const auto result = runProgram({"--smoke-test", "--map", map.string()});

@@ -71,6 +71,10 @@ struct InteractionState {
     bool showLog;
 };
 
+// The wheel step of the scripted input: in, or out where the start view is zoomed in fully (a
+// small map fits the window only at the largest zoom).
+int smokeWheel(double scale) { return scale < Camera::maxScale ? 1 : -1; }
+
 }  // namespace
 
 void push(SDL_Event event) {
@@ -84,7 +88,7 @@ void smokeEvents(const Client& client) {
     const Point dragged{p.x + 30, p.y + 20};
     push(motionEvent(p));
     push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, p));
-    push(wheelEvent(0, 1));
+    push(wheelEvent(0, smokeWheel(client.camera.scale)));
     push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, p));
     push(motionEvent(dragged, {30, 20}));
     push(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, dragged));
@@ -118,7 +122,7 @@ void smokeStartView(Client& client) {
 
 void smokeInputEffects(const Client& client, double initialScale) {
     require(client.selected && client.selected == client.gameMap().canonical(client.smokeTarget()) && client.hovered &&
-                client.camera.scale > initialScale && !client.dragging,
+                (client.camera.scale - initialScale) * smokeWheel(initialScale) > 0 && !client.dragging,
             "SDL-Interaktionstest fehlgeschlagen");
     // The camera may have moved by whole world periods meanwhile; the copy under the mouse counts.
     const Point target = client.gameWorld(client.smokeTarget());

@@ -61,9 +61,10 @@ inline std::optional<OverviewShift> overviewShift(const std::vector<std::uint32_
 class OverviewPainter {
 public:
     OverviewPainter(const OverviewSource& source, bool spans)
-        : source(source), runs(spans && source.camera.scale >= 2), shown(displayedPixels()) {
-        sourceColumns = pixelColumnCentres(source.camera, source.area.x, source.area.w);
-        gridColumns = pixelColumnCentres(source.gridCamera, source.area.x, source.area.w);
+        : source{source.map, source.grid, onPixelGrid(source.camera), onPixelGrid(source.gridCamera), source.area},
+          runs(spans && source.camera.scale >= 2), shown(displayedPixels()) {
+        sourceColumns = pixelColumnCentres(this->source.camera, source.area.x, source.area.w);
+        gridColumns = pixelColumnCentres(this->source.gridCamera, source.area.x, source.area.w);
     }
 
     // One row of the raster. On a world map the detailed map's runs are painted first, its land
@@ -169,7 +170,9 @@ public:
     };
 
 private:
-    const OverviewSource& source;
+    // The source with both cameras on the pixel grid (see onPixelGrid), so that a shifted raster
+    // equals a new one.
+    const OverviewSource source;
     bool runs;
     const std::array<std::uint32_t, terrainCodes>& shown;
     // Every pixel column's world x in both cameras, the same for every row.

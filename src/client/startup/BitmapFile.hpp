@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 // The bitmap atlases of the data directory, read like every data file: opened, parsed, and every
 // failure reported with the file's path.
@@ -40,20 +39,19 @@ inline Texture atlasTexture(SDL_Renderer* renderer, SDL_Surface& surface, AtlasS
 }
 
 // Reads the BMP file at `path` and returns what `make` builds from its pixels. A missing file,
-// a directory or an unreadable file throws "Grafik nicht lesbar: " and the path; a file SDL
-// cannot read, and pixels `make` rejects, throw the path, ": " and the reason.
+// anything but a regular file or an unreadable file throws "Grafik nicht lesbar: " and the path; a file SDL
+// cannot read throws the path, ": Keine lesbare BMP-Datei" and SDL's reason, pixels `make`
+// rejects the path, ": " and the reason.
 template <typename Make>
 auto loadBitmap(const std::filesystem::path& path, Make&& make) {
     return loadNamed(path, [&](const std::filesystem::path& file) {
-        std::error_code error;
-        SDL_RWops* stream =
-            std::filesystem::is_directory(file, error) ? nullptr : SDL_RWFromFile(file.string().c_str(), "rb");
+        SDL_RWops* stream = isDataFile(file, maxDataFileBytes) ? SDL_RWFromFile(file.string().c_str(), "rb") : nullptr;
         if (stream == nullptr) {
             throw std::runtime_error("Grafik nicht lesbar: " + file.string());
         }
         const Surface surface(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
         if (!surface) {
-            throw std::runtime_error(SDL_GetError());
+            throw std::runtime_error(std::string("Keine lesbare BMP-Datei (") + SDL_GetError() + ")");
         }
         return make(*surface);
     });
