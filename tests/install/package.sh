@@ -51,6 +51,8 @@ user=(env PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games)
   || { echo "zalvek is not on PATH from /usr/games"; exit 1; }
 cd "$work"
 "${user[@]}" zalvek --help | grep -q 'Quessel: Kardenfall'
+"${user[@]}" zalvek --version | grep -qx 'zalvek [0-9][0-9.]*\(+[0-9a-f]*\)\?' \
+  || { echo "zalvek --version does not name the program and its version"; exit 1; }
 "${user[@]}" SDL_VIDEODRIVER=dummy zalvek --smoke-test >"$work/smoke.out" 2>"$work/smoke.err" \
   || { cat "$work/smoke.err"; echo "installed smoke test failed"; exit 1; }
 echo "smoke test from PATH: $(grep -c '^PASS SDL: ' "$work/smoke.out") checks passed"
