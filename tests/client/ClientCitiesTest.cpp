@@ -529,7 +529,7 @@ TEST_F(ClientCities, OtherMapsMarkTheirCityFieldsAtTheDetailZoom) {
     world->legendVisible = true;
     world->render(screen.renderer());
     const SDL_Point icon = world->layout().legendIcon;
-    EXPECT_EQ(pixel(icon.x, 4 * PanelLayout::legendPitch + icon.y), rgb(testing::singleMarkerColor))
+    EXPECT_EQ(pixel(icon.x, 4 * world->layout().legendPitch + icon.y), rgb(testing::singleMarkerColor))
         << "the legend's city icon";
 }
 

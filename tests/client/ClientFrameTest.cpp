@@ -178,7 +178,7 @@ TEST_F(BattleFrame, UnitListRowsNameEveryUnitWithItsState) {
     EXPECT_TRUE(showsText(screen, rowText, rowTop(0) + one.status, "STAERKE 10  MUN 8  BEREIT", frame::blue, 1, row));
     EXPECT_TRUE(showsText(screen, rowText, rowTop(1) + one.name[0], "Jaeger", ink, 1, selectedRow));
     EXPECT_TRUE(showsText(screen, rowText, rowTop(2) + one.status, "STAERKE 10  MUN 8  BEREIT", frame::red, 1, row));
-    EXPECT_TRUE(showsText(screen, parts.column, PanelLayout::objectiveTop, "Nordhof: ROT", gold, 1, panel));
+    EXPECT_TRUE(showsText(screen, parts.column, parts.objectiveTop, "Nordhof: ROT", gold, 1, panel));
     EXPECT_TRUE(showsText(screen, parts.modeLine.x, parts.modeLine.y, "RUNDE 1/12 - BLAU  ENTER: ZUG BEENDEN", muted, 2,
                           bar));
     EXPECT_TRUE(showsText(screen, parts.turnLabel.x, parts.turnLabel.y, "ZUG BEENDEN (ENTER)", ink, 1, frame::button));
@@ -247,7 +247,7 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
         if (!c.note.empty()) {
             EXPECT_TRUE(showsText(screen, sx, below + PanelLayout::unitNoteOffset, c.note, muted, 1, panel)) << label;
         }
-        const int objectivesTop = PanelLayout::objectiveTop + c.objectivesRaised * PanelLayout::objectivePitch;
+        const int objectivesTop = parts.objectiveTop + c.objectivesRaised * PanelLayout::objectivePitch;
         for (int k = 0; k < c.objectives; ++k) {
             EXPECT_TRUE(showsText(screen, sx, objectivesTop + PanelLayout::objectivePitch * k,
                                   "Ziel " + std::to_string(k + 1) + ": ROT", gold, 1, panel))
@@ -318,10 +318,10 @@ TEST_F(BattleFrame, LegendAndBattleLogReplaceTheUnitList) {
     draw(client);
     EXPECT_TRUE(showsText(screen, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2, panel));
     const SDL_Point label = parts.legendLabel;
-    EXPECT_TRUE(showsText(screen, label.x, 5 * PanelLayout::legendPitch + label.y, "WASSER", ink, 1, panel));
+    EXPECT_TRUE(showsText(screen, label.x, 5 * parts.legendPitch + label.y, "WASSER", ink, 1, panel));
     // The effects line: the test army has tanks only; water is closed to them and gives no cover,
     // a city costs them 1 and gives cover 4.
-    const int water = static_cast<int>(Terrain::Water) * PanelLayout::legendPitch;
+    const int water = static_cast<int>(Terrain::Water) * parts.legendPitch;
     EXPECT_TRUE(showsText(screen, label.x, water + parts.legendEffects.y, "PZ -  DECKUNG 0", muted, 1, panel));
     EXPECT_TRUE(showsText(screen, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1, panel));
 

@@ -76,7 +76,7 @@ TEST(PanelLayout, PartsOfTheUsualWindowDoNotOverlap) {
         {"minimap help", parts.minimapHelp.y, parts.minimapHelp.y + lineHeight},
         {"list title", parts.listTitle.y, parts.listTitle.y + 2 * lineHeight},
         {"first unit row", parts.firstUnitRow.y, parts.firstUnitRow.y + parts.firstUnitRow.h},
-        {"objectives", PanelLayout::objectiveTop, PanelLayout::lastObjectiveLine + lineHeight},
+        {"objectives", parts.objectiveTop, parts.lastObjectiveLine + lineHeight},
         {"selection card", parts.selection.title.y, parts.selection.escapeHelp.y + lineHeight},
         {"field line", parts.fieldLine.position.y, parts.fieldLine.terrain.y + lineHeight},
         {"hover card", parts.hoverCard.heading.y, parts.hoverCard.countryName.y + lineHeight},
@@ -85,7 +85,7 @@ TEST(PanelLayout, PartsOfTheUsualWindowDoNotOverlap) {
     for (std::size_t i = 1; i < std::size(blocks); ++i) {
         EXPECT_LT(blocks[i - 1].bottom, blocks[i].top) << blocks[i - 1].name << " runs into " << blocks[i].name;
     }
-    EXPECT_LT(parts.legendLabel.y + 10 * PanelLayout::legendPitch + lineHeight, parts.legendRivers.y)
+    EXPECT_LT(parts.legendLabel.y + 10 * parts.legendPitch + lineHeight, parts.legendRivers.y)
         << "the legend's eleven rows end above its notes";
     EXPECT_LT(parts.prompt.scouts.y + lineHeight, parts.cityCard.name.y) << "the prompt ends above the city card";
     EXPECT_LT(parts.cityCard.economy.y + lineHeight, parts.fieldLine.position.y);

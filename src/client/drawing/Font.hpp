@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -94,13 +95,17 @@ public:
     TextLog(const TextLog&) = delete;
     TextLog& operator=(const TextLog&) = delete;
 
-    static void record(std::string_view value) {
+    static void record(std::string_view value, SDL_Rect box) {
         if (current != nullptr) {
             current->texts.emplace_back(value);
+            current->boxes.push_back(box);
         }
     }
 
     std::vector<std::string> texts;
+    // Each text's inked extent: from its first glyph's top-left corner to its longest line's
+    // last glyph column and its last line's bottom row.
+    std::vector<SDL_Rect> boxes;
 
 private:
     static inline thread_local TextLog* current = nullptr;
@@ -115,7 +120,17 @@ private:
 inline void text(SDL_Renderer* renderer, int x, int y, std::string_view value, SDL_Color color,
                  int scale) {
     sdlCheck(SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a));
-    font::TextLog::record(value);
+    if (!value.empty()) {
+        std::size_t longest = 0;
+        int lines = 1;
+        std::size_t run = 0;
+        for (const char byte : value) {
+            run = byte == '\n' ? 0 : run + 1;
+            lines += byte == '\n' ? 1 : 0;
+            longest = std::max(longest, run);
+        }
+        font::TextLog::record(value, {x, y, (6 * static_cast<int>(longest) - 1) * scale, (10 * lines - 3) * scale});
+    }
     std::vector<SDL_Rect> squares;
     int cx = x;
     int cy = y;

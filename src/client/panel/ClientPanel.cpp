@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t hoverColumns = 29;
 
 constexpr int listIconSize = 24;
+constexpr int legendIconSize = 34;
 // A row's name line holds as many characters as end inside the row's box.
 constexpr std::size_t rowNameColumns(int boxWidth) {
     return static_cast<std::size_t>(boxWidth - PanelLayout::unitTextIndent + 1) / 6;
@@ -26,8 +27,8 @@ constexpr std::size_t rowNameColumns(int boxWidth) {
 
 int Client::objectivesTop() const {
     const int lines = world.battle ? static_cast<int>(world.battle->objectives().size()) : 0;
-    return std::min(PanelLayout::objectiveTop,
-                    PanelLayout::lastObjectiveLine - PanelLayout::objectivePitch * (lines - 1));
+    const PanelLayout parts = layout();
+    return std::min(parts.objectiveTop, parts.lastObjectiveLine - PanelLayout::objectivePitch * (lines - 1));
 }
 
 // Every unit when all rows end above the objectives; otherwise pages of as many rows as leave
@@ -81,14 +82,16 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     text(renderer, parts.listTitle.x, parts.listTitle.y, "GELAENDE  -  L", gold, 2);
     TerrainIcons icons(terrainArt.get());
+    // Icons may reach a little into the next row, as their corners are blank.
+    const int iconSize = std::min(legendIconSize, parts.legendPitch + 3);
     for (int t = 0; t < terrainCount; ++t) {
         const Terrain terrain = static_cast<Terrain>(t);
-        const int down = t * PanelLayout::legendPitch;
+        const int down = t * parts.legendPitch;
         const Point centre{static_cast<double>(parts.legendIcon.x), static_cast<double>(down + parts.legendIcon.y)};
         if (terrain == Terrain::City) {
-            cityGraphics.draw(renderer, centre, 34, -1);
+            cityGraphics.draw(renderer, centre, iconSize, -1);
         } else {
-            icons.add(terrain, centre, 34, 0);
+            icons.add(terrain, centre, iconSize, 0);
         }
         text(renderer, parts.legendLabel.x, down + parts.legendLabel.y, label(terrain), ink, 1);
         text(renderer, parts.legendLabel.x, down + parts.legendEffects.y, terrainEffects(world.army.types(), terrain),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hex.hpp"
+#include "Map.hpp"
 
 #include <SDL.h>
 
@@ -40,19 +41,23 @@ struct PanelLayout {
         int status;
     };
     static constexpr RowLines oneNameLine{{7, 0}, 17};
-    static constexpr RowLines twoNameLines{{1, 10}, 19};
+    static constexpr RowLines twoNameLines{{0, 10}, 20};
     // The line naming the left-out units stands this far below the top of the first free row
     // slot and needs this much room above the objective lines.
     static constexpr int unitNoteOffset = 2;
     static constexpr int unitNoteRoom = 11;
-    // Up to two objective lines stand from objectiveTop, one pitch apart; the last one never goes
-    // below lastObjectiveLine, so further lines push the block up into the unit list instead of
-    // into the card below.
-    static constexpr int objectiveTop = 475;
-    static constexpr int lastObjectiveLine = 489;
     static constexpr int objectivePitch = 14;
-    // The terrain legend's rows, one per terrain.
-    static constexpr int legendPitch = 31;
+    // The terrain legend: one row per terrain, a row's label and effects line with the blank
+    // below them take this height, and rows stand at most this far apart.
+    static constexpr int legendRowText = 22;
+    static constexpr int legendRowRoom = 31;
+    // The heights the lower sections keep for themselves: the hover card above the turn button,
+    // the field line above the hover card, the selection card above the field line.
+    static constexpr int hoverCardRoom = 82;
+    static constexpr int fieldLineRoom = 35;
+    static constexpr int cardRoom = 155;
+    // What the legend's notes and the battle log's box keep free above the field line.
+    static constexpr int sectionGap = 12;
     // The hover card's name lines, and the bridge card's.
     static constexpr int hoverLinePitch = 12;
     static constexpr int bridgeLinePitch = 12;
@@ -106,29 +111,39 @@ struct PanelLayout {
         legendIcon = {column + 16, 297};
         legendLabel = {column + 44, 289};
         legendEffects = {column + 44, 301};
-        legendRivers = {column, 631};
-        legendClose = {column, 646};
 
+        // The lower sections stand on the turn button, each above the next: the hover card, the
+        // field line (or a bridge's card), the selection or city card, the objective lines. The
+        // unit list, the legend and the battle log take the height left between them and the
+        // list title, so a taller window gives its extra height to them.
+        turnButton = {boxLeft, h - 78, boxWidth, 36};
+        turnLabel = {column, turnButton.y + 13};
+        const int hoverTop = turnButton.y - hoverCardRoom;
+        hoverCard = {{column, hoverTop},      {column, hoverTop + 14}, {column + 42, hoverTop + 14},
+                     {column, hoverTop + 12}, {column, hoverTop + 44}, {column + 42, hoverTop + 52}};
+        fieldLine = {{column, hoverTop - fieldLineRoom}, {column, hoverTop - fieldLineRoom + 17}};
+        bridgeCard = {panel.x + logMargin, hoverTop - 40, panel.w - 2 * logMargin, 72};
+        bridgeTitle = {column, bridgeCard.y + 5};
+        bridgeLines = {column, bridgeCard.y + 19};
         // The cards stand below the objective lines, one text below the other from their tops.
-        const int cardTop = 500;
+        const int cardTop = fieldLine.position.y - cardRoom;
         selection = {{column, cardTop},       {column, cardTop + 27},  {column, cardTop + 55},
                      {column, cardTop + 83},  {column, cardTop + 105}, {column, cardTop + 122},
                      {column, cardTop + 139}};
         prompt = {{column, cardTop}, {column, cardTop + 28}, {column, cardTop + 49}, {column, cardTop + 66}};
-        const int cityTop = 590;
+        const int cityTop = cardTop + 90;
         cityCard = {{column, cityTop},      {column, cityTop + 20}, {column, cityTop + 34},
                     {column, cityTop + 15}, {column, cityTop + 48}};
-        fieldLine = {{column, 655}, {column, 672}};
-        bridgeCard = {panel.x + logMargin, 650, panel.w - 2 * logMargin, 72};
-        bridgeTitle = {column, bridgeCard.y + 5};
-        bridgeLines = {column, bridgeCard.y + 19};
-        const int hoverTop = 690;
-        hoverCard = {{column, hoverTop},      {column, hoverTop + 14}, {column + 42, hoverTop + 14},
-                     {column, hoverTop + 12}, {column, hoverTop + 44}, {column + 42, hoverTop + 52}};
+        objectiveTop = cardTop - 25;
+        lastObjectiveLine = cardTop - 11;
 
-        turnButton = {boxLeft, h - 78, boxWidth, 36};
-        turnLabel = {column, turnButton.y + 13};
-        battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, 365};
+        // The legend's notes end a line's spacing above the field line; its rows share the room
+        // above them, at most legendRowRoom apart.
+        legendClose = {column, fieldLine.position.y - sectionGap};
+        legendRivers = {column, legendClose.y - 15};
+        legendPitch = std::clamp((legendRivers.y - legendRowText - legendLabel.y) / (terrainCount - 1), legendRowText,
+                                 legendRowRoom);
+        battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, fieldLine.position.y - sectionGap - 278};
         logHeading = {column, 290};
         logLines = {column, 313};
         logPosition = {column, battleLog.y + battleLog.h - 16};
@@ -191,6 +206,12 @@ struct PanelLayout {
     SDL_Point legendEffects;
     SDL_Point legendRivers;
     SDL_Point legendClose;
+    int legendPitch;
+    // Up to two objective lines stand from objectiveTop, one pitch apart; the last one never goes
+    // below lastObjectiveLine, so further lines push the block up into the unit list instead of
+    // into the card below.
+    int objectiveTop;
+    int lastObjectiveLine;
     SelectionCard selection;
     UnitPrompt prompt;
     CityCard cityCard;
