@@ -115,8 +115,8 @@ TEST_F(ClientFrame, HoverCardNamesWrapAndAPlainCountryStandsBesideItsFlag) {
     EXPECT_TRUE(showsText(screen, card.heading.x, card.heading.y, "STADT UNTER MAUS", gold, 1, panel));
     EXPECT_TRUE(showsText(screen, card.name.x, card.name.y, "Neustadt an der Waldnaab", ink, 1, panel));
     const PanelLayout::CityCard& cityCard = parts.cityCard;
-    EXPECT_TRUE(showsText(screen, cityCard.name.x, cityCard.name.y, "Neustadt an der Wa", ink, 2, panel))
-        << "the card cuts at 18";
+    EXPECT_TRUE(showsText(screen, cityCard.name.x, cityCard.name.y, "Neustadt an der ...", ink, 2, panel))
+        << "the card shortens to 19 characters";
     EXPECT_TRUE(showsText(screen, cityCard.size.x, cityCard.size.y, "GROESSE 1  EW 0", muted, 1, panel));
     EXPECT_TRUE(showsText(screen, cityCard.economy.x, cityCard.economy.y, "INDUSTRIE 1  INFRA 1  FEST 0", muted, 1,
                           panel));
@@ -262,7 +262,7 @@ TEST_F(BattleFrame, UnitListShowsThePageOfTheSelectedUnitAboveTheObjectives) {
     }
 }
 
-TEST_F(BattleFrame, SelectionCardCutsLongNames) {
+TEST_F(BattleFrame, SelectionCardShortensLongNames) {
     client.selectedUnit = 1;
     draw(client);
     const PanelLayout::SelectionCard& card = parts.selection;
@@ -270,8 +270,8 @@ TEST_F(BattleFrame, SelectionCardCutsLongNames) {
         return showsText(screen, at.x, at.y, value, color, scale, panel);
     };
     EXPECT_TRUE(shows(card.title, "AUSWAHL", gold, 2));
-    EXPECT_TRUE(shows(card.name, "Panzerbataillon Ho", ink, 2));
-    EXPECT_EQ(screen.pixel(card.name.x + 18 * 12 + 2, card.name.y + 2), rgb(panel));
+    EXPECT_TRUE(shows(card.name, "Panzerbataillon ...", ink, 2));
+    EXPECT_EQ(screen.pixel(card.name.x + 19 * 12 + 2, card.name.y + 2), rgb(panel));
     EXPECT_TRUE(shows(card.movement, "BEWEGUNG 6/6", ink, 2));
     EXPECT_TRUE(shows(card.strength, "STAERKE 10/10  MUNITION 8", muted, 1));
     EXPECT_TRUE(shows(card.order, "GRUENE FELDER ERREICHBAR", muted, 1));

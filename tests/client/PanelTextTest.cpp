@@ -45,6 +45,14 @@ TEST(PanelText, UnitRowNamesTakeAtMostTwoLines) {
     }
 }
 
+// A card's name stays whole while it fits and otherwise ends in "..." within the columns.
+TEST(PanelText, CardNamesAreShortenedWithAnEllipsis) {
+    EXPECT_EQ(shortened("Wien", 19), "Wien");
+    EXPECT_EQ(shortened(std::string(19, 'x'), 19), std::string(19, 'x'));
+    EXPECT_EQ(shortened("Panzergrenadierbataillon 35", 19), "Panzergrenadierb...");
+    EXPECT_EQ(shortened("Panzer", 2), "...");
+}
+
 TEST(PanelText, BattleLogWrapsAtWordsAndShowsTheNewestAtTheBottom) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 30; ++i) {

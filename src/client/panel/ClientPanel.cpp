@@ -15,6 +15,8 @@ namespace zalvek {
 namespace {
 
 constexpr std::size_t hoverColumns = 29;
+// The large names of the unit and city cards: characters 12 pixels apart that end inside the panel.
+constexpr std::size_t cardNameColumns = 19;
 
 constexpr int listIconSize = 24;
 constexpr int legendIconSize = 34;
@@ -179,7 +181,7 @@ void Client::renderUnitCard(SDL_Renderer* renderer, const Unit& unit) const {
     const bool commandable = !world.battle || unit.side == 0;
     const int remaining = unit.moved || unit.attacked ? 0 : unit.remaining;
     text(renderer, card.title.x, card.title.y, "AUSWAHL", gold, 2);
-    text(renderer, card.name.x, card.name.y, unit.name.substr(0, 18), ink, 2);
+    text(renderer, card.name.x, card.name.y, shortened(unit.name, cardNameColumns), ink, 2);
     text(renderer, card.movement.x, card.movement.y,
          "BEWEGUNG " + std::to_string(remaining) + "/" + std::to_string(type.movement), ink, 2);
     text(renderer, card.strength.x, card.strength.y,
@@ -197,7 +199,7 @@ void Client::renderCityCard(SDL_Renderer* renderer) const {
     const std::optional<std::size_t> shown = hoveredCity ? hoveredCity : selectedCity;
     if (shown) {
         const City& city = world.cities.at(*shown);
-        text(renderer, card.name.x, card.name.y, city.name.substr(0, 18), ink, 2);
+        text(renderer, card.name.x, card.name.y, shortened(city.name, cardNameColumns), ink, 2);
         text(renderer, card.size.x, card.size.y,
              "GROESSE " + std::to_string(city.sizeClass) + "  EW " + std::to_string(city.population), muted, 1);
         text(renderer, card.economy.x, card.economy.y,

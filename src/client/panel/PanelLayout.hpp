@@ -47,6 +47,8 @@ struct PanelLayout {
     static constexpr int unitNoteOffset = 2;
     static constexpr int unitNoteRoom = 11;
     static constexpr int objectivePitch = 14;
+    // The last objective line stands this far above the card's large title.
+    static constexpr int objectivesRoom = 11;
     // The terrain legend: one row per terrain, a row's label and effects line with the blank
     // below them take this height, and rows stand at most this far apart.
     static constexpr int legendRowText = 22;
@@ -106,7 +108,7 @@ struct PanelLayout {
         overviewTitle = {column, 103};
         minimap = {boxLeft, 125, boxWidth, 121};
         minimapHelp = {column, 251};
-        listTitle = {column, 262};
+        listTitle = {column, 264};
         firstUnitRow = {boxLeft, 285, boxWidth, 28};
         legendIcon = {column + 16, 297};
         legendLabel = {column + 44, 289};
@@ -134,8 +136,8 @@ struct PanelLayout {
         const int cityTop = cardTop + 90;
         cityCard = {{column, cityTop},      {column, cityTop + 20}, {column, cityTop + 34},
                     {column, cityTop + 15}, {column, cityTop + 48}};
-        objectiveTop = cardTop - 25;
-        lastObjectiveLine = cardTop - 11;
+        objectiveTop = cardTop - objectivesRoom - objectivePitch;
+        lastObjectiveLine = cardTop - objectivesRoom;
 
         // The legend's notes end a line's spacing above the field line; its rows share the room
         // above them, at most legendRowRoom apart.

@@ -41,6 +41,14 @@ inline std::vector<std::string> unitRowName(std::string_view name, std::size_t c
     return lines;
 }
 
+// A name in at most `columns` characters: whole when it fits, else cut so that "..." ends it.
+inline std::string shortened(std::string_view name, std::size_t columns) {
+    if (name.size() <= columns) {
+        return std::string(name);
+    }
+    return std::string(name.substr(0, columns > 3 ? columns - 3 : 0)) + "...";
+}
+
 // Expected losses as the attack preview names them: "1-2", or "1" when both ends are equal.
 inline std::string lossRange(int low, int high) {
     return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
