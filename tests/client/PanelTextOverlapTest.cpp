@@ -110,7 +110,9 @@ TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
             EXPECT_GE(shown.size(), 8U);
             for (std::size_t a = 0; a < shown.size(); ++a) {
                 const SDL_Rect& box = log.boxes[shown[a]];
-                EXPECT_TRUE(box.x + box.w <= parts.panel.x + parts.panel.w && box.y + box.h <= parts.panel.y + parts.panel.h)
+                const bool inside = box.x + box.w <= parts.panel.x + parts.panel.w &&
+                                    box.y + box.h <= parts.panel.y + parts.panel.h;
+                EXPECT_TRUE(inside)
                     << "\"" << log.texts[shown[a]] << "\" leaves the panel";
                 for (std::size_t b = a + 1; b < shown.size(); ++b) {
                     const SDL_Rect& other = log.boxes[shown[b]];
