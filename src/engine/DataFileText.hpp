@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -81,13 +83,18 @@ inline std::string readDataFile(const std::filesystem::path& path, std::string_v
 
 // Loads the file at `path` with `load(path)`. A failure whose message does not name the file
 // yet (the JSON library's errors, the content checks of most loaders) gets "path: " in front,
-// so a start-up that a broken file ends says which file it was.
+// so a start-up that a broken file ends says which file it was; the JSON library's English
+// errors follow a German statement of what is wrong, as a detail.
 template <typename Load>
 auto loadNamed(const std::filesystem::path& path, Load&& load) {
     try {
         return load(path);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(path.string() + ": Nicht genug Arbeitsspeicher zum Laden");
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(path.string() + ": Kein gueltiges JSON-Dokument (" + error.what() + ")");
+    } catch (const nlohmann::json::exception& error) {
+        throw std::runtime_error(path.string() + ": Daten nicht im erwarteten Aufbau (" + error.what() + ")");
     } catch (const std::exception& error) {
         const std::string message = error.what();
         if (message.find(path.string()) != std::string::npos) {
