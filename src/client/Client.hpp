@@ -333,6 +333,12 @@ public:
     // --- input and hover -----------------------------------------------------------------
     void event(const SDL_Event& event);
     void updateHover();
+    // The window's new size; the view keeps its centre. While the size is held (the built-in
+    // checks run at one fixed size whatever the desktop does), the last new size waits for
+    // releaseSize.
+    void resize(int newWidth, int newHeight);
+    void holdSize() { sizeHeld = true; }
+    void releaseSize();
 
     // --- frame ---------------------------------------------------------------------------
     void render(SDL_Renderer* renderer) const;
@@ -366,6 +372,8 @@ public:
     std::optional<std::size_t> selectedCity;
     int width = 1280;
     int height = 850;
+    bool sizeHeld = false;
+    std::optional<SDL_Point> heldSize;
     Point mouse;
     std::optional<Hex> hovered;
     std::optional<Hex> selected;

@@ -14,6 +14,25 @@ constexpr int wheelLogEntries = 3;
 
 }  // namespace
 
+void Client::resize(int newWidth, int newHeight) {
+    if (sizeHeld) {
+        heldSize = SDL_Point{newWidth, newHeight};
+        return;
+    }
+    camera.x += (newWidth - width) * 0.5;
+    camera.y += (newHeight - height) * 0.5;
+    width = newWidth;
+    height = newHeight;
+}
+
+void Client::releaseSize() {
+    sizeHeld = false;
+    if (heldSize) {
+        resize(heldSize->x, heldSize->y);
+        heldSize.reset();
+    }
+}
+
 void Client::event(const SDL_Event& event) {
     if (replay && replayInput(*this, event)) {
         return;
@@ -24,11 +43,7 @@ void Client::event(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            // The view keeps its centre.
-            camera.x += (event.window.data1 - width) * 0.5;
-            camera.y += (event.window.data2 - height) * 0.5;
-            width = event.window.data1;
-            height = event.window.data2;
+            resize(event.window.data1, event.window.data2);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             dragging = false;
         } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {

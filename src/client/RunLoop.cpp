@@ -138,12 +138,15 @@ void RunLoop::startScriptedInput() {
         client.focusGeography({0, 0}, 4);
     }
     initialScale = client.camera.scale;
+    // The scripted input's positions and the checks' expectations hold for this size only.
+    client.holdSize();
     smokeEvents(client);
 }
 
 void RunLoop::finishChecks() {
     smokeInputEffects(client, initialScale);
     smokeWorldControls(client, renderer);
+    client.releaseSize();
     if (!cityFocus.empty()) {
         client.focusCity(cityFocus);
     }

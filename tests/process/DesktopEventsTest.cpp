@@ -189,6 +189,22 @@ TEST(DesktopEvents, ChecksPassAtTheMinimumSizeAndIn4K) {
     }
 }
 
+// The desktop resizing the window over and over while the checks run: they keep the size they
+// started at and pass.
+TEST(DesktopEvents, ChecksPassWhileTheDesktopResizesTheWindow) {
+    constexpr int resizes = 50;
+    DesktopRun run({"--smoke-test"});
+    ASSERT_TRUE(run.hasWindow()) << run.program().err();
+    ASSERT_TRUE(run.started()) << run.program().err();
+    for (int i = 0; i < resizes && run.program().running(); ++i) {
+        run.desktop().resize(i % 2 == 0 ? 1000 : 1600, i % 2 == 0 ? 800 : 1000);
+        std::this_thread::sleep_for(1ms);
+    }
+    const ProcessResult result = run.program().finish(endTimeout);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(smokePassed), std::string::npos) << result.out;
+}
+
 TEST(DesktopEvents, ChecksPassOrFailAsClosedWheneverTheWindowCloses) {
     for (const char* mode : {"--smoke-test", "--testmode"}) {
         for (const auto delay : closeDelays) {
