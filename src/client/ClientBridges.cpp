@@ -62,7 +62,7 @@ PixelBounds Client::drawRiverBands(SDL_Renderer* renderer, const SDL_Rect* regio
 }
 
 void Client::renderRivers(SDL_Renderer* renderer) const {
-    layers->rivers.draw(*this, LayerCanvas::of(renderer));
+    layers->rivers.drawShown(*this, LayerCanvas::of(renderer));
 }
 
 std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
@@ -73,7 +73,7 @@ std::optional<RiverGraphics::Choice> Client::bridgeCandidate() const {
 }
 
 void Client::renderBridgePreview(SDL_Renderer* renderer) const {
-    layers->bridgePreview.draw(*this, LayerCanvas::of(renderer));
+    layers->bridgePreview.drawShown(*this, LayerCanvas::of(renderer));
 }
 
 void Client::buildBridge() {

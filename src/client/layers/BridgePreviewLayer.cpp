@@ -19,9 +19,6 @@ bool BridgePreviewLayer::shown(const Client& client) const { return client.bridg
 
 // A stroke across the river where a click would build: gold over an existing bridge.
 void BridgePreviewLayer::draw(const Client& client, const LayerCanvas& canvas) {
-    if (!client.bridgeMode) {
-        return;
-    }
     const std::optional<RiverGraphics::Choice> candidate = client.bridgeCandidate();
     if (!candidate) {
         return;

@@ -33,6 +33,13 @@ public:
     // Forgets what it keeps between frames; the next draw starts afresh. Layers that keep
     // nothing have nothing to drop.
     virtual void dropCache() {}
+    // Draws the layer when the view shows it: the one way the frame and the client's own
+    // drawing calls reach a layer.
+    void drawShown(const Client& client, const LayerCanvas& canvas) {
+        if (shown(client)) {
+            draw(client, canvas);
+        }
+    }
 
     // Whether this frame's draw has work that reads only the client's state and writes only
     // this layer. The frame then runs prepareAhead on another thread while the layers before

@@ -23,17 +23,13 @@ void MapLayers::draw(const Client& client, SDL_Renderer* renderer) {
     }
     runParts(static_cast<unsigned>(ahead.size()) + 1, [&](unsigned part, unsigned) {
         if (part == 0) {
-            if (layers.front()->shown(client)) {
-                layers.front()->draw(client, canvas);
-            }
+            layers.front()->drawShown(client, canvas);
         } else {
             ahead[part - 1]->prepareAhead(client);
         }
     });
     for (std::size_t i = 1; i < layers.size(); ++i) {
-        if (layers[i]->shown(client)) {
-            layers[i]->draw(client, canvas);
-        }
+        layers[i]->drawShown(client, canvas);
     }
 }
 

@@ -11,11 +11,7 @@ bool ObjectiveLayer::shown(const Client& client) const { return client.world.bat
 
 // A gold-framed square in the owner's colour at every visible copy of an objective field.
 void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
-    const std::optional<Battle>& battle = client.world.battle;
     SDL_Renderer* renderer = canvas.renderer;
-    if (!battle) {
-        return;
-    }
     for (const Objective& objective : shownObjectives(client)) {
         Unit marker;
         marker.position = objective.position;

@@ -24,9 +24,6 @@ bool RiverLayer::shown(const Client& client) const {
 }
 
 void RiverLayer::draw(const Client& client, const LayerCanvas& canvas) {
-    if (!shown(client)) {
-        return;
-    }
     if (renderRiverRaster(client, canvas)) {
         return;
     }

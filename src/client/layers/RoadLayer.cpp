@@ -13,9 +13,6 @@ void RoadLayer::draw(const Client& client, const LayerCanvas& canvas) {
     const Map& map = client.world.map;
     const Camera& camera = client.camera;
     SDL_Renderer* renderer = canvas.renderer;
-    if (!map.hasRoads()) {
-        return;
-    }
     client.forVisibleOn(map, camera, [&](Hex shown, Hex stored) {
         const Tile tile = map.at(stored);
         if (!tile.road) {

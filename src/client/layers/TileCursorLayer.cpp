@@ -27,9 +27,6 @@ void cross(SDL_Renderer* renderer, Point centre, double arm, SDL_Color color) {
 bool TileCursorLayer::shown(const Client& client) const { return client.onMap(client.mouse); }
 
 void TileCursorLayer::draw(const Client& client, const LayerCanvas& canvas) {
-    if (!client.onMap(client.mouse)) {
-        return;
-    }
     const Camera view = client.gameCamera();
     const Hex field = worldToHex(view.toWorld(client.mouse));
     if (!client.gameMap().canonical(field)) {
@@ -87,7 +84,7 @@ void Client::highlight(SDL_Renderer* renderer, Hex canonical, SDL_Color color) c
 }
 
 void Client::renderTileCursor(SDL_Renderer* renderer) const {
-    layers->tileCursor.draw(*this, LayerCanvas::of(renderer));
+    layers->tileCursor.drawShown(*this, LayerCanvas::of(renderer));
 }
 
 }  // namespace zalvek
