@@ -93,6 +93,16 @@ public:
     void fit();
     void focusGeography(Point geography, double scale);
     void focusOperation();
+    // The view Tab gives a battle: the centre of its units' and objectives' fields and the
+    // closest zoom, never below operationScale, that shows them all within operationMargin
+    // pixels inside the map area. None without a battle or with nothing on its fields.
+    struct OperationView {
+        Point centre;
+        double scale;
+    };
+    static constexpr double operationScale = 4;
+    static constexpr int operationMargin = 64;
+    std::optional<OperationView> operationView() const;
     // Keeps the camera offset of a wrapping map within two periods of the origin.
     void normalizeCamera();
     Hex smokeTarget() const;

@@ -99,7 +99,46 @@ void Client::focusGeography(Point geography, double scale) {
     updateHover();
 }
 
-// The operation area around Vienna.
+std::optional<Client::OperationView> Client::operationView() const {
+    if (!world.battle) {
+        return std::nullopt;
+    }
+    std::vector<Point> points;
+    for (const Unit& unit : world.army.units()) {
+        points.push_back(gameWorld(unit.position));
+    }
+    for (const Objective& objective : world.battle->objectives()) {
+        points.push_back(gameWorld(objective.position));
+    }
+    if (points.empty()) {
+        return std::nullopt;
+    }
+    // On a wrapping map every point is taken in the copy nearest the first one.
+    const double period = world.map.period();
+    Point low = points.front();
+    Point high = low;
+    for (Point p : points) {
+        if (world.map.wraps()) {
+            p.x -= std::round((p.x - points.front().x) / period) * period;
+        }
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // The extent reaches over the outer fields' own width and height.
+    const Point field = gameMap().sourcePoint({sqrt3, 2});
+    const double extentX = high.x - low.x + field.x;
+    const double extentY = high.y - low.y + field.y;
+    const SDL_Rect area = layout().map;
+    // The stretch only grows with the zoom, so its largest value gives a scale that fits.
+    const double stretch = verticalScaleForZoom(Camera::maxScale);
+    const double fitted = std::min((area.w - 2 * operationMargin) / (extentX * camera.horizontalScale),
+                                   (area.h - 2 * operationMargin) / (extentY * stretch));
+    return OperationView{{(low.x + high.x) * 0.5, (low.y + high.y) * 0.5},
+                         std::clamp(fitted, operationScale, Camera::maxScale)};
+}
+
+// The battle's units and objectives fill the map area; without a battle the view shows the
+// battle's city or Vienna at the operation zoom.
 void Client::focusOperation() {
     if (!world.map.isWorld()) {
         return;
@@ -107,7 +146,11 @@ void Client::focusOperation() {
     bridgeMode = false;
     movementMessage.clear();
     hoveredCity.reset();
-    focusGeography(battleCity ? world.cities.at(*battleCity).geography : Point{16.3738, 48.2082}, 4);
+    focusGeography(battleCity ? world.cities.at(*battleCity).geography : Point{16.3738, 48.2082}, operationScale);
+    if (const std::optional<OperationView> view = operationView()) {
+        centerOn(view->centre, view->scale);
+        updateHover();
+    }
 }
 
 void Client::normalizeCamera() {

@@ -73,10 +73,15 @@ TEST_F(BattleSite, GAsksThenStartsTheBattleNRestartsAndTabFocusesIt) {
 
     press(SDLK_HOME);
     press(SDLK_TAB);
-    const Point lyon = client.camera.toScreen(client.cityWorld(*client.battleCity));
-    // Tab centres the city's geographic point; its marker sits on its field, a few pixels off.
-    EXPECT_NEAR(lyon.x, client.mapCenter().x, 4.0);
-    EXPECT_NEAR(lyon.y, client.mapCenter().y, 4.0);
+    // Tab shows the city and every unit and objective of its battle in the map area.
+    EXPECT_TRUE(client.onMap(client.camera.toScreen(client.cityWorld(*client.battleCity))));
+    for (const Unit& unit : client.world.army.units()) {
+        EXPECT_TRUE(client.onMap(client.camera.toScreen(client.gameWorld(unit.position)))) << unit.name;
+    }
+    for (const Objective& objective : client.world.battle->objectives()) {
+        EXPECT_TRUE(client.onMap(client.camera.toScreen(client.gameWorld(objective.position)))) << objective.name;
+    }
+    EXPECT_GE(client.camera.scale, Client::operationScale);
 }
 
 // A place without room for a land battle keeps the current battle and says why.

@@ -59,7 +59,7 @@ const std::vector<Line> passLines = {
     {"Vollstaendige Stadt-Icons im eigenen Hexzentrum: Wien, Gaenserndorf, Stockerau und Siofok", Needs::DefaultWorld},
     {"Zoom-Gelaende pixelgleich zur Einzelpixelreferenz in vier Zoomstufen und am Weltuebergang", Needs::WorldMap},
     {"Kartenpuffer beim Verschieben pixelgleich zum Neuaufbau in drei Zoomstufen", Needs::WorldMap},
-    {"Operation-Button und Tab fokussieren Wien auf der Weltkarte", Needs::WorldMap},
+    {"Operation-Button und Tab zeigen die Schlacht um Wien auf der Weltkarte", Needs::WorldMap},
     {"Weltwiederholung und kanonische Feldwahl", Needs::WorldMap},
     {"Stadtfokus, Markerwahl, Namen und C-Umschaltung", Needs::DefaultWorld},
     {"Brueckenbau per B/Klick, Kartenwechsel und Escape", Needs::DefaultWorld},

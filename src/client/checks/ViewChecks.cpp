@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace zalvek::checks {
 
@@ -154,6 +156,47 @@ void checkConstantScale(Client& client) {
     pass("Konstante Kartengroesse beim Ziehen, Tastatur-Pan und Minimap");
 }
 
+namespace {
+
+// The fields of the battle's units and objectives on the screen.
+std::vector<Point> battleFields(const Client& client) {
+    std::vector<Point> fields;
+    for (const Unit& unit : client.world.army.units()) {
+        fields.push_back(client.camera.toScreen(client.gameWorld(unit.position)));
+    }
+    for (const Objective& objective : client.world.battle->objectives()) {
+        fields.push_back(client.camera.toScreen(client.gameWorld(objective.position)));
+    }
+    return fields;
+}
+
+// With a battle the view shows its units, as counters or symbols, and its objectives within the
+// map area, spread over at least half its width or height; without one it centres Vienna at
+// the operation zoom. Either way Vienna is in view and the view is the same from every start.
+bool showsOperation(const Client& client, Hex vienna) {
+    const SDL_Rect area = client.layout().map;
+    if (!client.onMap(client.camera.toScreen(hexToWorld(vienna)))) {
+        return false;
+    }
+    if (!client.world.battle || battleFields(client).empty()) {
+        const Point shown = client.camera.toWorld(client.mapCenter());
+        return client.camera.scale == Client::operationScale && client.world.map.canonical(worldToHex(shown)) == vienna;
+    }
+    Point low{1e9, 1e9};
+    Point high{-1e9, -1e9};
+    for (const Point p : battleFields(client)) {
+        if (!client.onMap(p)) {
+            return false;
+        }
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return client.camera.scale >= Client::operationScale && client.unitsVisible() &&
+           (high.x - low.x >= area.w * 0.5 || high.y - low.y >= area.h * 0.5);
+}
+
+}  // namespace
+
 void checkOperationFocus(Client& client) {
     const Hex target = client.world.map.hexAtGeography(vienna);
     const SDL_Rect operation = client.layout().operationButton;
@@ -163,6 +206,7 @@ void checkOperationFocus(Client& client) {
         double scale;
     };
     constexpr std::array views{View{{-120, -30}, 0.3}, View{{179.9, 66}, 40}, View{vienna, Camera::maxScale}};
+    std::optional<Camera> first;
     for (const View& view : views) {
         for (const bool key : {false, true}) {
             client.focusGeography(view.geography, view.scale);
@@ -171,12 +215,14 @@ void checkOperationFocus(Client& client) {
             } else {
                 click(client, button);
             }
-            const Point shown = client.camera.toWorld(client.mapCenter());
-            require(client.camera.scale == 4 && client.world.map.canonical(worldToHex(shown)) == target,
-                    "Operation-Button oder Tab fokussiert Wien nicht");
+            const bool same = !first || (sameSize(client.camera, *first) && client.camera.x == first->x &&
+                                         client.camera.y == first->y);
+            require(same && showsOperation(client, target),
+                    "Operation-Button oder Tab zeigt die Schlacht um Wien nicht");
+            first = client.camera;
         }
     }
-    pass("Operation-Button und Tab fokussieren Wien auf der Weltkarte");
+    pass("Operation-Button und Tab zeigen die Schlacht um Wien auf der Weltkarte");
 }
 
 void checkWorldCopyClick(Client& client) {

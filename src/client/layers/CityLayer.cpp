@@ -4,6 +4,7 @@
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
+#include "layers/ObjectiveLayer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,15 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
             unitFields.push_back(unit.position);
         }
     }
+    std::vector<Hex> objectiveFields;
+    if (world.battle) {
+        for (const Objective& objective : world.battle->objectives()) {
+            objectiveFields.push_back(objective.position);
+        }
+    }
     PlacementKey key{client.currentKey(camera), hoveredCity,         selectedCity,
-                     client.citiesVisible,      world.cities.data(), world.cities.size(), std::move(unitFields)};
+                     client.citiesVisible,      world.cities.data(), world.cities.size(),
+                     std::move(unitFields),     std::move(objectiveFields)};
     if (placementKey_ == key) {
         return placed_;
     }
@@ -161,6 +169,19 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
             client.unitCopies(unit, [&](Point at) {
                 const SDL_Rect box = unitBox(at, units);
                 occupied.add({box.x, box.y, box.w, box.h});
+            });
+        }
+    }
+    if (world.battle) {
+        for (const Objective& objective : world.battle->objectives()) {
+            Unit field;
+            field.position = objective.position;
+            client.unitCopies(field, [&](Point at) {
+                const ObjectiveMarker marker = objectiveMarker(client, at, objective.name);
+                occupied.add({marker.box.x, marker.box.y, marker.box.w, marker.box.h});
+                if (marker.name) {
+                    occupied.add({marker.name->x, marker.name->y, marker.name->w, marker.name->h});
+                }
             });
         }
     }

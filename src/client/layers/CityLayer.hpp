@@ -73,6 +73,8 @@ private:
         std::size_t count = 0;
         // Labels keep clear of the unit boxes, so they move when a unit does.
         std::vector<Hex> unitFields;
+        // And of the objective markers and names.
+        std::vector<Hex> objectiveFields;
 
         friend bool operator==(const PlacementKey&, const PlacementKey&) = default;
     };
