@@ -45,12 +45,39 @@ TEST(PanelText, UnitRowNamesTakeAtMostTwoLines) {
     }
 }
 
-// A card's name stays whole while it fits and otherwise ends in "..." within the columns.
-TEST(PanelText, CardNamesAreShortenedWithAnEllipsis) {
-    EXPECT_EQ(shortened("Wien", 19), "Wien");
-    EXPECT_EQ(shortened(std::string(19, 'x'), 19), std::string(19, 'x'));
-    EXPECT_EQ(shortened("Panzergrenadierbataillon 35", 19), "Panzergrenadierb...");
-    EXPECT_EQ(shortened("Panzer", 2), "...");
+// A card's name stays whole while it fits and otherwise ends in "..." within the columns; a
+// cut that would lose the unit's number abbreviates the words before it instead.
+TEST(PanelText, CardNamesAreShortenedWithAnEllipsisKeepingTheNumber) {
+    struct Case {
+        const char* name;
+        std::size_t columns;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Wien", 19, "Wien"},
+        {"xxxxxxxxxxxxxxxxxxx", 19, "xxxxxxxxxxxxxxxxxxx"},
+        {"Jaegerregiment Wien", 19, "Jaegerregiment Wien"},
+        {"Neustadt an der Waldnaab", 19, "Neustadt an der ..."},
+        // The number stands early enough for the plain cut to keep it.
+        {"14. Panzerbataillon Hollabrunn", 19, "14. Panzerbatail..."},
+        {"Jaeger 17 Neulengbach Ost", 19, "Jaeger 17 Neulen..."},
+        // The plain cut would end before the number.
+        {"Panzerbataillon 14 Hollabrunn", 19, "Panzerbatai. 14 ..."},
+        {"Panzergrenadierbataillon 35 Ziersdorf", 19, "Panzergrena. 35 ..."},
+        {"Panzergrenadierbataillon 35", 19, "Panzergrena. 35 ..."},
+        {"Jagdpanzerkompanie 4 St. Poelten", 19, "Jagdpanzerko. 4 ..."},
+        {"Aufklaerungszug 3", 12, "Aufkl. 3 ..."},
+        // An abbreviation stops at a blank rather than ending in one.
+        {"Jaeger Regiment 5 Wien", 13, "Jaeger. 5 ..."},
+        // No two letters fit before the number, or the number itself does not fit.
+        {"Panzerbataillon 14 Hollabrunn", 9, "14 ..."},
+        {"Panzerbataillon 14 Hollabrunn", 5, "Pa..."},
+        {"Bataillon 123456789012345", 10, "Bataill..."},
+        {"Panzer", 2, "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortened(c.name, c.columns), c.shown) << c.name << " in " << c.columns;
+    }
 }
 
 TEST(PanelText, BattleLogWrapsAtWordsAndShowsTheNewestAtTheBottom) {

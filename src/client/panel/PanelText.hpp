@@ -42,11 +42,38 @@ inline std::vector<std::string> unitRowName(std::string_view name, std::size_t c
 }
 
 // A name in at most `columns` characters: whole when it fits, else cut so that "..." ends it.
+// Where that cut would drop the name's number (its first word with a digit), which tells a
+// unit from its namesakes, the words before the number are abbreviated with "." instead:
+// "Panzerbatai. 14 ...", or only "14 ..." where no two letters of them fit.
 inline std::string shortened(std::string_view name, std::size_t columns) {
     if (name.size() <= columns) {
         return std::string(name);
     }
-    return std::string(name.substr(0, columns > 3 ? columns - 3 : 0)) + "...";
+    const std::size_t keep = columns > 3 ? columns - 3 : 0;
+    const std::string plain = std::string(name.substr(0, keep)) + "...";
+    const std::size_t digit = name.find_first_of("0123456789");
+    if (digit == std::string_view::npos) {
+        return plain;
+    }
+    const std::size_t blank = name.rfind(' ', digit);
+    const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
+    const std::size_t end = std::min(name.find(' ', digit), name.size());
+    if (end <= keep) {
+        return plain;
+    }
+    const std::string tail = std::string(name.substr(start, end - start)) + " ...";
+    constexpr std::size_t minimumHead = 2;
+    std::string_view head = name.substr(0, start);
+    if (tail.size() + 1 + minimumHead + 1 <= columns) {
+        head = head.substr(0, std::min(head.size(), columns - tail.size() - 2));
+        while (!head.empty() && head.back() == ' ') {
+            head.remove_suffix(1);
+        }
+        if (head.size() >= minimumHead) {
+            return std::string(head) + ". " + tail;
+        }
+    }
+    return tail.size() <= columns ? tail : plain;
 }
 
 // Expected losses as the attack preview names them: "1-2", or "1" when both ends are equal.
