@@ -4,6 +4,11 @@
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
 #include "layers/MapLayers.hpp"
+#include "panel/PanelText.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace zalvek {
 
@@ -77,11 +82,26 @@ std::string Client::footerMessage() const {
            "HOME: WELT   L: GELAENDE   B: BRUECKE   ENTER: ZUG ENDE   N: NEU";
 }
 
+namespace {
+
+// The font's character cell at size 1.
+constexpr int characterCell = 6;
+
+}  // namespace
+
+// The message in one line, or in two where one would run past the side panel's edge.
 void Client::renderFooter(SDL_Renderer* renderer) const {
     const PanelLayout parts = layout();
     rect(renderer, parts.footer, frame::bar);
     sdlCheck(SDL_RenderSetClipRect(renderer, &parts.footerText));
-    text(renderer, parts.footerLine.x, parts.footerLine.y, footerMessage(), muted, 1);
+    const int right = parts.footerText.x + parts.footerText.w;
+    const auto columns = static_cast<std::size_t>(std::max(0, (right - parts.footerLine.x + 1) / characterCell));
+    const std::vector<std::string> lines = footerLines(footerMessage(), columns);
+    int y = parts.footerLine.y - (lines.size() > 1 ? PanelLayout::footerLineRise : 0);
+    for (const std::string& line : lines) {
+        text(renderer, parts.footerLine.x, y, line, muted, 1);
+        y += PanelLayout::footerLinePitch;
+    }
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
 }
 

@@ -130,7 +130,10 @@ TEST_F(ClientFrame, FooterIsClippedAtThePanelEdge) {
     draw(client);
     const PanelLayout parts = client.layout();
     const SDL_Point line = parts.footerLine;
-    EXPECT_TRUE(showsText(screen, line.x, line.y, "MMMM", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, line.x, line.y - PanelLayout::footerLineRise, "MMMM", muted, 1, bar));
+    EXPECT_TRUE(showsText(screen, line.x, line.y - PanelLayout::footerLineRise + PanelLayout::footerLinePitch,
+                          "MMMM", muted, 1, bar))
+        << "a message too long for one line takes two";
     for (int x = parts.panel.x; x < parts.width; ++x) {
         for (int y = parts.footer.y; y < parts.height; ++y) {
             ASSERT_EQ(screen.pixel(x, y), rgb(bar)) << x << "," << y;

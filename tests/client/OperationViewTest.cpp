@@ -104,7 +104,8 @@ TEST_F(OperationView, TabShowsTheWholeBattleReadably) {
             EXPECT_TRUE(within(marker.box, area)) << objective.name;
             const int x = static_cast<int>(std::lround(centre.x));
             const int aboveUnit = unitBox(centre, sizing).y - 3;
-            EXPECT_EQ(screen->pixel(x, aboveUnit), rgb(frame::sideColor(objective.owner == 1 ? 1 : 0))) << objective.name;
+            const SDL_Color owner = frame::sideColor(objective.owner == 1 ? 1 : 0);
+            EXPECT_EQ(screen->pixel(x, aboveUnit), rgb(owner)) << objective.name;
         }
     }
     resize(1280, 850);

@@ -4,11 +4,13 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "drawing/Font.hpp"
+#include "startup/WindowSize.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,13 @@ protected:
     static void SetUpTestSuite() {
         world = std::make_unique<Client>(Map::load(dataDir / "world.json"), std::vector<City>{});
         world->world.dataDirectory = dataDir;
+        // One screen as large as the largest window, as the client's caches belong to its renderer.
+        canvas = std::make_unique<Canvas>(1920, 1200);
     }
-    static void TearDownTestSuite() { world.reset(); }
+    static void TearDownTestSuite() {
+        world.reset();
+        canvas.reset();
+    }
 
     void SetUp() override {
         client.world.army = Army::load(client.gameMap(), dataDir / "units.json");
@@ -49,20 +56,7 @@ protected:
         client.world.cities.clear();
     }
 
-    static std::unique_ptr<Client> world;
-    Client& client = *world;
-};
-
-std::unique_ptr<Client> PanelOverlap::world;
-
-// One frame at each size and state; every pair of texts drawn in the side panel, apart from
-// those the battle log's box covers, keeps a blank gap between them.
-TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
-    const SDL_Point sizes[] = {{1000, 800}, {1280, 850}, {1920, 1200}};
-    const char* const states[] = {"unit selected", "legend", "log", "city card"};
-    // One screen as large as the largest window, as the client's caches belong to its renderer.
-    Canvas screen(sizes[2].x, sizes[2].y);
-    for (const SDL_Point size : sizes) {
+    void resize(SDL_Point size) {
         SDL_Event resized{};
         resized.type = SDL_WINDOWEVENT;
         resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -70,6 +64,24 @@ TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
         resized.window.data2 = size.y;
         client.event(resized);
         client.fit();
+    }
+
+    static std::unique_ptr<Client> world;
+    static std::unique_ptr<Canvas> canvas;
+    Client& client = *world;
+    Canvas& screen = *canvas;
+};
+
+std::unique_ptr<Client> PanelOverlap::world;
+std::unique_ptr<Canvas> PanelOverlap::canvas;
+
+// One frame at each size and state; every pair of texts drawn in the side panel, apart from
+// those the battle log's box covers, keeps a blank gap between them.
+TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
+    const SDL_Point sizes[] = {{1000, 800}, {1280, 850}, {1920, 1200}};
+    const char* const states[] = {"unit selected", "legend", "log", "city card"};
+    for (const SDL_Point size : sizes) {
+        resize(size);
         for (const std::string state : states) {
             SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + state);
             SetUp();
@@ -123,6 +135,64 @@ TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
                 }
             }
         }
+    }
+}
+
+// The footer's message shows whole, every word of it within the footer's clip, from the
+// minimum window size on: the help line, the bridge mode line and a long order message.
+TEST_F(PanelOverlap, TheWholeFooterShowsFromTheMinimumWindowSizeOn) {
+    const SDL_Point sizes[] = {{minimumWindowSize.width, minimumWindowSize.height}, {1280, 850}, {1920, 1200}};
+    struct State {
+        const char* name;
+        bool bridgeMode;
+        std::string order;
+        std::string shown;
+    };
+    const std::string order = "SCHLACHT BEI WIENER NEUSTADT BEGINNEN - G: JA   ESC: NEIN";
+    const State states[] = {
+        {"help", false, "",
+         "U: EINHEIT   KLICK: AUSWAHL/ZIEL   GRUEN: REICHWEITE   RAD: ZOOM   RECHTS/MITTE: PAN   "
+         "HOME: WELT   L: GELAENDE   B: BRUECKE   ENTER: ZUG ENDE   N: NEU"},
+        {"bridge mode", true, "", "BRUECKE BAUEN: FLUSS ANKLICKEN  |  B / ESC: BEENDEN"},
+        {"order message", false, order, order},
+    };
+    const auto words = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> all;
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;) {
+                all.push_back(word);
+            }
+        }
+        return all;
+    };
+    for (const SDL_Point size : sizes) {
+        resize(size);
+        for (const State& state : states) {
+            SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + state.name);
+            SetUp();
+            client.mouse = {-1, -1};
+            client.updateHover();
+            client.bridgeMode = state.bridgeMode;
+            client.movementMessage = state.order;
+            font::TextLog log;
+            client.render(screen.renderer());
+            const PanelLayout parts = client.layout();
+            std::vector<std::string> lines;
+            for (std::size_t i = 0; i < log.texts.size(); ++i) {
+                const SDL_Rect& box = log.boxes[i];
+                if (!meets(box, parts.footer)) {
+                    continue;
+                }
+                lines.push_back(log.texts[i]);
+                const bool inside = box.x >= parts.footerText.x && box.y >= parts.footerText.y &&
+                                    box.x + box.w <= parts.footerText.x + parts.footerText.w &&
+                                    box.y + box.h <= parts.footerText.y + parts.footerText.h;
+                EXPECT_TRUE(inside) << "\"" << log.texts[i] << "\" is cut";
+            }
+            EXPECT_EQ(words(lines), words({state.shown}));
+        }
+        client.bridgeMode = false;
     }
 }
 

@@ -80,6 +80,27 @@ TEST(PanelText, CardNamesAreShortenedWithAnEllipsisKeepingTheNumber) {
     }
 }
 
+// The footer keeps a message that fits on one line, splits a longer one at blanks into two
+// lines of about equal length, and shortens what even two lines cannot hold.
+TEST(PanelText, FooterMessagesTakeOneOrTwoLines) {
+    struct Case {
+        std::string message;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ZIEL AUSSER REICHWEITE", 22, {"ZIEL AUSSER REICHWEITE"}},
+        {"U: EINHEIT   RAD: ZOOM   N: NEU", 20, {"U: EINHEIT   RAD:", "ZOOM   N: NEU"}},
+        {"AAAA BBBB CCCC DDDD", 15, {"AAAA BBBB", "CCCC DDDD"}},
+        {"AAAA BBBB CCCC DDDD EEEE FFFF", 10, {"AAAA BBBB", "CCCC DD..."}},
+        {std::string(25, 'M'), 10, {std::string(10, 'M'), "MMMMMMM..."}},
+        {"ZIEL", 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(footerLines(c.message, c.columns), c.lines) << c.message << " in " << c.columns;
+    }
+}
+
 TEST(PanelText, BattleLogWrapsAtWordsAndShowsTheNewestAtTheBottom) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 30; ++i) {

@@ -63,6 +63,9 @@ struct PanelLayout {
     // The hover card's name lines, and the bridge card's.
     static constexpr int hoverLinePitch = 12;
     static constexpr int bridgeLinePitch = 12;
+    // A footer message that needs two lines starts this much higher, its lines this far apart.
+    static constexpr int footerLineRise = 6;
+    static constexpr int footerLinePitch = 12;
     // The place search's match rows below the header.
     static constexpr int searchRowHeight = 22;
 

@@ -76,6 +76,34 @@ inline std::string shortened(std::string_view name, std::size_t columns) {
     return tail.size() <= columns ? tail : plain;
 }
 
+// The footer's message in lines of at most `columns` characters: one line while it fits,
+// else two of about equal length broken at blanks, the second shortened with "..." when even
+// two lines cannot hold it. Without a column there is no line.
+inline std::vector<std::string> footerLines(std::string_view message, std::size_t columns) {
+    if (message.size() <= columns) {
+        return {std::string(message)};
+    }
+    if (columns == 0) {
+        return {};
+    }
+    const auto trimmed = [](std::string line) {
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    };
+    for (std::size_t width = (message.size() + 1) / 2; width <= columns; ++width) {
+        std::vector<std::string> lines = wrapWords(message, width);
+        if (lines.size() <= 2) {
+            std::transform(lines.begin(), lines.end(), lines.begin(), trimmed);
+            return lines;
+        }
+    }
+    const std::string first = wrapWords(message, columns).front();
+    std::string_view rest = message.substr(first.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    return {trimmed(first), shortened(rest, columns)};
+}
+
 // Expected losses as the attack preview names them: "1-2", or "1" when both ends are equal.
 inline std::string lossRange(int low, int high) {
     return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
