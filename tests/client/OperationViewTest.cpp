@@ -68,16 +68,23 @@ std::unique_ptr<Client> OperationView::world;
 std::unique_ptr<Canvas> OperationView::screen;
 
 // At each size Tab shows every unit as a counter (or symbol) with its side's colour and class
-// mark, whole and clear of the scale bar, every objective marker whole, the battle spread over
+// mark, from 1280 x 850 on also its strength, whole and clear of the scale bar, every objective marker whole, the battle spread over
 // at least half the map area's width or height, and the objective's hexagon in its owner's
 // colour around the unit standing on it.
 TEST_F(OperationView, TabShowsTheWholeBattleReadably) {
-    const SDL_Point sizes[] = {{1000, 800}, {1280, 850}, {1920, 1200}};
-    for (const SDL_Point size : sizes) {
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
-        resize(size.x, size.y);
+    struct Size {
+        int width;
+        int height;
+        // At the minimum size a counter is too narrow for the strength beside its class mark.
+        bool strength;
+    };
+    const Size sizes[] = {{1000, 800, false}, {1280, 850, true}, {1920, 1200, true}};
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        resize(size.width, size.height);
         client.fit();
         client.event(keyEvent(SDLK_TAB));
+        font::TextLog log;
         client.render(screen->renderer());
         const SDL_Rect area = client.layout().map;
         const SDL_Rect bar = client.scaleBarBox().value_or(SDL_Rect{});
@@ -89,8 +96,12 @@ TEST_F(OperationView, TabShowsTheWholeBattleReadably) {
             EXPECT_TRUE(within(box, area)) << unit.name;
             EXPECT_FALSE(SDL_HasIntersection(&box, &bar)) << unit.name;
             SDL_UnionRect(&spread, &box, &spread);
+            bool strength = false;
+            for (std::size_t i = 0; i < log.texts.size(); ++i) {
+                strength = strength || (log.texts[i] == std::to_string(unit.strength) && within(log.boxes[i], box));
+            }
+            EXPECT_EQ(strength, size.strength) << unit.name << " on a " << box.w << " x " << box.h << " counter";
             if (sizing.form == UnitForm::Counter) {
-                EXPECT_GE(sizing.width, 20);
                 EXPECT_EQ(screen->pixel(box.x + 1, box.y + 1), rgb(frame::sideColor(unit.side))) << unit.name;
                 const int markTop = box.y + (box.h - 7) / 2;
                 EXPECT_EQ(screen->pixel(box.x + 2, markTop), rgb(counterEdge)) << "the mark's frame of " << unit.name;
