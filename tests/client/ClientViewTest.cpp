@@ -145,6 +145,37 @@ TEST(ClientView, FocusOperationOnlyOnWorldMaps) {
     EXPECT_EQ(world.camera.scale, 4);
 }
 
+// With a battle, Tab shows all its units and objectives in the map area at a zoom closer than
+// the operation zoom, also where they stand on both sides of the world's seam.
+TEST(ClientView, FocusOperationFitsTheBattleAlsoAcrossTheSeam) {
+    struct Case {
+        const char* name;
+        Hex blue;
+        Hex red;
+        Hex objective;
+    };
+    const Case cases[] = {{"inland", {10, 10}, {16, 12}, {13, 8}},
+                          {"across the seam", {-5, 10}, {-7, 10}, {-6, 12}}};
+    for (const Case& c : cases) {
+        Client world(plainWorld(48, 24), {});
+        const Map& grid = world.gameMap();
+        const Hex blue = *grid.canonical(c.blue);
+        const Hex red = *grid.canonical(c.red);
+        const Hex objective = *grid.canonical(c.objective);
+        world.world.army = testing::tanks(grid, {{1, 0, "Blau", blue}, {2, 1, "Rot", red}});
+        world.world.battle.emplace(grid, world.world.army, std::vector<Objective>{{"Mitte", objective, 1}}, 12, 7);
+        world.focusOperation();
+        EXPECT_GT(world.camera.scale, Client::operationScale) << c.name;
+        for (const Hex field : {blue, red, objective}) {
+            Unit marker;
+            marker.position = field;
+            int shown = 0;
+            world.unitCopies(marker, [&](Point at) { shown += world.onMap(at) ? 1 : 0; });
+            EXPECT_EQ(shown, 1) << c.name << " " << field.q << "," << field.r;
+        }
+    }
+}
+
 // Every field whose area can show in the map area is passed, and nothing beyond the stored
 // fields of a non-wrapping map.
 TEST(ClientView, ForVisibleOnCoversTheMapAreaWithinBounds) {
