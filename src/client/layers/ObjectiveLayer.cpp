@@ -40,7 +40,7 @@ ObjectiveMarker objectiveMarker(const Client& client, Point centre, std::string_
 bool ObjectiveLayer::shown(const Client& client) const { return client.world.battle.has_value(); }
 
 // Each visible copy of an objective field: its marker in the owner's colour framed gold, and
-// its name in gold.
+// its name in gold on a dark backing, as the city labels have.
 void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
     SDL_Renderer* renderer = canvas.renderer;
     for (const Objective& objective : shownObjectives(client)) {
@@ -74,7 +74,10 @@ void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
                                 marker.box.h - 2 * inset}, owner);
             }
             if (marker.name) {
-                text(renderer, marker.name->x, marker.name->y, objective.name, gold, 1);
+                const SDL_Rect& name = *marker.name;
+                const int pad = ObjectiveMarker::namePad;
+                rect(renderer, {name.x - pad, name.y - pad, name.w + 2 * pad, name.h + 2 * pad}, frame::bar);
+                text(renderer, name.x, name.y, objective.name, gold, 1);
             }
         });
     }

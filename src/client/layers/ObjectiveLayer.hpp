@@ -22,6 +22,7 @@ struct ObjectiveMarker {
     static constexpr double namingScale = 4;
     static constexpr int nameGap = 2;
     static constexpr int nameRise = 11;
+    static constexpr int namePad = 2;
 
     SDL_Rect box{};
     // The hexagon's corners from the top clockwise, when the marker is one.
