@@ -68,9 +68,9 @@ std::unique_ptr<Client> OperationView::world;
 std::unique_ptr<Canvas> OperationView::screen;
 
 // At each size Tab shows every unit as a counter (or symbol) with its side's colour and class
-// mark, from 1280 x 850 on also its strength, whole and clear of the scale bar, every objective marker whole, the battle spread over
-// at least half the map area's width or height, and the objective's hexagon in its owner's
-// colour around the unit standing on it.
+// mark, from 1280 x 850 on also its strength, whole and clear of the scale bar; every objective
+// marker whole; the battle spread over at least half the map area's width or height; and the
+// objective's hexagon in its owner's colour around the unit standing on it.
 TEST_F(OperationView, TabShowsTheWholeBattleReadably) {
     struct Size {
         int width;
