@@ -4,6 +4,7 @@
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
 #include "layers/MapLayers.hpp"
+#include "panel/UiScale.hpp"
 
 namespace zalvek {
 
@@ -19,6 +20,8 @@ void Client::render(SDL_Renderer* renderer) const {
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
     }
 
+    // The frame around the map is drawn in layout pixels.
+    const UiScaleScope scaled(renderer, uiScale);
     renderHeader(renderer);
     renderPanel(renderer);
     renderBattleLog(renderer);

@@ -30,7 +30,13 @@ void Client::renderMini(SDL_Renderer* renderer) const {
     const WorldOverview g = miniGeometry();
     const SDL_Rect target{static_cast<int>(g.area.x), static_cast<int>(g.area.y), static_cast<int>(g.area.w),
                           static_cast<int>(g.area.h)};
-    if (!miniTexture) {
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (miniTexture) {
+        sdlCheck(SDL_QueryTexture(miniTexture.get(), nullptr, nullptr, &textureWidth, &textureHeight));
+    }
+    // A short layout gives the minimap another size; its raster is made anew for it.
+    if (!miniTexture || textureWidth != target.w || textureHeight != target.h) {
         Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, target.w,
                                           target.h));
         if (!texture) {
@@ -42,7 +48,7 @@ void Client::renderMini(SDL_Renderer* renderer) const {
     }
     sdlCheck(SDL_RenderCopy(renderer, miniTexture.get(), nullptr, &target));
 
-    const SDL_Rect map = layout().map;
+    const SDL_Rect map = viewport();
     const Point lo = camera.toWorld({static_cast<double>(map.x), static_cast<double>(map.y)});
     const Point hi = camera.toWorld({static_cast<double>(map.x + map.w), static_cast<double>(map.y + map.h)});
     sdlCheck(SDL_SetRenderDrawColor(renderer, gold.r, gold.g, gold.b, gold.a));
