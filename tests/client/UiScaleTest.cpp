@@ -77,7 +77,7 @@ TEST(UiScale, LayoutCoversTheDrawableAreaInLayoutPixels) {
 
 // Layout 1280 x 850 at scale 1 and at scale 2 in twice the size: every pixel of header, side
 // panel and footer at scale 2 is the scale 1 pixel below it, doubled; the map area between them
-// is drawn in drawable pixels at both.
+// is drawn in drawable pixels at both, and so is the minimap's raster.
 TEST(UiScale, FrameAtScaleTwoIsTheFrameAtScaleOneDoubled) {
     Canvas small(1280, 850);
     Canvas large(2560, 1700);
@@ -102,6 +102,9 @@ TEST(UiScale, FrameAtScaleTwoIsTheFrameAtScaleOneDoubled) {
     for (const SDL_Rect& area : frame) {
         for (int y = area.y; y < area.y + area.h; ++y) {
             for (int x = area.x; x < area.x + area.w; ++x) {
+                if (PanelLayout::inside(parts.minimap, {x + 0.5, y + 0.5})) {
+                    continue;
+                }
                 const std::uint32_t expected = small.pixel(x, y);
                 for (const SDL_Point d : {SDL_Point{0, 0}, SDL_Point{1, 0}, SDL_Point{0, 1}, SDL_Point{1, 1}}) {
                     differing += large.pixel(2 * x + d.x, 2 * y + d.y) != expected ? 1 : 0;

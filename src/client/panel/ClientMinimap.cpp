@@ -35,15 +35,20 @@ void Client::renderMini(SDL_Renderer* renderer) const {
     if (miniTexture) {
         sdlCheck(SDL_QueryTexture(miniTexture.get(), nullptr, nullptr, &textureWidth, &textureHeight));
     }
-    // A short layout gives the minimap another size; its raster is made anew for it.
-    if (!miniTexture || textureWidth != target.w || textureHeight != target.h) {
-        Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, target.w,
-                                          target.h));
+    // The raster has one pixel per drawable pixel of the minimap, so a scaled interface shows it
+    // as sharp; a short layout gives the minimap another size, and its raster is made anew.
+    WorldOverview drawn = g;
+    drawn.area = {g.area.x * uiScale, g.area.y * uiScale, g.area.w * uiScale, g.area.h * uiScale};
+    const int rasterWidth = target.w * uiScale;
+    const int rasterHeight = target.h * uiScale;
+    if (!miniTexture || textureWidth != rasterWidth || textureHeight != rasterHeight) {
+        Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rasterWidth,
+                                          rasterHeight));
         if (!texture) {
             throw std::runtime_error(SDL_GetError());
         }
-        const std::vector<std::uint32_t> pixels = minimapRaster(world.map, gameMap(), g);
-        sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), target.w * 4));
+        const std::vector<std::uint32_t> pixels = minimapRaster(world.map, gameMap(), drawn);
+        sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), rasterWidth * 4));
         miniTexture = std::move(texture);
     }
     sdlCheck(SDL_RenderCopy(renderer, miniTexture.get(), nullptr, &target));
