@@ -75,6 +75,27 @@ TEST(UiScale, LayoutCoversTheDrawableAreaInLayoutPixels) {
     }
 }
 
+// The 16:9 windows of a scale above 1 give a layout 720 high, too short for the terrain legend's
+// rows at their smallest pitch: the minimap gives up height, keeping its aspect, and the parts
+// below it move up with it. From the height where the legend fits the minimap keeps its size.
+TEST(UiScale, ShortLayoutShrinksTheMinimapForTheLegend) {
+    const PanelLayout tall(1280, 800);
+    const PanelLayout shortOne(2560, 1440, 2);
+    const int squeeze = tall.minimap.h - shortOne.minimap.h;
+    EXPECT_GT(squeeze, 0);
+    EXPECT_EQ(shortOne.minimap.w, tall.minimap.w - 2 * squeeze);
+    EXPECT_EQ(shortOne.minimap.x + shortOne.minimap.w / 2, tall.minimap.x + tall.minimap.w / 2);
+    EXPECT_EQ(shortOne.listTitle.y, tall.listTitle.y - squeeze);
+    EXPECT_EQ(shortOne.firstUnitRow.y, tall.firstUnitRow.y - squeeze);
+    EXPECT_EQ(shortOne.battleLog.y, tall.battleLog.y - squeeze);
+    EXPECT_EQ(shortOne.legendPitch, PanelLayout::legendRowText);
+    EXPECT_LE(shortOne.legendLabel.y + (terrainCount - 1) * shortOne.legendPitch + PanelLayout::legendRowText,
+              shortOne.legendRivers.y);
+    for (const int height : {800, 850, 1200}) {
+        EXPECT_EQ(PanelLayout(1280, height).minimap.h, tall.minimap.h) << height;
+    }
+}
+
 // Layout 1280 x 850 at scale 1 and at scale 2 in twice the size: every pixel of header, side
 // panel and footer at scale 2 is the scale 1 pixel below it, doubled; the map area between them
 // is drawn in drawable pixels at both, and so is the minimap's raster.
