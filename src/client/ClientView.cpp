@@ -119,7 +119,7 @@ void Client::focusOperation() {
 void Client::chooseUiScale() {
     const int chosen = askedUiScale.value_or(automaticUiScale(width, height, displayDpi));
     if (chosen != uiScale) {
-        // City markers and labels are placed at the scale's sizes.
+        // City labels keep clear of the unit boxes and the scale bar, which grow with the scale.
         layers->cities.forgetPlacements();
         uiScale = chosen;
     }

@@ -50,11 +50,21 @@ inline void setMinimumSize(SDL_Window* window, SDL_Renderer* renderer, int scale
 
 // The event with its window sizes and mouse positions in drawable pixels, as the client takes them.
 inline void toDrawable(SDL_Event& event, SDL_Renderer* renderer) {
-    const Uint32 windowId = event.type == SDL_WINDOWEVENT        ? event.window.windowID
-                            : event.type == SDL_MOUSEMOTION      ? event.motion.windowID
-                            : event.type == SDL_MOUSEBUTTONDOWN ||
-                                      event.type == SDL_MOUSEBUTTONUP ? event.button.windowID
-                                                                      : 0;
+    Uint32 windowId = 0;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        windowId = event.window.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        windowId = event.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        windowId = event.button.windowID;
+        break;
+    default:
+        return;
+    }
     SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
     if (window == nullptr) {
         return;
