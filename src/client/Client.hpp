@@ -49,8 +49,8 @@ struct LoadedWorld;
 // members that draw through them.
 class Client {
 public:
-    // The window's frame (see PanelLayout): a header above the map area, the side panel on its
-    // right, a footer below.
+    // The window's frame at interface scale 1 (see PanelLayout): a header above the map area,
+    // the side panel on its right, a footer below.
     static constexpr int headerHeight = PanelLayout::headerHeight;
     static constexpr int panelWidth = PanelLayout::panelWidth;
     static constexpr int footerHeight = PanelLayout::footerHeight;
@@ -76,14 +76,23 @@ public:
     }
     Camera gameCamera() const;
 
-    // Where the window's parts stand at the current window size; drawing and mouse tests read it.
-    PanelLayout layout() const { return {width, height}; }
-    SDL_Rect viewport() const { return layout().map; }
-    bool onMap(Point screen) const { return PanelLayout::inside(layout().map, screen); }
+    // Where the window's parts stand at the current window size and interface scale, in layout
+    // pixels; the frame's drawing and the mouse tests on the panel read it.
+    PanelLayout layout() const { return {width, height, uiScale}; }
+    // The map area in drawable pixels, where the camera and every map layer work.
+    SDL_Rect viewport() const {
+        const PanelLayout parts = layout();
+        return parts.drawable(parts.map);
+    }
+    bool onMap(Point screen) const { return PanelLayout::inside(viewport(), screen); }
     Point mapCenter() const {
-        const SDL_Rect area = layout().map;
+        const SDL_Rect area = viewport();
         return {area.x + area.w * 0.5, area.y + area.h * 0.5};
     }
+    // The mouse in layout pixels, for the tests on the header, the panel and the footer.
+    Point layoutMouse() const { return layout().layoutPoint(mouse); }
+    // The interface scale asked for, or else the one the window size and the display suggest.
+    void chooseUiScale();
 
     double verticalScaleForZoom(double zoom) const;
     void adjustProjection(Point anchor);
@@ -256,11 +265,13 @@ public:
     PlaceSearchField placeSearch;
 
     // --- map scale (ClientScaleBar; the scale bar layer draws it) --------------------------
-    // The map's scale at the centre's latitude; none on other maps and in the world view.
+    // The map's scale at the centre's latitude, its bar in layout pixels; none on other maps and
+    // in the world view.
     std::optional<ScaleBar> mapScale() const;
     // The box in the map's lower left corner that holds the scale bar and the hovered position,
     // as wide as the longest position text, so that city labels keep clear of it wherever the
-    // mouse is; none while no scale bar shows.
+    // mouse is; none while no scale bar shows. In drawable pixels; the layer draws it scaled like
+    // the frame.
     std::optional<SDL_Rect> scaleBarBox() const;
 
     // --- cities (ClientCities; placed and drawn by the city layer) -------------------------
@@ -380,8 +391,14 @@ public:
     bool legendVisible = false;
     std::optional<std::size_t> hoveredCity;
     std::optional<std::size_t> selectedCity;
+    // The drawable area's size in pixels.
     int width = 1280;
     int height = 850;
+    // The interface scale (see UiScale); the one asked for on the command line, if any, and the
+    // display's density in dots per inch (0 when unknown) from which it is otherwise chosen.
+    int uiScale = 1;
+    std::optional<int> askedUiScale;
+    double displayDpi = 0;
     bool sizeHeld = false;
     std::optional<SDL_Point> heldSize;
     Point mouse;
@@ -435,9 +452,9 @@ template <typename F>
 void Client::forVisibleOn(const Map& grid, const Camera& view, F&& f) const {
     const double columnScale = view.scale * view.horizontalScale;
     const double leftX = (0 - view.x) / columnScale;
-    const double rightX = (width - panelWidth - view.x) / columnScale;
-    const FieldSpan rows = visibleRows(headerHeight, height - footerHeight, view.y, view.scale * view.verticalScale,
-                                       grid.height());
+    const SDL_Rect area = viewport();
+    const double rightX = (area.x + area.w - view.x) / columnScale;
+    const FieldSpan rows = visibleRows(area.y, area.y + area.h, view.y, view.scale * view.verticalScale, grid.height());
     for (int r = rows.first; r <= rows.last; ++r) {
         const FieldSpan columns = columnsAcross(leftX, rightX, r);
         int left = columns.first;
@@ -462,16 +479,17 @@ void Client::unitCopies(const Unit& unit, F&& f) const {
     const double s = camera.scale * camera.horizontalScale;
     const double period = world.map.period();
     const double m = margin / s;
+    const SDL_Rect area = viewport();
+    const int right = area.x + area.w;
     int first = 0;
     int last = 0;
     if (world.map.wraps()) {
         first = static_cast<int>(std::ceil(((0 - camera.x) / s - w.x - m) / period));
-        last = static_cast<int>(std::floor(((width - panelWidth - camera.x) / s - w.x + m) / period));
+        last = static_cast<int>(std::floor(((right - camera.x) / s - w.x + m) / period));
     }
     for (int k = first; k <= last; ++k) {
         const Point at{(w.x + k * period) * s + camera.x, w.y * camera.scale * camera.verticalScale + camera.y};
-        if (at.x >= -margin && at.x <= width - panelWidth + margin && at.y >= headerHeight - margin &&
-            at.y <= height + 4) {
+        if (at.x >= -margin && at.x <= right + margin && at.y >= area.y - margin && at.y <= height + 4) {
             f(at);
         }
     }

@@ -5,6 +5,7 @@
 #include "drawing/FrameColors.hpp"
 #include "layers/MapLayers.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/UiScale.hpp"
 
 #include <algorithm>
 #include <string>
@@ -24,6 +25,8 @@ void Client::render(SDL_Renderer* renderer) const {
         sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
     }
 
+    // The frame around the map is drawn in layout pixels.
+    const UiScaleScope scaled(renderer, uiScale);
     renderHeader(renderer);
     renderPanel(renderer);
     renderBattleLog(renderer);

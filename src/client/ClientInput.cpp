@@ -23,6 +23,7 @@ void Client::resize(int newWidth, int newHeight) {
     camera.y += (newHeight - height) * 0.5;
     width = newWidth;
     height = newHeight;
+    chooseUiScale();
 }
 
 void Client::releaseSize() {
@@ -73,7 +74,7 @@ void Client::event(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEWHEEL:
-        if (showLog && world.battle && PanelLayout::inside(layout().battleLog, mouse)) {
+        if (showLog && world.battle && PanelLayout::inside(layout().battleLog, layoutMouse())) {
             const int direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             scrollLog(*this, -direction * event.wheel.y * wheelLogEntries);
         } else if (onMap(mouse)) {
@@ -90,7 +91,7 @@ void Client::event(const SDL_Event& event) {
 
 void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
-    const SDL_Rect map = layout().map;
+    const SDL_Rect map = viewport();
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
     if (logKey(*this, key.keysym.sym)) {
         return;
@@ -207,14 +208,15 @@ void Client::mouseDown(const SDL_MouseButtonEvent& button) {
     if (button.button == SDL_BUTTON_LEFT) {
         // The button's coordinates are whole pixels, so each region is its drawn rectangle.
         const PanelLayout parts = layout();
-        if (PanelLayout::inside(parts.operationButton, mouse)) {
+        const Point pointer = layoutMouse();
+        if (PanelLayout::inside(parts.operationButton, pointer)) {
             focusOperation();
-        } else if (world.map.isWorld() && miniGeometry().contains(mouse)) {
-            panTo(miniGeometry().toWorld(mouse));
+        } else if (world.map.isWorld() && miniGeometry().contains(pointer)) {
+            panTo(miniGeometry().toWorld(pointer));
             dragging = false;
         } else if (const std::optional<std::size_t> row = unitListRow(); row && !legendVisible && !showLog) {
             selectUnit(world.army.units()[*row].id, true);
-        } else if (PanelLayout::inside(parts.turnButton, mouse)) {
+        } else if (PanelLayout::inside(parts.turnButton, pointer)) {
             if (world.battle && world.battle->finished()) {
                 restartBattle();
             } else {
@@ -261,11 +263,12 @@ std::optional<std::size_t> Client::unitListRow() const {
     const UnitListWindow window = unitListWindow();
     const SDL_Rect row = layout().firstUnitRow;
     constexpr int pitch = PanelLayout::unitRowPitch;
-    if (mouse.x < row.x || mouse.x >= row.x + row.w || mouse.y < row.y ||
-        mouse.y >= row.y + pitch * static_cast<double>(window.rows)) {
+    const Point pointer = layoutMouse();
+    if (pointer.x < row.x || pointer.x >= row.x + row.w || pointer.y < row.y ||
+        pointer.y >= row.y + pitch * static_cast<double>(window.rows)) {
         return std::nullopt;
     }
-    return window.first + static_cast<std::size_t>((static_cast<int>(mouse.y) - row.y) / pitch);
+    return window.first + static_cast<std::size_t>((static_cast<int>(pointer.y) - row.y) / pitch);
 }
 
 }  // namespace zalvek

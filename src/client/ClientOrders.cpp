@@ -8,9 +8,17 @@
 
 namespace zalvek {
 
+// Sized for the field in layout pixels and then grown by the interface scale, so that symbols
+// and counters keep their sizes beside the panel's texts on a high-resolution display.
 UnitSizing Client::unitSizing() const {
     const Camera view = gameCamera();
-    return zalvek::unitSizing(sqrt3 * view.scale * view.horizontalScale, 1.5 * view.scale * view.verticalScale);
+    UnitSizing sizing = zalvek::unitSizing(sqrt3 * view.scale * view.horizontalScale / uiScale,
+                                           1.5 * view.scale * view.verticalScale / uiScale);
+    sizing.width *= uiScale;
+    sizing.height *= uiScale;
+    sizing.icon *= uiScale;
+    sizing.bar *= uiScale;
+    return sizing;
 }
 
 // The field decides, so a click beside a unit reaches the neighbouring field even where the

@@ -72,7 +72,7 @@ void advanceReplay(Client& client, std::uint32_t now) {
     bool held = false;
     if (focus) {
         const Point at = replayScreen(client, *focus);
-        const SDL_Rect area = client.layout().map;
+        const SDL_Rect area = client.viewport();
         if (at.x < area.x + panMargin || at.x > area.x + area.w - panMargin || at.y < area.y + panMargin ||
             at.y > area.y + area.h - panMargin) {
             const Point centre = client.mapCenter();

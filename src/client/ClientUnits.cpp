@@ -22,7 +22,7 @@ std::pair<int, int> Client::fieldCopies(Hex canonical) const {
     const double columnScale = view.horizontalScale * view.scale;
     const double period = grid.period();
     return {static_cast<int>(std::ceil(((0 - view.x) / columnScale - x - 1) / period)),
-            static_cast<int>(std::floor(((width - panelWidth - view.x) / columnScale - x + 1) / period))};
+            static_cast<int>(std::floor(((viewport().x + viewport().w - view.x) / columnScale - x + 1) / period))};
 }
 
 void Client::renderUnits(SDL_Renderer* renderer) const { UnitLayer::renderUnits(*this, renderer); }

@@ -4,10 +4,14 @@
 #include "TurnReplay.hpp"
 #include "startup/WorldStartup.hpp"
 #include "layers/MapLayers.hpp"
+#include "panel/UiScale.hpp"
 
 namespace zalvek {
 
 namespace {
+
+// Both margins together that the fitted map keeps to the map area's edges, across and down.
+constexpr int fitMargins = 64;
 
 LoadedWorld gridWorld(Map loaded, std::vector<City> cities) {
     LoadedWorld made{World(std::move(loaded)), {}};
@@ -78,8 +82,10 @@ void Client::fit() {
     const Point extent = world.map.worldExtent();
     camera.verticalScale = 1;
     camera.horizontalScale = world.map.isWorld() ? world.map.height() * sqrt3 / world.map.width() : 1.0;
-    const double scale = std::clamp(std::min((height - 180) / extent.y,
-                                             (width - 334) / (extent.x * camera.horizontalScale)),
+    // The map area less a margin of 32 pixels on every side.
+    const SDL_Rect area = viewport();
+    const double scale = std::clamp(std::min((area.h - fitMargins) / extent.y,
+                                             (area.w - fitMargins) / (extent.x * camera.horizontalScale)),
                                     Camera::minScale, Camera::maxScale);
     camera.scale = scale;
     const Point centre = mapCenter();
@@ -150,6 +156,15 @@ void Client::focusOperation() {
     if (const std::optional<OperationView> view = operationView()) {
         centerOn(view->centre, view->scale);
         updateHover();
+    }
+}
+
+void Client::chooseUiScale() {
+    const int chosen = askedUiScale.value_or(automaticUiScale(width, height, displayDpi));
+    if (chosen != uiScale) {
+        // City labels keep clear of the unit boxes and the scale bar, which grow with the scale.
+        layers->cities.forgetPlacements();
+        uiScale = chosen;
     }
 }
 

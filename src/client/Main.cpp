@@ -7,6 +7,7 @@
 #include "RunLoop.hpp"
 #include "startup/DataDirectory.hpp"
 #include "startup/DisplayCheck.hpp"
+#include "startup/DrawableSize.hpp"
 #include "startup/RendererChoice.hpp"
 #include "startup/RunLog.hpp"
 #include "startup/SimulationRun.hpp"
@@ -62,6 +63,7 @@ constexpr const char* usageText =
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
+    "--ui-scale N: Oberflaeche N-fach vergroessern (1 bis 4; sonst nach Bildschirm und Fenster).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -122,6 +124,7 @@ struct Options {
     double demoSpeed = 1.0;
     zalvek::RendererWish renderer = zalvek::RendererWish::automatic;
     std::optional<zalvek::WindowSize> window;
+    std::optional<int> uiScale;
     bool fullscreen = false;
     bool help = false;
     bool simulate = false;
@@ -223,6 +226,14 @@ Options parseOptions(int argc, char** argv) {
             options.window = *size;
             continue;
         }
+        if (option == "--ui-scale" && i + 1 < argc) {
+            options.uiScale = zalvek::parseUiScale(argv[++i]);
+            if (!options.uiScale) {
+                throw UsageError("Ungueltiger Wert fuer --ui-scale (" + std::to_string(zalvek::minUiScale) + " bis " +
+                                 std::to_string(zalvek::maxUiScale) + "): " + argv[i]);
+            }
+            continue;
+        }
         if (option == "--fullscreen") {
             options.fullscreen = true;
             continue;
@@ -253,6 +264,12 @@ Options parseOptions(int argc, char** argv) {
         } else {
             options.demoSpeed = parseDemoSpeed(value);
         }
+    }
+    // A window asked for at a scale must hold the layout at that scale.
+    const zalvek::WindowSize least = zalvek::minimumDrawableSize(options.uiScale.value_or(1));
+    if (options.window && (options.window->width < least.width || options.window->height < least.height)) {
+        throw UsageError("Fenster zu klein fuer --ui-scale " + std::to_string(*options.uiScale) + " (mindestens " +
+                         std::to_string(least.width) + "x" + std::to_string(least.height) + ")");
     }
     return options;
 }
@@ -359,17 +376,18 @@ int run(const Options& options) {
                                 options.screenshotPath.empty() && !options.window;
     const std::optional<std::filesystem::path> settings =
         keepsPlacement ? zalvek::settingsPath() : std::optional<std::filesystem::path>();
-    const zalvek::WindowPlacement placement = zalvek::startPlacement(settings, options.window, options.fullscreen);
+    const zalvek::WindowPlacement placement = zalvek::atLeast(
+        zalvek::startPlacement(settings, options.window, options.fullscreen),
+        zalvek::minimumDrawableSize(options.uiScale.value_or(1)));
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Quessel: Kardenfall | M3", placement.x.value_or(SDL_WINDOWPOS_CENTERED),
                          placement.y.value_or(SDL_WINDOWPOS_CENTERED), placement.size.width, placement.size.height,
-                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window.get(), zalvek::minimumWindowSize.width, zalvek::minimumWindowSize.height);
     SDL_Log("Fenster: %d x %d%s", placement.size.width, placement.size.height,
             placement.fullscreen ? ", Vollbild" : "");
     zalvek::setWindowIcon(window.get());
@@ -377,13 +395,22 @@ int run(const Options& options) {
     const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
                                                                                 SDL_DestroyRenderer);
     SDL_Log("%s", chosen.description.c_str());
+    // Only an asked-for scale holds the window at its size; the automatic one shrinks with it.
+    zalvek::setMinimumSize(window.get(), renderer.get(), options.uiScale.value_or(1));
     steps.show(renderer.get());
 
     startup.loadRest(renderer.get(), steps);
     // The client goes before the renderer whose textures it holds.
     Client client(startup.handOver());
-    // The view fits the window as it opened, which full screen or the desktop may have sized.
-    SDL_GetWindowSize(window.get(), &client.width, &client.height);
+    // The view fits the window as it opened, which full screen or the desktop may have sized, in
+    // drawable pixels at the interface scale asked for or chosen for the display.
+    const SDL_Point drawable = zalvek::drawableSize(renderer.get());
+    client.width = drawable.x;
+    client.height = drawable.y;
+    client.askedUiScale = options.uiScale;
+    client.displayDpi = zalvek::displayDpi(window.get());
+    client.chooseUiScale();
+    SDL_Log("Zeichenflaeche: %d x %d, Oberflaeche %dfach", client.width, client.height, client.uiScale);
     client.fit();
     client.applyStart(start);
     // The self-checks, the screenshot and the benchmarks end turns without showing them.

@@ -9,6 +9,7 @@
 #include "ClientReplay.hpp"
 #include "EventPump.hpp"
 #include "Screenshot.hpp"
+#include "startup/DrawableSize.hpp"
 
 #include <cmath>
 #include <exception>
@@ -53,6 +54,7 @@ void RunLoop::tick() {
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
                 toggleFullscreen(event.key.windowID);
             }
+            toDrawable(event, renderer);
             client.event(event);
         }
         advanceReplay(client, SDL_GetTicks());

@@ -1,5 +1,5 @@
 // The side panel's texts of the default battle stand clear of each other at the usual window
-// sizes, in every state that fills the panel differently.
+// sizes and interface scales, in every state that fills the panel differently.
 
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
@@ -39,9 +39,10 @@ protected:
         world = std::make_unique<Client>(Map::load(dataDir / "world.json"), std::vector<City>{});
         world->world.dataDirectory = dataDir;
         // One screen as large as the largest window, as the client's caches belong to its renderer.
-        canvas = std::make_unique<Canvas>(1920, 1200);
+        canvas = std::make_unique<Canvas>(2560, 1440);
     }
     static void TearDownTestSuite() {
+        world->askedUiScale.reset();
         world.reset();
         canvas.reset();
     }
@@ -75,15 +76,20 @@ protected:
 std::unique_ptr<Client> PanelOverlap::world;
 std::unique_ptr<Canvas> PanelOverlap::canvas;
 
-// One frame at each size and state; every pair of texts drawn in the side panel, apart from
-// those the battle log's box covers, keeps a blank gap between them.
+// One frame at each size, scale and state; every pair of texts drawn in the side panel, apart
+// from those the battle log's box covers, keeps a blank gap between them. The texts and the
+// panel are both in layout pixels. At scale 2 the smallest windows of that scale count too.
 TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
-    const SDL_Point sizes[] = {{1000, 800}, {1280, 850}, {1920, 1200}};
+    const struct {
+        int x, y, scale;
+    } sizes[] = {{1000, 800, 1}, {1280, 850, 1}, {1920, 1200, 1}, {2000, 1440, 2}, {2560, 1440, 2}, {2001, 1441, 2}};
     const char* const states[] = {"unit selected", "legend", "log", "city card"};
-    for (const SDL_Point size : sizes) {
-        resize(size);
+    for (const auto size : sizes) {
+        client.askedUiScale = size.scale;
+        resize({size.x, size.y});
         for (const std::string state : states) {
-            SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", " + state);
+            SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + " at scale " +
+                         std::to_string(size.scale) + ", " + state);
             SetUp();
             if (state == "unit selected") {
                 client.event(keyEvent(SDLK_u));
@@ -100,7 +106,8 @@ TEST_F(PanelOverlap, NoTextTouchesAnotherAtTheUsualWindowSizes) {
                 client.selectedCity = 0;
             }
             const PanelLayout parts = client.layout();
-            client.event(motionEvent({parts.map.x + parts.map.w / 2.0, parts.map.y + parts.map.h / 2.0}));
+            ASSERT_EQ(parts.scale, size.scale);
+            client.event(motionEvent(client.mapCenter()));
             font::TextLog log;
             client.render(screen.renderer());
             ASSERT_EQ(log.texts.size(), log.boxes.size());

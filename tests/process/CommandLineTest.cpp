@@ -37,6 +37,7 @@ const std::string usage =
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
+    "--ui-scale N: Oberflaeche N-fach vergroessern (1 bis 4; sonst nach Bildschirm und Fenster).\n"
     "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
@@ -93,6 +94,18 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--screenshot", "data/world.json"},
          "Bildschirmfoto muss eine Datei mit der Endung .bmp sein: data/world.json"},
         {{"--screenshot", ".bmp"}, "Bildschirmfoto muss eine Datei mit der Endung .bmp sein: .bmp"},
+        // The interface scale is a whole number from 1 to 4, and a window asked for with it holds
+        // the layout at that scale.
+        {{"--ui-scale"}, "Unbekannte oder unvollstaendige Option: --ui-scale"},
+        {{"--ui-scale", "0"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): 0"},
+        {{"--ui-scale", "5"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): 5"},
+        {{"--ui-scale", "-2"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): -2"},
+        {{"--ui-scale", "2x"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): 2x"},
+        {{"--ui-scale", "1.5"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): 1.5"},
+        {{"--ui-scale", " 2"}, "Ungueltiger Wert fuer --ui-scale (1 bis 4):  2"},
+        {{"--ui-scale", ""}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): "},
+        {{"--ui-scale", "2", "--window", "1999x1440"}, "Fenster zu klein fuer --ui-scale 2 (mindestens 2000x1440)"},
+        {{"--window", "2999x2160", "--ui-scale", "3"}, "Fenster zu klein fuer --ui-scale 3 (mindestens 3000x2160)"},
     };
     for (const Case& c : cases) {
         const auto result = runProgram(c.arguments);

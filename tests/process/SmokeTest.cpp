@@ -148,6 +148,24 @@ TEST(Smoke, DefaultWorldPassesEveryCheckInOrder) {
     std::filesystem::remove(image);
 }
 
+// At interface scale 2 in the smallest 16:9 window of that scale the checks pass as at scale 1,
+// with the frame drawn twice as large and the map in drawable pixels.
+TEST(Smoke, DefaultWorldPassesEveryCheckAtInterfaceScaleTwo) {
+    const auto image = temporary("zalvek-smoke-scaled.bmp");
+    const auto result =
+        runProgram({"--smoke-test", "--ui-scale", "2", "--window", "2560x1440", "--screenshot", image.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::regex_match(result.out, expectedOutput(Needs::DefaultWorld, "", "8192x3906"))) << result.out;
+    EXPECT_NE(result.err.find("INFO: Zeichenflaeche: 2560 x 1440, Oberflaeche 2fach\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
+    const testing::Bitmap bitmap(readAll(image));
+    ASSERT_TRUE(bitmap.valid());
+    EXPECT_EQ(bitmap.width(), 2560u);
+    EXPECT_EQ(bitmap.height(), 1440u);
+    std::filesystem::remove(image);
+}
+
 // A map given with --map passes over the checks of the default world's data, and a map that is
 // no world map also over those of world maps.
 TEST(Smoke, OtherMapsPassOverTheChecksTheyCannotServe) {

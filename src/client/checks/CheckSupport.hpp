@@ -62,9 +62,10 @@ inline Point nearestCopy(const Client& client, Point world, Point near) {
     return {world.x + std::round((near.x - world.x) / period) * period, world.y};
 }
 
-// The middle of the side panel, level with the map area's centre.
+// The middle of the side panel, level with the map area's centre, in drawable pixels.
 inline Point panelMiddle(const Client& client) {
-    const SDL_Rect panel = client.layout().panel;
+    const PanelLayout parts = client.layout();
+    const SDL_Rect panel = parts.drawable(parts.panel);
     return {panel.x + panel.w * 0.5, client.mapCenter().y};
 }
 

@@ -99,7 +99,7 @@ void smokeStartView(Client& client) {
     const Point extent = client.world.map.worldExtent();
     const Point low = client.camera.toScreen({-sqrt3 / 2, -1});
     const Point high = client.camera.toScreen({extent.x - sqrt3 / 2, extent.y - 1});
-    const SDL_Rect map = client.layout().map;
+    const SDL_Rect map = client.viewport();
     require(!client.selectedUnit && low.x >= map.x && low.y >= map.y && high.x <= map.x + map.w &&
                 high.y <= map.y + map.h,
             "Spielstart zeigt nicht die gesamte Weltkarte");
@@ -111,8 +111,8 @@ void smokeStartView(Client& client) {
     client.updateHover();
     require(client.hoveredCountry && client.world.countries.entries.at(*client.hoveredCountry).id == "AUT",
             "Laender-Hover fehlgeschlagen");
-    const SDL_Rect panel = client.layout().panel;
-    client.mouse = {panel.x + panel.w - 10.0, 300};
+    const PanelLayout parts = client.layout();
+    client.mouse = parts.drawablePoint({parts.panel.x + parts.panel.w - 10.0, 300});
     client.updateHover();
     require(!client.hoveredCountry, "Laender-Hover ausserhalb Karte");
     client.mouse = mouse;

@@ -93,7 +93,7 @@ bool holdsOverField(Client& client, Hex field, Holds&& holds) {
 void hoverAtPanelEdge(Client& client, Hex field) {
     client.centerOn(hexToWorld(field), fieldZooms.back());
     const Point at = client.camera.toScreen(hexToWorld(field));
-    const SDL_Rect map = client.layout().map;
+    const SDL_Rect map = client.viewport();
     client.camera.x += map.x + map.w - 3 - at.x;
     hoverAt(client, rounded(client.camera.toScreen(hexToWorld(field))));
 }
@@ -105,7 +105,8 @@ void clickField(Client& client, Hex field) {
 }
 
 Point intoPanel(const Client& client) {
-    return {client.layout().panel.x + 40.0, client.mapCenter().y};
+    const PanelLayout parts = client.layout();
+    return {parts.drawable(parts.panel).x + 40.0, client.mapCenter().y};
 }
 
 bool isWater(const Client& client, Hex h) { return client.world.map.at(h).terrain == Terrain::Water; }
@@ -175,7 +176,7 @@ void checkIslandsAndShores(Client& client) {
         const char* lasting = "Insel-/Uferluecke verliert dauerhafte Landesauswahl";
         clickField(client, *field);
         require(client.selectedCountry == country, lasting);
-        hoverAt(client, {5, static_cast<double>(client.layout().map.y + 5)});
+        hoverAt(client, {5, static_cast<double>(client.viewport().y + 5)});
         hoverAt(client, intoPanel(client));
         require(client.selectedCountry == country, lasting);
 

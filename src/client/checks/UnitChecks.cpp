@@ -198,7 +198,7 @@ void checkUnitOrders(Client& client) {
 
     const WorldOverview mini = client.miniGeometry();
     const Point spot = rounded({mini.area.x + mini.area.w * 0.8, mini.area.y + mini.area.h * 0.7});
-    click(client, spot);
+    click(client, client.layout().drawablePoint(spot));
     const Point shown = client.camera.toWorld(client.mapCenter());
     const Point wanted = nearestCopy(client, mini.toWorld(spot), shown);
     require(client.camera.scale == 18 && std::abs(shown.x - wanted.x) < 1e-6 && std::abs(shown.y - wanted.y) < 1e-6,

@@ -147,7 +147,7 @@ void checkConstantScale(Client& client) {
         for (const double share : {0.2, 0.5, 0.85}) {
             const Point at = rounded({mini.area.x + mini.area.w * share, mini.area.y + mini.area.h * (1 - share)});
             before = client.camera;
-            click(client, at);
+            click(client, client.layout().drawablePoint(at));
             require(sameSize(before, client.camera) &&
                         samePlace(client, client.camera.toWorld(client.mapCenter()), mini.toWorld(at)),
                     "Minimap verschiebt mit Skalierungsaenderung");
@@ -199,8 +199,9 @@ bool showsOperation(const Client& client, Hex vienna) {
 
 void checkOperationFocus(Client& client) {
     const Hex target = client.world.map.hexAtGeography(vienna);
-    const SDL_Rect operation = client.layout().operationButton;
-    const Point button{operation.x + operation.w * 0.5, operation.y + operation.h * 0.5};
+    const PanelLayout parts = client.layout();
+    const SDL_Rect operation = parts.operationButton;
+    const Point button = parts.drawablePoint({operation.x + operation.w * 0.5, operation.y + operation.h * 0.5});
     struct View {
         Point geography;
         double scale;

@@ -109,11 +109,10 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
     if (!world.map.isWorld() || !client.citiesVisible) {
         return placements;
     }
-    constexpr int headerHeight = Client::headerHeight;
-    constexpr int footerHeight = Client::footerHeight;
-    const int height = client.height;
-    const int mapWidth = client.width - Client::panelWidth;
-    const LabelRect view{0, headerHeight, mapWidth, height - headerHeight - footerHeight};
+    const SDL_Rect area = client.viewport();
+    const int mapBottom = area.y + area.h;
+    const int mapWidth = area.x + area.w;
+    const LabelRect view{area.x, area.y, area.w, area.h};
     const double s = camera.scale;
     const double h = s * camera.horizontalScale;
     const double pixelsPerDegree = world.map.width() * h * sqrt3 / 360;
@@ -129,12 +128,12 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
     }
     // Only the cities near the map area, a world unit wider on every side, can show in it.
     const double v = s * camera.verticalScale;
-    const Point low{(0 - camera.x) / h - 1, (headerHeight - camera.y) / v - 1};
-    const Point high{(mapWidth - camera.x) / h + 1, (height - footerHeight - camera.y) / v + 1};
+    const Point low{(0 - camera.x) / h - 1, (area.y - camera.y) / v - 1};
+    const Point high{(mapWidth - camera.x) / h + 1, (mapBottom - camera.y) / v + 1};
     const auto addCopies = [&](std::size_t index) {
         const Point w = client.cityWorld(index);
         const double y = w.y * s * camera.verticalScale + camera.y;
-        if (y < headerHeight + symbolInset || y > height - footerHeight - symbolInset) {
+        if (y < area.y + symbolInset || y > mapBottom - symbolInset) {
             return;
         }
         const int first = static_cast<int>(std::ceil(((0 - camera.x) / h - w.x) / period));

@@ -69,16 +69,12 @@ PixelBounds LakeDetailsLayer::drawLakes(const Client& client, SDL_Renderer* rend
     }
     const World& world = client.world;
     const Camera& camera = client.camera;
-    const int width = client.width;
-    const int height = client.height;
-    constexpr int headerHeight = Client::headerHeight;
-    constexpr int panelWidth = Client::panelWidth;
-    constexpr int footerHeight = Client::footerHeight;
+    const SDL_Rect area = client.viewport();
     const double period = world.map.period();
     const double perDegree = period / 360.0;
     const double columnScale = camera.scale * camera.horizontalScale;
-    const int right = width - panelWidth - 1;
-    const int lastRow = height - footerHeight - 1;
+    const int right = area.x + area.w - 1;
+    const int lastRow = area.y + area.h - 1;
     const auto project = [&](Point geography, int copy) {
         return camera.toScreen({period * copy + (180 + geography.x) * perDegree,
                                 (world.map.height() * (90 - geography.y) / 180 - 0.5) * 1.5});
@@ -129,9 +125,9 @@ PixelBounds LakeDetailsLayer::drawLakes(const Client& client, SDL_Renderer* rend
             const int firstCopy = static_cast<int>(
                 std::ceil(((0 - camera.x) / columnScale - (180 + polygon.maximum.x) * perDegree) / period));
             const int lastCopy = static_cast<int>(std::floor(
-                ((width - panelWidth - camera.x) / columnScale - (180 + polygon.minimum.x) * perDegree) / period));
+                ((right + 1 - camera.x) / columnScale - (180 + polygon.minimum.x) * perDegree) / period));
             for (int copy = firstCopy; copy <= lastCopy; ++copy) {
-                const int top = std::max(headerHeight,
+                const int top = std::max(area.y,
                                          static_cast<int>(std::ceil(project(polygon.maximum, copy).y - 0.5)));
                 const int bottom =
                     std::min(lastRow, static_cast<int>(std::floor(project(polygon.minimum, copy).y - 0.5)));

@@ -13,6 +13,7 @@ namespace zalvek {
 
 ObjectiveMarker objectiveMarker(const Client& client, Point centre, std::string_view name) {
     ObjectiveMarker marker;
+    const int u = client.uiScale;
     const Camera view = client.gameCamera();
     const int x = static_cast<int>(centre.x);
     const int y = static_cast<int>(centre.y);
@@ -27,12 +28,13 @@ ObjectiveMarker objectiveMarker(const Client& client, Point centre, std::string_
                       static_cast<int>(std::ceil(around[3].y)) - top + 1};
         marker.hexagon = around;
     } else {
-        const int half = ObjectiveMarker::square / 2;
-        marker.box = {x - half, y - half, ObjectiveMarker::square, ObjectiveMarker::square};
+        const int half = ObjectiveMarker::square * u / 2;
+        marker.box = {x - half, y - half, ObjectiveMarker::square * u, ObjectiveMarker::square * u};
     }
     if (client.camera.scale >= ObjectiveMarker::namingScale) {
-        marker.name = SDL_Rect{marker.box.x + marker.box.w + ObjectiveMarker::nameGap,
-                               marker.box.y - ObjectiveMarker::nameRise, 6 * static_cast<int>(name.size()) - 1, 7};
+        marker.name = SDL_Rect{marker.box.x + marker.box.w + ObjectiveMarker::nameGap * u,
+                               marker.box.y - ObjectiveMarker::nameRise * u,
+                               (6 * static_cast<int>(name.size()) - 1) * u, 7 * u};
     }
     return marker;
 }
@@ -40,9 +42,11 @@ ObjectiveMarker objectiveMarker(const Client& client, Point centre, std::string_
 bool ObjectiveLayer::shown(const Client& client) const { return client.world.battle.has_value(); }
 
 // Each visible copy of an objective field: its marker in the owner's colour framed gold, and
-// its name in gold on a dark backing, as the city labels have.
+// its name in gold on a dark backing, as the city labels have; square and name grow with the
+// interface scale.
 void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
     SDL_Renderer* renderer = canvas.renderer;
+    const int u = client.uiScale;
     for (const Objective& objective : shownObjectives(client)) {
         const SDL_Color owner = frame::sideColor(objective.owner == 1 ? 1 : 0);
         Unit field;
@@ -68,16 +72,16 @@ void ObjectiveLayer::draw(const Client& client, const LayerCanvas& canvas) {
                     line(renderer, inward(a), inward(b), gold);
                 }
             } else {
-                const int inset = ObjectiveMarker::squareInset;
+                const int inset = ObjectiveMarker::squareInset * u;
                 rect(renderer, marker.box, gold);
                 rect(renderer, {marker.box.x + inset, marker.box.y + inset, marker.box.w - 2 * inset,
                                 marker.box.h - 2 * inset}, owner);
             }
             if (marker.name) {
                 const SDL_Rect& name = *marker.name;
-                const int pad = ObjectiveMarker::namePad;
+                const int pad = ObjectiveMarker::namePad * u;
                 rect(renderer, {name.x - pad, name.y - pad, name.w + 2 * pad, name.h + 2 * pad}, frame::bar);
-                text(renderer, name.x, name.y, objective.name, gold, 1);
+                text(renderer, name.x, name.y, objective.name, gold, u);
             }
         });
     }

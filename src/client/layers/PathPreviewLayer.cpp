@@ -83,7 +83,7 @@ void PathPreviewLayer::renderPathPreview(const Client& client, SDL_Renderer* ren
     // Every field in its copy nearest the middle of the view: at the detail zoom the view is a
     // small part of one period, so a path across the seam stays in one piece. A step over a
     // bridge runs through its deck.
-    const double middle = view.toWorld({(client.width - Client::panelWidth) / 2.0, 0}).x;
+    const double middle = view.toWorld({client.mapCenter().x, 0}).x;
     std::vector<Point> points;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (i > 0 && path[i] == path[i - 1]) {

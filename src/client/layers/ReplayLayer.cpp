@@ -32,13 +32,14 @@ void line(SDL_Renderer* renderer, Point a, Point b, SDL_Color color, int width) 
     }
 }
 
-void lossLabel(SDL_Renderer* renderer, Point at, int value) {
+// The loss over the unit, in the font's double size times the interface scale `u`.
+void lossLabel(SDL_Renderer* renderer, Point at, int value, int u) {
     std::string label(1, '-');
     label += std::to_string(value);
-    const int x = static_cast<int>(at.x) - 10;
-    const int y = static_cast<int>(at.y) - lossRise;
-    rect(renderer, {x - 3, y - 3, static_cast<int>(label.size()) * 12 + 6, 20}, frame::bar);
-    text(renderer, x, y, label, loss, 2);
+    const int x = static_cast<int>(at.x) - 10 * u;
+    const int y = static_cast<int>(at.y) - lossRise * u;
+    rect(renderer, {x - 3 * u, y - 3 * u, (static_cast<int>(label.size()) * 12 + 6) * u, 20 * u}, frame::bar);
+    text(renderer, x, y, label, loss, 2 * u);
 }
 
 }  // namespace
@@ -63,9 +64,9 @@ void ReplayLayer::draw(const Client& client, const LayerCanvas& canvas) {
         const Point shooter = screen(event->path[0]);
         const Point target = screen(event->path[1]);
         line(renderer, shooter, target, fire, 3);
-        lossLabel(renderer, target, event->defenderLoss);
+        lossLabel(renderer, target, event->defenderLoss, client.uiScale);
         if (event->attackerLoss > 0) {
-            lossLabel(renderer, shooter, event->attackerLoss);
+            lossLabel(renderer, shooter, event->attackerLoss, client.uiScale);
         }
         break;
     }

@@ -96,9 +96,10 @@ const RiverGraphics& RiverLayer::riverGraphics(const Client& client) {
         return *visibleRivers;
     }
     const Camera view = client.gameCamera();
-    visibleRivers = riversNear(client, view, view.toWorld({0, static_cast<double>(Client::headerHeight)}),
-                               view.toWorld({static_cast<double>(client.width - Client::panelWidth),
-                                             static_cast<double>(client.height - Client::footerHeight)}));
+    const SDL_Rect area = client.viewport();
+    const Point topLeft{static_cast<double>(area.x), static_cast<double>(area.y)};
+    const Point bottomRight{static_cast<double>(area.x + area.w), static_cast<double>(area.y + area.h)};
+    visibleRivers = riversNear(client, view, view.toWorld(topLeft), view.toWorld(bottomRight));
     visibleKey = current;
     return *visibleRivers;
 }

@@ -4,6 +4,7 @@
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
 #include "panel/ScaleBar.hpp"
+#include "panel/UiScale.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +24,21 @@ bool ScaleBarLayer::shown(const Client&) const { return true; }
 void ScaleBarLayer::draw(const Client& client, const LayerCanvas& canvas) {
     SDL_Renderer* renderer = canvas.renderer;
     const std::optional<ScaleBar> bar = client.mapScale();
-    const std::optional<SDL_Rect> box = client.scaleBarBox();
-    if (!bar || !box) {
+    const std::optional<SDL_Rect> drawn = client.scaleBarBox();
+    if (!bar || !drawn) {
         return;
     }
+    const int scale = client.uiScale;
+    const SDL_Rect box{drawn->x / scale, drawn->y / scale, drawn->w / scale, drawn->h / scale};
+    const UiScaleScope scoped(renderer, scale);
     const int length = static_cast<int>(std::lround(bar->pixels));
     const std::string label = scaleLabel(bar->kilometres);
     const std::string position =
         client.hovered ? coordinateText(client.world.map.geography(*client.hovered)) : std::string();
-    const int left = box->x;
-    const int bottom = box->y + box->h;
+    const int left = box.x;
+    const int bottom = box.y + box.h;
     sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND));
-    rect(renderer, *box, shade);
+    rect(renderer, box, shade);
     sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
     // The bar with end ticks, ink on a dark casing.
     const int barY = bottom - 9;

@@ -17,8 +17,7 @@ namespace zalvek {
 void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, bool includeRivers) {
     const Map& map = client.world.map;
     const Camera& camera = client.camera;
-    const SDL_Rect area{0, Client::headerHeight, client.width - Client::panelWidth,
-                        client.height - Client::headerHeight - Client::footerHeight};
+    const SDL_Rect area = client.viewport();
     const CacheKey key = client.currentKey(camera);
     std::optional<OverviewShift> shift;
     bool recompute = true;

@@ -30,19 +30,30 @@ void Client::renderMini(SDL_Renderer* renderer) const {
     const WorldOverview g = miniGeometry();
     const SDL_Rect target{static_cast<int>(g.area.x), static_cast<int>(g.area.y), static_cast<int>(g.area.w),
                           static_cast<int>(g.area.h)};
-    if (!miniTexture) {
-        Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, target.w,
-                                          target.h));
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (miniTexture) {
+        sdlCheck(SDL_QueryTexture(miniTexture.get(), nullptr, nullptr, &textureWidth, &textureHeight));
+    }
+    // The raster has one pixel per drawable pixel of the minimap, so a scaled interface shows it
+    // as sharp; a short layout gives the minimap another size, and its raster is made anew.
+    WorldOverview drawn = g;
+    drawn.area = {g.area.x * uiScale, g.area.y * uiScale, g.area.w * uiScale, g.area.h * uiScale};
+    const int rasterWidth = target.w * uiScale;
+    const int rasterHeight = target.h * uiScale;
+    if (!miniTexture || textureWidth != rasterWidth || textureHeight != rasterHeight) {
+        Texture texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rasterWidth,
+                                          rasterHeight));
         if (!texture) {
             throw std::runtime_error(SDL_GetError());
         }
-        const std::vector<std::uint32_t> pixels = minimapRaster(world.map, gameMap(), g);
-        sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), target.w * 4));
+        const std::vector<std::uint32_t> pixels = minimapRaster(world.map, gameMap(), drawn);
+        sdlCheck(SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), rasterWidth * 4));
         miniTexture = std::move(texture);
     }
     sdlCheck(SDL_RenderCopy(renderer, miniTexture.get(), nullptr, &target));
 
-    const SDL_Rect map = layout().map;
+    const SDL_Rect map = viewport();
     const Point lo = camera.toWorld({static_cast<double>(map.x), static_cast<double>(map.y)});
     const Point hi = camera.toWorld({static_cast<double>(map.x + map.w), static_cast<double>(map.y + map.h)});
     sdlCheck(SDL_SetRenderDrawColor(renderer, gold.r, gold.g, gold.b, gold.a));

@@ -27,7 +27,8 @@ std::optional<ScaleBar> Client::mapScale() const {
     if (!world.map.isWorld() || camera.scale < minScaleBarZoom) {
         return std::nullopt;
     }
-    const double pixelsPerDegree = camera.scale * camera.horizontalScale * world.map.width() * sqrt3 / 360;
+    // The bar is drawn in layout pixels, like the frame around the map.
+    const double pixelsPerDegree = camera.scale * camera.horizontalScale * world.map.width() * sqrt3 / 360 / uiScale;
     const Point centre = camera.toWorld(mapCenter());
     const double latitude = std::clamp(geographyOfWorld(world.map, centre).y, -90.0, 90.0);
     return scaleBar(pixelsPerDegree, latitude, maxBarPixels);
@@ -40,8 +41,10 @@ std::optional<SDL_Rect> Client::scaleBarBox() const {
     }
     const int length = static_cast<int>(std::lround(bar->pixels));
     const std::size_t columns = std::max(scaleLabel(bar->kilometres).size(), widestPosition);
-    const int bottom = height - footerHeight - cornerMargin;
-    return SDL_Rect{cornerMargin, bottom - boxHeight, length + static_cast<int>(columns) * 6 + boxPadding, boxHeight};
+    const PanelLayout parts = layout();
+    const int bottom = parts.map.y + parts.map.h - cornerMargin;
+    return parts.drawable(
+        {cornerMargin, bottom - boxHeight, length + static_cast<int>(columns) * 6 + boxPadding, boxHeight});
 }
 
 }  // namespace zalvek

@@ -15,7 +15,9 @@ namespace zalvek {
 // fixed place inside them. The frame draws at these places and the mouse tests hit the same
 // rectangles, so a part moves by changing it here alone. Places that depend on what is shown
 // (the rows of the unit list, the objective lines, the place search's matches) are given as
-// the frame their drawing and hit tests compute within.
+// the frame their drawing and hit tests compute within. The whole layout scales by the
+// interface's scale: its places are layout pixels, each `scale` drawable pixels wide, and the
+// layout covers the drawable area rounded up to whole layout pixels.
 struct PanelLayout {
     // The frame: header and footer span the window, the side panel fills the height between
     // them at the window's right edge, the map area the rest.
@@ -53,6 +55,10 @@ struct PanelLayout {
     // below them take this height, and rows stand at most this far apart.
     static constexpr int legendRowText = 22;
     static constexpr int legendRowRoom = 31;
+    // The first legend label's height in a layout tall enough, and the most the minimap gives up
+    // for the legend in a shorter one.
+    static constexpr int legendTop = 289;
+    static constexpr int maxMinimapSqueeze = 40;
     // The heights the lower sections keep for themselves: the hover card above the turn button,
     // the field line above the hover card, the selection card above the field line.
     static constexpr int hoverCardRoom = 82;
@@ -91,9 +97,11 @@ struct PanelLayout {
         SDL_Point heading, name, nameBesideFlag, flagBesideName, countryFlag, countryName;
     };
 
-    PanelLayout(int windowWidth, int windowHeight) : width(windowWidth), height(windowHeight) {
-        const int w = windowWidth;
-        const int h = windowHeight;
+    PanelLayout(int drawableWidth, int drawableHeight, int uiScale = 1)
+        : width((drawableWidth + uiScale - 1) / uiScale), height((drawableHeight + uiScale - 1) / uiScale),
+          scale(uiScale) {
+        const int w = width;
+        const int h = height;
         header = {0, 0, w, headerHeight};
         map = {0, headerHeight, w - panelWidth, h - headerHeight - footerHeight};
         panel = {w - panelWidth, headerHeight, panelWidth, h - headerHeight - footerHeight};
@@ -108,15 +116,6 @@ struct PanelLayout {
         column = panel.x + textMargin;
         const int boxLeft = panel.x + boxMargin;
         const int boxWidth = panel.w - 2 * boxMargin;
-        overviewTitle = {column, 103};
-        minimap = {boxLeft, 125, boxWidth, 121};
-        minimapHelp = {column, 251};
-        listTitle = {column, 264};
-        firstUnitRow = {boxLeft, 285, boxWidth, 28};
-        legendIcon = {column + 16, 297};
-        legendLabel = {column + 44, 289};
-        legendEffects = {column + 44, 301};
-
         // The lower sections stand on the turn button, each above the next: the hover card, the
         // field line (or a bridge's card), the selection or city card, the objective lines. The
         // unit list, the legend and the battle log take the height left between them and the
@@ -146,11 +145,26 @@ struct PanelLayout {
         // above them, at most legendRowRoom apart.
         legendClose = {column, fieldLine.position.y - sectionGap};
         legendRivers = {column, legendClose.y - 15};
+
+        // The minimap and below it the list title and the first unit row or legend row. A layout
+        // too short for the legend's rows at their smallest pitch (only a scale above 1 gives one)
+        // shrinks the minimap, keeping its aspect, and moves what stands below it up.
+        const int squeeze =
+            std::clamp(legendRowText * terrainCount - (legendRivers.y - legendTop), 0, maxMinimapSqueeze);
+        overviewTitle = {column, 103};
+        minimap = {boxLeft + squeeze, 125, boxWidth - 2 * squeeze, 121 - squeeze};
+        minimapHelp = {column, 251 - squeeze};
+        listTitle = {column, 264 - squeeze};
+        firstUnitRow = {boxLeft, 285 - squeeze, boxWidth, 28};
+        legendIcon = {column + 16, legendTop + 8 - squeeze};
+        legendLabel = {column + 44, legendTop - squeeze};
+        legendEffects = {column + 44, legendTop + 12 - squeeze};
         legendPitch = std::clamp((legendRivers.y - legendRowText - legendLabel.y) / (terrainCount - 1), legendRowText,
                                  legendRowRoom);
-        battleLog = {panel.x + logMargin, 278, panel.w - 2 * logMargin, fieldLine.position.y - sectionGap - 278};
-        logHeading = {column, 290};
-        logLines = {column, 313};
+        const int logTop = 278 - squeeze;
+        battleLog = {panel.x + logMargin, logTop, panel.w - 2 * logMargin, fieldLine.position.y - sectionGap - logTop};
+        logHeading = {column, 290 - squeeze};
+        logLines = {column, 313 - squeeze};
         logPosition = {column, battleLog.y + battleLog.h - 16};
         logLinesHeight = logPosition.y - logMargin - logLines.y;
 
@@ -167,13 +181,21 @@ struct PanelLayout {
     static bool inside(const SDL_Rect& area, Point p) {
         return p.x >= area.x && p.x < area.x + area.w && p.y >= area.y && p.y < area.y + area.h;
     }
+    // A rectangle of the layout in drawable pixels, and a drawable point in layout pixels.
+    SDL_Rect drawable(const SDL_Rect& area) const {
+        return {area.x * scale, area.y * scale, area.w * scale, area.h * scale};
+    }
+    Point layoutPoint(Point drawablePoint) const { return {drawablePoint.x / scale, drawablePoint.y / scale}; }
+    Point drawablePoint(Point layoutPlace) const { return {layoutPlace.x * scale, layoutPlace.y * scale}; }
     // The box of the unit list's row slot, counted from the first row.
     SDL_Rect unitRow(int slot) const {
         return {firstUnitRow.x, firstUnitRow.y + slot * unitRowPitch, firstUnitRow.w, firstUnitRow.h};
     }
 
+    // The layout's size in layout pixels, and drawable pixels per layout pixel.
     int width;
     int height;
+    int scale;
 
     // The header, with its title and mode line on the left.
     SDL_Rect header;

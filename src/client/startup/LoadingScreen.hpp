@@ -2,6 +2,7 @@
 
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/UiScale.hpp"
 #include "Sdl.hpp"
 
 #include <SDL.h>
@@ -38,6 +39,11 @@ inline void drawLoadingScreen(SDL_Renderer* renderer, std::string_view step, dou
     sdlCheck(SDL_SetRenderDrawColor(renderer, frame::background.r, frame::background.g,
                                     frame::background.b, 255));
     sdlCheck(SDL_RenderClear(renderer));
+    // In layout pixels at the scale the window's size suggests, as the frame after it.
+    const int scale = automaticUiScale(width, height, 0);
+    const UiScaleScope scaled(renderer, scale);
+    width = (width + scale - 1) / scale;
+    height = (height + scale - 1) / scale;
     constexpr std::string_view title = "QUESSEL: KARDENFALL";
     constexpr int titleScale = 4;
     text(renderer, (width - static_cast<int>(title.size()) * 6 * titleScale) / 2, height / 2 - 90, title, ink,

@@ -5,6 +5,7 @@
 
 #include "startup/WindowSize.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +19,12 @@ struct WindowPlacement {
     std::optional<int> y;
     bool fullscreen = false;
 };
+
+// The placement with its size grown to at least `minimum` on each side.
+inline WindowPlacement atLeast(WindowPlacement placement, WindowSize minimum) {
+    placement.size = {std::max(placement.size.width, minimum.width), std::max(placement.size.height, minimum.height)};
+    return placement;
+}
 
 // The settings file's path; none without XDG_CONFIG_HOME or HOME.
 std::optional<std::filesystem::path> settingsPath();
