@@ -23,9 +23,9 @@ ONSETS = set("bh bj bl br ch chr cl cr dj dl dr dw dz fj fl fr gh gj gl gn gr hj
              "lj ll mc mh mj nd ng nj ph pj pl plj pr ps psk qu sc sch schw scr sh shr sj sk skr sl sm sn "
              "sp spl spr sr st str sv sw th tj tr ts tw vl vr vt wh wr zh zl zv zw".split())
 # Words that names write in lower case: particles and common nouns of water.
-LOWER_WORDS = {"ad", "al", "am", "an", "and", "area", "ath", "basin", "d", "da", "das", "de", "degli", "dei",
-               "del", "della", "delle", "dello", "den", "der", "des", "di", "do", "dos", "du", "e", "el",
-               "en", "i", "im", "in", "l", "la", "à", "au", "aux", "le", "les", "lo", "marios", "na", "nad", "near", "och",
+LOWER_WORDS = {"à", "ad", "al", "am", "an", "and", "area", "ath", "au", "aux", "basin", "d", "da", "das", "de",
+               "degli", "dei", "del", "della", "delle", "dello", "den", "der", "des", "di", "do", "dos", "du", "e",
+               "el", "en", "i", "im", "in", "l", "la", "le", "les", "lo", "marios", "na", "nad", "near", "och",
                "of", "og", "ozero", "pod", "sur", "swamp", "the", "van", "von", "y"}
 # Water words of the source languages without their special letters, and
 # their spelling (Turkish gölü, Kazakh köli, Swedish sjön, Norwegian sjøen).

@@ -3,7 +3,8 @@
 Input: the Water fields of the world map (work/terrain-cities.npy, which
 stage documents writes into data/world.json), the GSHHG lakes at the field
 centres (work/rasters/surface.npy), data/countries.json with the country
-raster of stage political, the Natural Earth ocean, lakes and marine areas,
+raster of stage political, the Natural Earth ocean, lakes and marine areas
+with the shelf seas it leaves out (shelf_seas.py),
 the OpenStreetMap national waters (12 nautical miles) and lakes of geo-maps,
 GSHHG lake shores, the GeoNames places (letters that lake names lost, see
 lake_names.py) and the name tables next to this file.
@@ -36,6 +37,7 @@ import geodata
 import lake_names
 import names
 import polyfill
+import shelf_seas
 import terrain_codes
 
 
@@ -126,14 +128,16 @@ def _sea_name(name, table):
 def sea_areas(context):
     table = dict(names.read_table("sea-names.tsv", "\t", 2))
     areas, seen, english = [], {}, set()
-    for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
-        if not properties.get("name"):
-            continue
-        kind = properties["featurecla"].lower()
-        name = _sea_name(properties["name"], table)
-        if properties["name"] not in table and ENGLISH_WATER_WORD.search(name):
-            english.add(properties["name"])
-        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(properties["name"]).lower()).strip("-")
+    marine = [(properties["name"], properties["featurecla"].lower(), polygons)
+              for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys")
+              if properties.get("name")]
+    ocean = [rings for _, polygons in geodata.naturalearth(context, "ne_10m_ocean") for rings in polygons]
+    marble = json.loads(context.work("sources.json").read_text())["marble"]
+    for source, kind, polygons in marine + shelf_seas.shelf_seas(marble, ocean):
+        name = _sea_name(source, table)
+        if source not in table and ENGLISH_WATER_WORD.search(name):
+            english.add(source)
+        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(source).lower()).strip("-")
         seen[slug] = seen.get(slug, 0) + 1
         areas.append({"id": slug if seen[slug] == 1 else f"{slug}-{seen[slug]}", "name": name,
                       "kind": kind, "polygons": geodata.round_polygons(polygons)})
