@@ -117,7 +117,7 @@ TEST_F(GeneratedBattles, RefuseWhereNoLandBattleFits) {
         {{"eisschild", "Eisschild", {-40.0, 72.0}}, prefix + "Eisschild liegt nicht auf befahrbarem Land"},
         {city("Male"), cramped("Male", "Insel oder Kueste")},
         {city("Funafuti"), cramped("Funafuti", "Insel oder Kueste")},
-        {city("La Paz"), cramped("La Paz", "Hochgebirge")},
+        {city("Cusco"), cramped("Cusco", "Hochgebirge")},
         {city("Lhasa"), cramped("Lhasa", "Hochgebirge")},
     };
     for (const Refusal& refusal : refusals) {

@@ -9,8 +9,9 @@ Cities of the map are the GeoNames places of at least CITY_POPULATION
 inhabitants and the capitals. Urban centres (cities that own city fields on the
 map) are the capitals, the places of at least CENTRE_POPULATION inhabitants, of
 EUROPE_CENTRE_POPULATION in Europe, and the towns of extra-towns.txt. Left out
-are the entries of skipped-places.txt and the districts that GeoNames lists
-beside their city. A position that the country polygons put outside the
+are the entries of skipped-places.txt, the districts that GeoNames lists
+beside their city and the parts of a larger place's municipality; a name loses
+a description after a dash and a section number. A position that the country polygons put outside the
 place's own country moves to the nearest point inside it. Capitals and cities
 of MAJOR_POPULATION inhabitants get a city field of their own first, the
 largest first; every other mapped urban field belongs to the nearest centre,
@@ -19,6 +20,7 @@ position as its own city field.
 """
 import json
 import math
+import re
 
 import numpy as np
 from scipy import spatial
@@ -48,6 +50,22 @@ MAJOR_POPULATION = 500000
 # within one field of a place of its region with DISTRICT_FACTOR times its
 # inhabitants (the quarters of Warsaw, Mexico City, Ankara ...).
 DISTRICT_FACTOR = 4
+# A part of a municipality: a place that is no seat of a region and whose
+# GeoNames municipality codes repeat or extend those of a place of its region
+# with DISTRICT_FACTOR times its inhabitants within MUNICIPALITY_REACH km (the
+# quarters of Madrid and Naples, the zones of Rome, a locality of Quito). Codes
+# of fewer than MUNICIPALITY_DIGITS digits name provinces, not municipalities;
+# the US codes name townships that hold several towns.
+MUNICIPALITY_REACH = 30.0
+MUNICIPALITY_DIGITS = 5
+TOWNSHIP_CODES = {"US"}
+# A name ending in a number is a numbered section: without the number it is the
+# place's name (Delmas 73), or a district when a larger place of its region
+# within MUNICIPALITY_REACH km has that name (Marseille 01 to 16).
+SECTION_NUMBER = re.compile(r"^(.*\S)\s+\d+$")
+# A name that adds a description after a dash names the place before it
+# (Palikir - National Government Center, BABOR - VILLE).
+DESCRIPTION = " - "
 # GeoNames country codes of areas that countries.json holds under another id.
 COUNTRY_ALIASES = {"BQ": "NLD", "CC": "AUS", "CX": "AUS", "EH": "SAH", "GF": "FRA", "GP": "FRA",
                    "MQ": "FRA", "RE": "FRA", "SJ": "NOR", "XK": "KOS", "YT": "FRA"}
@@ -94,13 +112,30 @@ class Namer:
                         for row in names.read_table("city-names.txt")}
 
     def __call__(self, place):
-        local = names.alphabet_name(place["name"])
+        source = source_name(place["name"])
+        local = names.alphabet_name(source)
         if place["country"] == "DK":
-            local = names.alphabet_name(place["name"].translate(DANISH_LETTERS))
+            local = names.alphabet_name(source.translate(DANISH_LETTERS))
         if (place["country"], local) in self.exonyms:
             return self.exonyms[(place["country"], local)]
         language = CYRILLIC_LANGUAGES.get(place["country"])
-        return names.alphabet_name(names.german_cyrillic(place["name"], language)) if language else local
+        return names.alphabet_name(names.german_cyrillic(source, language)) if language else local
+
+
+def source_name(name):
+    """The place's own name in a GeoNames name: without a description after a
+    dash and without a section number, in mixed case where it is all capitals."""
+    name = name.split(DESCRIPTION)[0].strip()
+    section = SECTION_NUMBER.match(name)
+    if section:
+        name = section.group(1)
+    return name.title() if name.isupper() else name
+
+
+def km_between(a, b):
+    (lon_a, lat_a), (lon_b, lat_b) = a["loc"]["coordinates"], b["loc"]["coordinates"]
+    east = math.remainder(lon_a - lon_b, 360.0) * math.cos(math.radians((lat_a + lat_b) / 2))
+    return math.hypot(east, lat_a - lat_b) * 111.32
 
 
 def in_europe(lon, lat):
@@ -124,6 +159,7 @@ class Districts:
 
     def __init__(self):
         self.by_field = {}
+        self.by_region = {}
 
     def is_district(self, place, home):
         if place["featureCode"] != "PPL":
@@ -136,6 +172,32 @@ class Districts:
     def add(self, place, home):
         self.by_field.setdefault(home, []).append(((place["country"], place["adminCode"]),
                                                    place["population"]))
+        self.by_region.setdefault((place["country"], place["adminCode"]), []).append(place)
+
+    def part_of(self, place):
+        """The larger place of its region within reach of which `place` is a
+        part: a numbered section of it or a part of its municipality."""
+        if place["featureCode"] in ("PPLC", "PPLA"):
+            return None
+        codes = municipality(place)
+        numbered = SECTION_NUMBER.match(place["name"])
+        for other in self.by_region.get((place["country"], place["adminCode"]), ()):
+            if other["population"] < DISTRICT_FACTOR * place["population"] \
+                    or km_between(place, other) > MUNICIPALITY_REACH:
+                continue
+            if numbered and numbered.group(1) == other["name"]:
+                return other
+            own = municipality(other)
+            if own and codes[:len(own)] == own and place["country"] not in TOWNSHIP_CODES:
+                return other
+        return None
+
+
+def municipality(place):
+    """The GeoNames municipality codes of a place, when they are long enough
+    to name a municipality."""
+    codes = tuple(c for c in (place.get("muni"), place.get("muniSub")) if c)
+    return codes if codes and len(codes[0]) >= MUNICIPALITY_DIGITS and codes[0].isdigit() else ()
 
 
 def select(places, countries):
@@ -145,11 +207,15 @@ def select(places, countries):
     codes = country_codes()
     land = territory.Territory(countries["countries"], countries["disputed_areas"])
     districts = Districts()
-    cities, centres, ids, moves = [], [], set(), []
+    cities, centres, ids, moves, parts = [], [], set(), [], []
     for place in sorted(places, key=lambda p: (-p["population"], p["cityId"])):
-        if place["featureCode"] in SKIPPED_CODES or place["cityId"] in skipped:
+        if place["featureCode"] in SKIPPED_CODES:
             continue
         lon, lat = place["loc"]["coordinates"]
+        if place["cityId"] in skipped:
+            # A place of a merged city still has its quarters (the boroughs of New York).
+            districts.add(place, grid.field_at(lon, lat))
+            continue
         name = namer(place)
         capital = place["featureCode"] == "PPLC"
         is_city = place["population"] >= CITY_POPULATION or capital
@@ -160,6 +226,9 @@ def select(places, countries):
             continue
         home = grid.field_at(lon, lat)
         if not capital and districts.is_district(place, home):
+            continue
+        if not capital and districts.part_of(place):
+            parts.append(name)
             continue
         districts.add(place, home)
         given = (round(lon, 5), round(lat, 5))
@@ -179,6 +248,7 @@ def select(places, countries):
             cities.append(dict(record, tier=tier(place)))
         if is_centre:
             centres.append(record)
+    print(f"  {len(parts)} parts of larger places left out", flush=True)
     if moves:
         distance, name = max(moves)
         print(f"  {len(moves)} positions moved into their country, at most {distance:.2f} km ({name})",

@@ -9,8 +9,13 @@ City from mapped urban areas. The remaining land is classified from the
 true-colour Earth (dark green canopy, bare sand and rock) together with the
 climate maps (dry, cold), the relief (flat wet lowland) and the density of
 settlements (farmed land is densely settled); large rivers in the desert water
-a valley of farmland. The texture paints land below
-sea level (the Caspian Depression) like water; there its water tint counts for
+a valley of farmland, green ground in a dry climate is irrigated farmland,
+water-tinted ground on a frost-free basin floor is wetland (the Sudd, the
+Okavango), densely settled low ground is drained (the polders), grey
+cloud-hidden ground in the cool wet climate of the temperate rainforest is
+forest, also on its hills, and a high plateau is mountain only where it is
+rough. Fields of city density beside an urban area are city. The texture
+paints land below sea level (the Caspian Depression) like water; there its water tint counts for
 nothing. Climate thresholds are judged on the climate maps with a fixed
 smooth noise, so that where the climate is zonal (the Sahel, the edge of the
 boreal forest) the class boundaries are ragged like the real transitions
@@ -21,6 +26,7 @@ import numpy as np
 from scipy import ndimage
 
 import grid
+from stage_rasters import RELIEF_GREY, RELIEF_METRES
 from terrain_codes import (CITY, DESERT, FARMLAND, FOREST, HILLS, ICE, MOUNTAIN, PLAIN,
                            SCRUB, WATER, WETLAND)
 
@@ -38,6 +44,28 @@ DEPRESSION_OPENING = 3
 DEPRESSION_FIELDS = 200
 DEPRESSION_MARGIN = 4
 RELIEF_LATITUDE = 60.0
+# Land cover thresholds: climate maps in grey levels (brighter is warmer or
+# wetter), the texture colour in 0..255, the settlement density in places per
+# thousand fields.
+GREY_SPREAD = 14
+GREY_VALUES = (90, 200)
+RAINFOREST_PRECIP = 100
+RAINFOREST_WINTER = 150
+IRRIGATED_PRECIP = 40
+IRRIGATED_GREEN = 6
+IRRIGATED_SETTLEMENT = 8
+FLAT_STEPS = 1
+WET_TINT = 150
+# Without frost, where few lakes lie, a weaker water tint is flooded ground.
+FROST_FREE_WINTER = 180
+WARM_WET_TINT = 60
+LAKE_WET_PRECIP = 60
+DRAINED_SETTLEMENT = 150
+# Relief in metres from which land above 3500 m is mountain.
+PLATEAU_RELIEF = 300
+# Settlement density of the fields of a city: such a field beside a mapped
+# urban area is city, though the urban polygon leaves it out (Manhattan).
+CITY_SETTLEMENT = 1000
 # Fields on each side of a large river that its valley farmland covers.
 VALLEY_REACH = 1
 # The climate noise: unit noise smoothed over these radii in fields (about 20
@@ -113,23 +141,59 @@ def classify_cover(colour, tint, summer, winter, precip, settlement, relief, ele
     # Boreal land whose colour is hidden by lakes is forest below the tree line.
     boreal = (tint > 110) & (summer >= 187) & (winter < 150) & ~arid
     cover[forest | boreal] = FOREST
+    # Where clouds hide the ground the texture is grey; in a cool, wet and
+    # mild climate such ground is temperate rainforest (southern Chile).
+    grey = (np.max(colour, axis=-1).astype(np.int16) - np.min(colour, axis=-1) < GREY_SPREAD) \
+        & (value >= GREY_VALUES[0]) & (value < GREY_VALUES[1])
+    clouded = grey & rainforest_climate(summer, winter, precip)
+    cover[clouded] = FOREST
     sandy = (value > 120) & (r > b + 35)
     desert = (precip < 12) | ((precip < 40) & sandy)
     cover[desert] = DESERT
+    # Green ground in a dry climate is watered: irrigated farmland (the Nile
+    # delta, Mesopotamia, the Indus plain).
+    irrigated = (precip < IRRIGATED_PRECIP) & (summer > 195) & (g >= r + IRRIGATED_GREEN) & (value >= 40) \
+        & (settlement >= IRRIGATED_SETTLEMENT)
+    cover[irrigated] = FARMLAND
+    # Mapped wetlands, and the lowest ground of mapped deltas, are wetland;
+    # so is flat ground that the texture tints as water, and flat ground among
+    # lakes outside dry climates (salt lakes in the steppe make no wetland).
+    # Without frost a weaker tint is flooded ground, also on a basin floor as
+    # flat as the relief can tell (the Sudd at 400 m, the Okavango at 1000 m),
+    # unless it is farmed (rice). Densely settled land is drained (the polders).
     lowland = (elevation < 250) & (relief < 40)
-    # Mapped wetlands, and the lowest ground of mapped deltas, are wetland
-    # where they are not densely farmed (the Nile delta stays farmland).
-    mapped = ((wet_region == 1) | ((wet_region == 2) & (elevation < DELTA_HEIGHT))) \
-        & (settlement < 150)
-    wet = (lakes > 0.06) | (tint > 150) | mapped
-    cover[lowland & wet & ~desert] = WETLAND
+    frost_free = winter >= FROST_FREE_WINTER
+    basin = frost_free & (relief <= FLAT_STEPS * relief_step(elevation))
+    mapped = (wet_region == 1) | ((wet_region == 2) & (elevation < DELTA_HEIGHT))
+    wet = ((lakes > 0.06) & (precip >= LAKE_WET_PRECIP)) | (tint > WET_TINT) | mapped
+    flooded = frost_free & (tint > WARM_WET_TINT) & (cover != FARMLAND)
+    drained = settlement >= DRAINED_SETTLEMENT
+    wetland = ((lowland & wet) | ((lowland | basin) & flooded)) & ~desert
+    cover[wetland & ~drained] = WETLAND
+    print(f"  rules: {int(irrigated.sum())} irrigated, {int((wetland & flooded & ~(lowland & wet) & ~drained).sum())} "
+          f"flooded, {int((wetland & drained).sum())} drained, {int(clouded.sum())} clouded rainforest fields",
+          flush=True)
     return cover
+
+
+def rainforest_climate(summer, winter, precip):
+    """The cool, wet and mild climate of the temperate rainforest."""
+    return (precip >= RAINFOREST_PRECIP) & (summer < 190) & (winter >= RAINFOREST_WINTER)
+
+
+def relief_step(elevation):
+    """Metres between neighbouring grey levels of the relief tiles at a height:
+    the smallest relief they can show there."""
+    return np.interp(elevation, RELIEF_METRES[:-1], np.diff(RELIEF_METRES) / np.diff(RELIEF_GREY))
 
 
 def relief_classes(elevation, relief):
     classes = np.zeros(elevation.shape, dtype=np.uint8)
     hills = (relief >= 330) | ((elevation >= 1000) & (relief >= 220))
-    mountain = (relief >= 900) | ((elevation >= 2000) & (relief >= 450)) | (elevation >= 3500)
+    # High plateaus are mountain only where they are rough (the Tibetan and
+    # Andean plateaus hold wide basins and plains).
+    mountain = (relief >= 900) | ((elevation >= 2000) & (relief >= 450)) \
+        | ((elevation >= 3500) & (relief >= PLATEAU_RELIEF))
     classes[hills] = HILLS
     classes[mountain] = MOUNTAIN
     return classes
@@ -185,9 +249,8 @@ def run(context):
     july, december = _load(context, "temp_jul"), _load(context, "temp_dec")
     warmth = TEMPERATURE_NOISE * climate_noise(TEMPERATURE_SEED)
     print("  land cover", flush=True)
-    codes = classify_cover(_load(context, "colour"), tint,
-                           np.maximum(july, december) + warmth, np.minimum(july, december) + warmth,
-                           precip,
+    summer, winter = np.maximum(july, december) + warmth, np.minimum(july, december) + warmth
+    codes = classify_cover(_load(context, "colour"), tint, summer, winter, precip,
                            _load(context, "settlement"), relief, elevation, lakes,
                            _load(context, "wet_region"))
     codes = majority(codes, COVER, COVER_ROUNDS)
@@ -199,11 +262,19 @@ def run(context):
     print("  relief", flush=True)
     shaped = relief_classes(elevation, relief)
     shaped = majority(shaped, (0, HILLS, MOUNTAIN), 1)
-    codes = np.where(shaped > 0, shaped, codes)
+    # In the temperate rainforest the forest climbs the hills.
+    rainforest = (codes == FOREST) & (shaped == HILLS) & rainforest_climate(summer, winter, precip)
+    codes = np.where((shaped > 0) & ~rainforest, shaped, codes)
     codes[_load(context, "glacier") > 0] = ICE
     codes[grid.row_latitudes() < -60.0] = ICE
+    plateau = (elevation >= 3500) & (relief < PLATEAU_RELIEF) & (shaped != MOUNTAIN) & (codes != ICE) \
+        & (surface == 1)
+    print(f"  rules: {int(rainforest.sum())} rainforest hills, {int(plateau.sum())} plateau fields", flush=True)
     codes = remove_speckle(codes, keep=(CITY, WATER))
-    codes[_load(context, "urban") > 0] = CITY
+    urban = _load(context, "urban") > 0
+    dense = _grow(urban, 1, np.logical_or) & (_load(context, "settlement") >= CITY_SETTLEMENT) & ~urban
+    codes[urban | dense] = CITY
+    print(f"  rules: {int((dense & (surface == 1)).sum())} fields of city density", flush=True)
     codes[surface != 1] = WATER
     np.save(context.work("terrain.npy"), codes)
     counts = np.bincount(codes.ravel(), minlength=11)

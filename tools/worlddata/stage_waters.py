@@ -3,9 +3,11 @@
 Input: the Water fields of the world map (work/terrain-cities.npy, which
 stage documents writes into data/world.json), the GSHHG lakes at the field
 centres (work/rasters/surface.npy), data/countries.json with the country
-raster of stage political, the Natural Earth ocean, lakes and marine areas,
+raster of stage political, the Natural Earth ocean, lakes and marine areas
+with the shelf seas it leaves out (shelf_seas.py),
 the OpenStreetMap national waters (12 nautical miles) and lakes of geo-maps,
-GSHHG lake shores and the name tables next to this file.
+GSHHG lake shores, the GeoNames places (letters that lake names lost, see
+lake_names.py) and the name tables next to this file.
 Output: data/water-territories.json, data/seas.json, data/lakes.json.
 
 Every Water field is sea or inland water: inland where the full-resolution
@@ -32,8 +34,10 @@ from shapely.ops import unary_union
 
 import grid
 import geodata
+import lake_names
 import names
 import polyfill
+import shelf_seas
 import terrain_codes
 
 
@@ -44,6 +48,8 @@ SEA, INLAND = 1, 2
 KIND_ORDER = {"ocean": 2, "sea": 1}
 SEAM_PADDING = 512  # columns repeated at both sides for nearest-field searches
 SHORELINE_LAKE = 2  # lake water in the surface raster of stage rasters
+# The Natural Earth lake layer that numbers lakes of a register after their name.
+REGISTER_LAYER = "ne_10m_lakes_europe"
 
 
 # ---------------------------------------------------------------- sources
@@ -122,14 +128,16 @@ def _sea_name(name, table):
 def sea_areas(context):
     table = dict(names.read_table("sea-names.tsv", "\t", 2))
     areas, seen, english = [], {}, set()
-    for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys"):
-        if not properties.get("name"):
-            continue
-        kind = properties["featurecla"].lower()
-        name = _sea_name(properties["name"], table)
-        if properties["name"] not in table and ENGLISH_WATER_WORD.search(name):
-            english.add(properties["name"])
-        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(properties["name"]).lower()).strip("-")
+    marine = [(properties["name"], properties["featurecla"].lower(), polygons)
+              for properties, polygons in geodata.naturalearth(context, "ne_10m_geography_marine_polys")
+              if properties.get("name")]
+    ocean = [rings for _, polygons in geodata.naturalearth(context, "ne_10m_ocean") for rings in polygons]
+    marble = json.loads(context.work("sources.json").read_text())["marble"]
+    for source, kind, polygons in marine + shelf_seas.shelf_seas(marble, ocean):
+        name = _sea_name(source, table)
+        if source not in table and ENGLISH_WATER_WORD.search(name):
+            english.add(source)
+        slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(source).lower()).strip("-")
         seen[slug] = seen.get(slug, 0) + 1
         areas.append({"id": slug if seen[slug] == 1 else f"{slug}-{seen[slug]}", "name": name,
                       "kind": kind, "polygons": geodata.round_polygons(polygons)})
@@ -214,7 +222,7 @@ def _apart(polygons, others):
 def lake_areas(context, osm):
     """Named lakes: the table's (drawn in detail) first, then every other
     named Natural Earth lake."""
-    natural = {}
+    natural, registers = {}, set()
     for layer in ("ne_10m_lakes", "ne_10m_lakes_europe"):
         for properties, polygons in geodata.naturalearth(context, layer):
             name = properties.get("name")
@@ -223,6 +231,8 @@ def lake_areas(context, osm):
             # Bracciano", which the European layer puts where it is.
             if name and (name not in natural or _apart(natural[name], polygons)):
                 natural[name] = polygons
+                if layer == REGISTER_LAYER:
+                    registers.add(name)
     areas, used = [], set()
     for lake_id, name, kind, detail, source in names.read_table("lake-names.tsv", "\t", 5):
         method, _, argument = source.partition(":")
@@ -243,16 +253,26 @@ def lake_areas(context, osm):
             area["detail"] = True
         areas.append(area)
     exonyms = dict(names.read_table("lake-exonyms.tsv", "\t", 2))
+    restore = lake_names.Restorer(json.loads(context.work("places.json").read_text()))
     taken = {a["id"] for a in areas}
+    mended, lost = 0, 0
     for name in sorted(set(natural) - used):
+        if name in exonyms:
+            german = exonyms[name]
+        else:
+            lon, lat = np.mean(np.asarray(natural[name][0][0])[:, :2], axis=0)
+            whole = restore(name, float(lon), float(lat), name in registers)
+            if whole is None:
+                lost += 1
+                continue
+            mended += whole != name
+            german = names.ascii_name(whole)
         slug = re.sub(r"[^a-z0-9]+", "-", names.ascii_name(name).lower()).strip("-") or "see"
         while slug in taken:
             slug += "-2"
         taken.add(slug)
-        plain = names.ascii_name(name)
-        plain = plain.title() if plain.isupper() else plain  # some Natural Earth names are capitals
-        areas.append({"id": slug, "name": exonyms.get(name, plain),
-                      "polygons": geodata.round_polygons(natural[name])})
+        areas.append({"id": slug, "name": german, "polygons": geodata.round_polygons(natural[name])})
+    print(f"  lake names: {mended} mended, {lost} with lost letters left unnamed", flush=True)
     return areas
 
 
