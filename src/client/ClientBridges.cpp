@@ -104,7 +104,7 @@ void Client::buildBridge() {
     miniTexture.reset();
     if (world.battle) {
         world.battle->forgetMoves();  // moves before the new crossing can no longer be taken back
-        world.battle->recordBridge(world.riverNames.at(river).value_or("Unbenannter Fluss"));
+        world.battle->recordBridge(river, world.riverNames.at(river).value_or("Unbenannter Fluss"));
     }
     // A shown range is refreshed, so the new crossing can be used at once.
     if (selectedUnit && !range.empty()) {

@@ -44,6 +44,7 @@ struct Unit {
     int strength = 10;
     int ammo = 8;
     bool attacked = false;
+    bool operator==(const Unit&) const = default;
 };
 
 struct HexLess {
@@ -75,6 +76,9 @@ public:
     // An army of the given types and units, checked unit by unit by the rules of the file's unit
     // list (ids, sides, names, strength, ammunition, start fields); throws as the loader does.
     static Army compose(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units);
+    // An army of units in the middle of a turn, as a save holds them: checked as by compose,
+    // with their movement points (0 to their type's) and both flags kept.
+    static Army restore(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units);
 
     const std::vector<UnitType>& types() const { return types_; }
     const std::vector<Unit>& units() const { return units_; }
@@ -91,6 +95,7 @@ private:
     friend class Battle;
     class Reader;
 
+    static Army assemble(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units, bool fresh);
     Unit* findMutable(int id);
     // The loader's checks of a unit: its id is new here, then its start field is on the map,
     // enterable for its type and free.

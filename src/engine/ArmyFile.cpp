@@ -174,6 +174,14 @@ void Army::place(const Map& map, Unit unit) {
 }
 
 Army Army::compose(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units) {
+    return assemble(map, std::move(types), units, true);
+}
+
+Army Army::restore(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units) {
+    return assemble(map, std::move(types), units, false);
+}
+
+Army Army::assemble(const Map& map, std::vector<UnitType> types, const std::vector<Unit>& units, bool fresh) {
     Army army;
     army.types_ = std::move(types);
     if (army.types_.empty() || army.types_.size() > maxTypes || units.size() > maxUnits) {
@@ -189,9 +197,13 @@ Army Army::compose(const Map& map, std::vector<UnitType> types, const std::vecto
             throw std::runtime_error("Einheitenname muss 1 bis 48 darstellbare Zeichen enthalten");
         }
         army.requireNewId(unit.id);
-        Unit fresh = unit;
-        army.refresh(fresh);
-        army.place(map, std::move(fresh));
+        Unit placed = unit;
+        if (fresh) {
+            army.refresh(placed);
+        } else if (placed.remaining < 0 || placed.remaining > army.type(placed).movement) {
+            throw std::runtime_error("Ungueltiger Einheiten-Zahlenwert");
+        }
+        army.place(map, std::move(placed));
     }
     return army;
 }

@@ -12,7 +12,6 @@ namespace zalvek {
 namespace {
 
 constexpr int maxObjectives = 8;
-constexpr int maxRounds = 1000;
 constexpr std::size_t maxObjectiveName = 28;
 // Events dropped at once when the record is full, so dropping stays rare.
 constexpr std::size_t droppedEvents = Battle::maxEvents / 4;
@@ -51,25 +50,31 @@ int cover(Terrain terrain) {
     }
 }
 
-Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
-    : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {
-    if (rounds < 1 || rounds > maxRounds || objectives_.empty() ||
-        objectives_.size() > static_cast<std::size_t>(maxObjectives)) {
+void Battle::checkObjectives(const Map& map, const std::vector<Objective>& objectives, const Army* starting) {
+    if (objectives.empty() || objectives.size() > static_cast<std::size_t>(maxObjectives)) {
         throw std::runtime_error("Ungueltiges Szenario");
     }
-    for (std::size_t i = 0; i < objectives_.size(); ++i) {
-        const Objective& objective = objectives_[i];
-        const bool repeated = std::any_of(objectives_.begin(), objectives_.begin() + static_cast<std::ptrdiff_t>(i),
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+        const Objective& objective = objectives[i];
+        const bool repeated = std::any_of(objectives.begin(), objectives.begin() + static_cast<std::ptrdiff_t>(i),
                                           [&](const Objective& o) { return o.position == objective.position; });
         if (!isDisplayName(objective.name, maxObjectiveName) || (objective.owner != 0 && objective.owner != 1) ||
             !map.contains(objective.position) || map.at(objective.position).terrain == Terrain::Water || repeated) {
             throw std::runtime_error("Ungueltiges Szenarioziel");
         }
-        const Unit* occupant = army.at(objective.position);
+        const Unit* occupant = starting != nullptr ? starting->at(objective.position) : nullptr;
         if (occupant != nullptr && occupant->side != objective.owner) {
             throw std::runtime_error("Startbelegung widerspricht Zielbesitzer");
         }
     }
+}
+
+Battle::Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed)
+    : limit_(rounds), random_(seed == 0 ? 1 : seed), objectives_(std::move(goals)) {
+    if (rounds < 1 || rounds > Battle::maxRounds) {
+        throw std::runtime_error("Ungueltiges Szenario");
+    }
+    checkObjectives(map, objectives_, &army);
     note({EventKind::Turn, 0, 0, 0, 0, {}, 0, 0, -1, "Operation begonnen. Blau am Zug."});
     evaluate(army);
 }
@@ -99,8 +104,9 @@ std::vector<BattleEvent> Battle::eventsSince(std::size_t number) const {
     return {events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end()};
 }
 
-void Battle::recordBridge(const std::string& river) {
-    note({EventKind::Bridge, 0, 0, 0, 0, {}, 0, 0, -1, "Bruecke gebaut: " + river});
+void Battle::recordBridge(std::size_t river, const std::string& name) {
+    bridges_.push_back(river);
+    note({EventKind::Bridge, 0, 0, 0, 0, {}, 0, 0, -1, "Bruecke gebaut: " + name});
 }
 
 std::string Battle::status() const {

@@ -14,6 +14,7 @@ struct Objective {
     std::string name;
     Hex position;
     int owner = 1;  // 0 Blue, 1 Red
+    bool operator==(const Objective&) const = default;
 };
 
 enum class Outcome : int {
@@ -49,6 +50,7 @@ struct BattleEvent {
     int defenderLoss = 0;
     int objective = -1;     // Capture: the objective's index
     std::string line;       // the log line that reports it
+    bool operator==(const BattleEvent&) const = default;
 };
 
 // Strength the defender and the attacker would lose with the lowest and the highest roll.
@@ -78,6 +80,7 @@ public:
     // Enough for every line of a long battle, both sides' moves included.
     static constexpr std::size_t maxLogLines = 5000;
     static constexpr std::size_t maxEvents = 5000;
+    static constexpr int maxRounds = 1000;
 
     static Battle load(const Map& map, const Army& army, const std::filesystem::path& path);
     Battle(const Map& map, const Army& army, std::vector<Objective> goals, int rounds, std::uint32_t seed);
@@ -96,8 +99,10 @@ public:
     // are dropped, so eventsSince returns those still kept.
     std::size_t eventCount() const { return dropped_ + events_.size(); }
     std::vector<BattleEvent> eventsSince(std::size_t number) const;
-    // A bridge built during the battle over the named river.
-    void recordBridge(const std::string& river);
+    // A bridge built during the battle over the loaded map's river of this index and name.
+    void recordBridge(std::size_t river, const std::string& name);
+    // The loaded map's rivers bridged during the battle, in the order they were built.
+    const std::vector<std::size_t>& bridges() const { return bridges_; }
     std::string status() const;
 
     AttackPreview preview(const Map& map, const Army& army, int attacker, int defender) const;
@@ -114,7 +119,6 @@ public:
     // Plays the active side's whole turn as the computer opponent and ends it.
     void playAi(const Map& map, Army& army);
 
-private:
     // What a move changed, so that it can be taken back.
     struct TakeBack {
         int unit = 0;
@@ -122,8 +126,36 @@ private:
         int remaining = 0;
         bool moved = false;
         std::vector<std::pair<std::size_t, int>> captured;  // objective index, previous holder
+        bool operator==(const TakeBack&) const = default;
     };
+    // Everything a battle holds, as a save keeps it.
+    struct State {
+        int active = 0;
+        int round = 1;
+        int limit = 1;
+        std::uint32_t random = 1;
+        Outcome outcome = Outcome::Ongoing;
+        OutcomeReason reason = OutcomeReason::None;
+        std::vector<Objective> objectives;
+        std::vector<std::string> log;
+        std::vector<TakeBack> takeBacks;
+        std::vector<BattleEvent> events;
+        std::size_t dropped = 0;
+        std::vector<std::size_t> bridges;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    // The battle of a state, checked against map and army as far as the rules bind it: the
+    // scenario's objectives and limits, bounded log and events, take-backs of the army's units
+    // of the side to move. Throws a German message naming what is wrong; the bridges are the
+    // caller's to check against the loaded map.
+    static Battle restore(const Map& map, const Army& army, State state);
 
+private:
+    Battle() = default;
+    // The objectives' rules, shared by the scenario and a restored state; a scenario also
+    // checks that no unit of the `starting` army stands on an objective of the other side.
+    static void checkObjectives(const Map& map, const std::vector<Objective>& objectives, const Army* starting);
     int roll();
     void record(std::string message);
     void note(BattleEvent event);
@@ -141,6 +173,7 @@ private:
     std::vector<TakeBack> takeBacks_;  // the current turn's moves, newest last
     std::vector<BattleEvent> events_;
     std::size_t dropped_ = 0;  // events dropped from the front of events_
+    std::vector<std::size_t> bridges_;
 };
 
 }  // namespace zalvek
