@@ -33,6 +33,7 @@ void Client::render(SDL_Renderer* renderer) const {
     renderOutcome(renderer);
     renderFooter(renderer);
     renderPlaceSearch(renderer);
+    renderSaveList(renderer);
 }
 
 void Client::renderHeader(SDL_Renderer* renderer) const {

@@ -40,6 +40,7 @@ void Client::event(const SDL_Event& event) {
     }
     switch (event.type) {
     case SDL_QUIT:
+        autosaveOnClose();
         running = false;
         break;
     case SDL_WINDOWEVENT:
@@ -54,6 +55,8 @@ void Client::event(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (placeSearch.open) {
             placeSearchKey(event.key);
+        } else if (saveList.open) {
+            saveListKey(event.key);
         } else {
             keyDown(event.key);
         }
@@ -93,7 +96,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
     const SDL_Rect map = viewport();
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
-    if (logKey(*this, key.keysym.sym)) {
+    if (logKey(*this, key.keysym.sym) || saveKey(key)) {
         return;
     }
     switch (key.keysym.sym) {

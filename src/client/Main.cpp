@@ -5,6 +5,7 @@
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
+#include "SaveFolder.hpp"
 #include "startup/DataDirectory.hpp"
 #include "startup/DisplayCheck.hpp"
 #include "startup/DrawableSize.hpp"
@@ -60,11 +61,13 @@ constexpr const char* usageText =
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--load DATEI: mit dem Spielstand DATEI beginnen. --resume: mit dem automatischen Spielstand.\n"
+    "            Spielstaende liegen in $XDG_DATA_HOME/zalvek (sonst ~/.local/share/zalvek).\n"
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "--ui-scale N: Oberflaeche N-fach vergroessern (1 bis 4; sonst nach Bildschirm und Fenster).\n"
-    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
+    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll. F5: speichern. F9: Spielstand laden.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
 // A command-line error; the only failure that ends the run with exit code 2.
@@ -131,6 +134,8 @@ struct Options {
     std::string battleAt;
     std::optional<std::uint32_t> seed;
     bool version = false;
+    std::string loadPath;
+    bool resume = false;
 };
 
 constexpr double minDemoSpeed = 0.1;
@@ -166,7 +171,7 @@ std::uint32_t parseSeed(const std::string& value) {
 // Paths must name something, and a screenshot a BMP file, so that a slip on the command line
 // overwrites no other file.
 void checkPath(const std::string& option, const std::string& value) {
-    if (value.empty() && (option == "--map" || option == "--screenshot" || option == "--log")) {
+    if (value.empty() && (option == "--map" || option == "--screenshot" || option == "--log" || option == "--load")) {
         throw UsageError("Leerer Pfad fuer " + option);
     }
     if (option == "--screenshot" && (value.size() <= 4 || !value.ends_with(".bmp"))) {
@@ -198,8 +203,8 @@ Options parseOptions(int argc, char** argv) {
             options.noReplay = true;
             continue;
         }
-        if (option == "--simulate") {
-            options.simulate = true;
+        if (option == "--simulate" || option == "--resume") {
+            (option == "--resume" ? options.resume : options.simulate) = true;
             continue;
         }
         if ((option == "--battle-at" || option == "--seed") && i + 1 < argc) {
@@ -252,6 +257,7 @@ Options parseOptions(int argc, char** argv) {
                               : option == "--screenshot" ? &options.screenshotPath
                               : option == "--city"       ? &options.city
                               : option == "--unit"       ? &options.unitText
+                              : option == "--load"       ? &options.loadPath
                                                          : nullptr;
         const bool valued = target != nullptr || option == "--demo-speed";
         if (!valued || i + 1 >= argc) {
@@ -270,6 +276,9 @@ Options parseOptions(int argc, char** argv) {
     if (options.window && (options.window->width < least.width || options.window->height < least.height)) {
         throw UsageError("Fenster zu klein fuer --ui-scale " + std::to_string(*options.uiScale) + " (mindestens " +
                          std::to_string(least.width) + "x" + std::to_string(least.height) + ")");
+    }
+    if (options.smoke && (options.resume || !options.loadPath.empty())) {
+        throw UsageError("--load und --resume gehen nicht mit --smoke-test oder --testmode");
     }
     return options;
 }
@@ -301,6 +310,25 @@ std::filesystem::path programDataDirectory() {
         throw std::runtime_error(SDL_GetError());
     }
     return zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
+}
+
+// Only an interactive run saves; the checks, the screenshot and the benchmarks write nothing.
+// --load and --resume start with a save, an ordinary start offers an undecided autosave.
+void startSaves(Client& client, const Options& options) {
+    const std::filesystem::path folder = zalvek::saveFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    client.programVersion = ZALVEK_VERSION;
+    if (!options.smoke && options.screenshotPath.empty() && !options.benchmarkPan && !options.benchmarkZoom &&
+        !folder.empty()) {
+        client.saveFolder = folder;
+    }
+    if (options.resume && folder.empty()) {
+        throw std::runtime_error("Kein Ordner fuer Spielstaende (XDG_DATA_HOME oder HOME setzen)");
+    }
+    if (options.resume || !options.loadPath.empty()) {
+        client.loadSave(options.resume ? folder / zalvek::autosaveName : utf8Path(options.loadPath));
+    } else {
+        client.offerResume();
+    }
 }
 
 struct SdlLifetime {};
@@ -416,6 +444,7 @@ int run(const Options& options) {
     // The self-checks, the screenshot and the benchmarks end turns without showing them.
     client.replayTurns = !options.noReplay && !options.smoke && options.screenshotPath.empty() &&
                          !options.benchmarkPan && !options.benchmarkZoom;
+    startSaves(client, options);
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);

@@ -34,6 +34,8 @@ struct World {
     const Map& gameMap() const { return regularMap ? *regularMap : map; }
     // The folder the data files came from; a restart loads army and battle from it again.
     std::filesystem::path dataDirectory;
+    // The map file as loaded; a save names the world by its name and checksum.
+    std::filesystem::path mapFile;
 
     // Cities with the urban centres merged in, and where each city sits (see placeCities).
     std::vector<City> cities;

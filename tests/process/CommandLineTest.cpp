@@ -34,11 +34,13 @@ const std::string usage =
     "--simulate [--seed N]: der Computer spielt beide Seiten ohne Fenster bis zum Ende;\n"
     "            --seed N aendert die Wuerfel.\n"
     "--renderer auto|software|opengl: Renderer waehlen (auto: OpenGL nur mit Grafikkarte).\n"
+    "--load DATEI: mit dem Spielstand DATEI beginnen. --resume: mit dem automatischen Spielstand.\n"
+    "            Spielstaende liegen in $XDG_DATA_HOME/zalvek (sonst ~/.local/share/zalvek).\n"
     "--version: Version ausgeben.\n"
     "--window BREITExHOEHE: Fenstergroesse (mindestens 1000x800). --fullscreen, F11: Vollbild.\n"
     "            Groesse, Lage und Vollbild merkt ~/.config/zalvek/settings.json.\n"
     "--ui-scale N: Oberflaeche N-fach vergroessern (1 bis 4; sonst nach Bildschirm und Fenster).\n"
-    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll.\n"
+    "Enter: Zug beenden. N: neue Partie. H: Kampfprotokoll. F5: speichern. F9: Spielstand laden.\n"
     "Tab oder Schaltflaeche: Wien / Oesterreich fokussieren. Home: ganze Karte.\n";
 
 // One log line: date, time with three millisecond digits, priority name, message.
@@ -106,6 +108,10 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"--ui-scale", ""}, "Ungueltiger Wert fuer --ui-scale (1 bis 4): "},
         {{"--ui-scale", "2", "--window", "1999x1440"}, "Fenster zu klein fuer --ui-scale 2 (mindestens 2000x1440)"},
         {{"--window", "2999x2160", "--ui-scale", "3"}, "Fenster zu klein fuer --ui-scale 3 (mindestens 3000x2160)"},
+        {{"--load"}, "Unbekannte oder unvollstaendige Option: --load"},
+        {{"--load", ""}, "Leerer Pfad fuer --load"},
+        // The checks start from the battle of the data files.
+        {{"--resume", "--smoke-test"}, "--load und --resume gehen nicht mit --smoke-test oder --testmode"},
     };
     for (const Case& c : cases) {
         const auto result = runProgram(c.arguments);

@@ -78,10 +78,11 @@ public:
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
-            // The settings and the log an interactive run keeps stay with this run, unless the test
-            // names a place.
+            // The settings, the log and the saves an interactive run keeps stay with this run,
+            // unless the test names a place.
             setenv("XDG_CONFIG_HOME", configPath_.c_str(), 1);
             setenv("XDG_STATE_HOME", configPath_.c_str(), 1);
+            setenv("XDG_DATA_HOME", configPath_.c_str(), 1);
             for (const auto& [name, value] : environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }

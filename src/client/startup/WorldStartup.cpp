@@ -50,6 +50,7 @@ void WorldStartup::loadMap(StartupSteps& steps) {
     steps.run(startupStep(Load::map).label(), [&] {
         world_.emplace(Map::load(files_.mapPath));
         world_->dataDirectory = files_.dataDirectory;
+        world_->mapFile = files_.mapPath;
         return std::to_string(world_->map.width()) + " x " + std::to_string(world_->map.height()) + " Felder";
     });
 }

@@ -1,0 +1,91 @@
+// The list of saves: F9 opens it in the place search's field, newest first with round and
+// date; Up/Down choose, Enter loads, Escape closes.
+
+#include "Client.hpp"
+#include "drawing/Font.hpp"
+#include "drawing/FrameColors.hpp"
+#include "SaveFolder.hpp"
+
+#include <SDL.h>
+
+namespace zalvek {
+
+namespace {
+
+constexpr std::size_t saveListRows = 8;
+constexpr int saveRowHeight = PanelLayout::searchRowHeight;
+
+std::string entryText(const SaveFile& file) {
+    const std::optional<SaveSummary> summary = summarizeSave(file.path);
+    const std::string state = !summary          ? "BESCHAEDIGT"
+                              : summary->finished ? "RUNDE " + std::to_string(summary->round) + " - BEENDET"
+                                                  : "RUNDE " + std::to_string(summary->round);
+    return upper(file.path.filename().string()) + "   " + state + "   " + saveDate(file.written);
+}
+
+}  // namespace
+
+void Client::openSaveList() {
+    saveList = {};
+    if (!saveFolder) {
+        movementMessage = "IN DIESEM MODUS WERDEN KEINE SPIELSTAENDE GELESEN";
+        return;
+    }
+    for (const SaveFile& file : listSaves(*saveFolder)) {
+        saveList.entries.push_back({file.path, entryText(file)});
+    }
+    saveList.open = true;
+    placeSearch = {};
+}
+
+void Client::saveListKey(const SDL_KeyboardEvent& key) {
+    SaveListField& list = saveList;
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_ESCAPE || code == SDLK_F9) {
+        list = {};
+    } else if ((code == SDLK_UP || code == SDLK_DOWN) && !list.entries.empty()) {
+        const std::size_t count = list.entries.size();
+        list.chosen = (list.chosen + (code == SDLK_DOWN ? 1 : count - 1)) % count;
+    } else if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && list.chosen < list.entries.size()) {
+        const std::filesystem::path path = list.entries[list.chosen].path;
+        list = {};
+        try {
+            loadSave(path);
+        } catch (const std::exception& error) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", error.what());
+            movementMessage = error.what();
+        }
+    }
+}
+
+void Client::renderSaveList(SDL_Renderer* renderer) const {
+    if (!saveList.open) {
+        return;
+    }
+    const PanelLayout parts = layout();
+    const SDL_Rect field = parts.search;
+    rect(renderer, field, frame::button);
+    rect(renderer, {field.x + 2, field.y + 2, field.w - 4, field.h - 4}, frame::bar);
+    text(renderer, field.x + 12, field.y + 14, "SPIELSTAND LADEN", gold, 2);
+    const int listTop = parts.searchListTop;
+    if (saveList.entries.empty()) {
+        rect(renderer, {field.x, listTop, field.w, saveRowHeight}, frame::bar);
+        text(renderer, field.x + 12, listTop + 7, "KEINE SPIELSTAENDE", muted, 1);
+        return;
+    }
+    // The rows scroll so that the chosen one shows.
+    const std::size_t first = saveList.chosen >= saveListRows ? saveList.chosen + 1 - saveListRows : 0;
+    const std::size_t last = std::min(saveList.entries.size(), first + saveListRows);
+    const int rows = static_cast<int>(last - first);
+    rect(renderer, {field.x, listTop, field.w, rows * saveRowHeight + 4}, frame::bar);
+    for (std::size_t i = first; i < last; ++i) {
+        const bool chosen = i == saveList.chosen;
+        const int y = listTop + 2 + static_cast<int>(i - first) * saveRowHeight;
+        if (chosen) {
+            rect(renderer, {field.x + 2, y, field.w - 4, saveRowHeight}, frame::button);
+        }
+        text(renderer, field.x + 12, y + 7, saveList.entries[i].text, chosen ? gold : ink, 1);
+    }
+}
+
+}  // namespace zalvek
