@@ -10,6 +10,7 @@
 #include "drawing/WorldOverview.hpp"
 #include "panel/PanelLayout.hpp"
 #include "panel/PlaceSearch.hpp"
+#include "panel/SaveList.hpp"
 #include "panel/ScaleBar.hpp"
 #include "raster/LayerCache.hpp"
 #include "SaveGame.hpp"
@@ -265,20 +266,17 @@ public:
     void renderPlaceSearch(SDL_Renderer* renderer) const;
     PlaceSearchField placeSearch;
 
-    // --- saves (ClientSaves; the list of saves in panel/ClientSaveList) ----------------------
+    // --- saves (ClientSaves; F9's list of saves in panel/SaveList) ---------------------------
     // Where saves go and come from; none in the runs that write nothing (the checks, the
     // screenshot, the benchmarks).
     std::optional<std::filesystem::path> saveFolder;
     std::string programVersion;  // written into every save
-    // F5 or Ctrl+S saves, F9 or Ctrl+L lists the saves; false for every other key.
-    bool saveKey(const SDL_KeyboardEvent& key);
     // Writes the battle to the file, the old one kept as backup on request; a failure is logged
     // and shown in the footer and the battle goes on. Answers whether it was written.
     bool saveTo(const std::filesystem::path& path, bool keepBackup);
     void quickSave();
     // The autosave at the end of Blue's turn; at the window's close only a battle that changed
-    // since it began or was last saved or loaded is saved, so that an untouched start keeps the
-    // autosave it offered.
+    // since it began or was last saved or loaded, so an untouched start keeps the autosave.
     void autosave();
     void autosaveOnClose();
     // Reads the save whole, then replaces the running battle and view with it; a save that does
@@ -286,23 +284,9 @@ public:
     void loadSave(const std::filesystem::path& path);
     // On a start with an autosave of an undecided battle, the footer offers to go on with it.
     void offerResume();
-    // The world a save must belong to.
-    SaveWorld saveWorld() const;
-    struct SaveListEntry {
-        std::filesystem::path path;
-        std::string text;  // name, round and date as the list shows it
-    };
-    struct SaveListField {
-        bool open = false;
-        std::vector<SaveListEntry> entries;  // newest first
-        std::size_t chosen = 0;
-    };
-    void openSaveList();
-    void saveListKey(const SDL_KeyboardEvent& key);
-    void renderSaveList(SDL_Renderer* renderer) const;
-    SaveListField saveList;
-    // The battle's event count when it was last saved or loaded; none since it began.
-    std::optional<std::size_t> savedEvents;
+    SaveWorld saveWorld() const;  // the world a save must belong to
+    SaveList saveList;
+    std::optional<std::size_t> savedEvents;  // the event count last saved or loaded
 
     // --- map scale (ClientScaleBar; the scale bar layer draws it) --------------------------
     // The map's scale at the centre's latitude, its bar in layout pixels; none on other maps and

@@ -33,7 +33,7 @@ void Client::render(SDL_Renderer* renderer) const {
     renderOutcome(renderer);
     renderFooter(renderer);
     renderPlaceSearch(renderer);
-    renderSaveList(renderer);
+    renderSaveList(*this, renderer);
 }
 
 void Client::renderHeader(SDL_Renderer* renderer) const {

@@ -56,7 +56,7 @@ void Client::event(const SDL_Event& event) {
         if (placeSearch.open) {
             placeSearchKey(event.key);
         } else if (saveList.open) {
-            saveListKey(event.key);
+            saveListKey(*this, event.key);
         } else {
             keyDown(event.key);
         }
@@ -96,7 +96,7 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     // The keyboard zoom anchors at half the window height, not at the map area's centre.
     const SDL_Rect map = viewport();
     const Point anchor{map.x + map.w * 0.5, height * 0.5};
-    if (logKey(*this, key.keysym.sym) || saveKey(key)) {
+    if (logKey(*this, key.keysym.sym) || saveKey(*this, key)) {
         return;
     }
     switch (key.keysym.sym) {

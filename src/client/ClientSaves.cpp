@@ -36,22 +36,6 @@ SaveWorld Client::saveWorld() const {
             world.cities.size()};
 }
 
-bool Client::saveKey(const SDL_KeyboardEvent& key) {
-    const bool control = (key.keysym.mod & KMOD_CTRL) != 0;
-    const SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_F5 || (control && code == SDLK_s)) {
-        if (key.repeat == 0) {
-            quickSave();
-        }
-        return true;
-    }
-    if (code == SDLK_F9 || (control && code == SDLK_l)) {
-        openSaveList();
-        return true;
-    }
-    return false;
-}
-
 bool Client::saveTo(const std::filesystem::path& path, bool keepBackup) {
     try {
         if (!world.battle) {

@@ -320,6 +320,7 @@ void startSaves(Client& client, const Options& options) {
     if (!options.smoke && options.screenshotPath.empty() && !options.benchmarkPan && !options.benchmarkZoom &&
         !folder.empty()) {
         client.saveFolder = folder;
+        zalvek::removeStaleTemporaries(folder);
     }
     if (options.resume && folder.empty()) {
         throw std::runtime_error("Kein Ordner fuer Spielstaende (XDG_DATA_HOME oder HOME setzen)");

@@ -53,6 +53,22 @@ inline std::filesystem::path nextNumberedSave(const std::filesystem::path& folde
     return folder / name;
 }
 
+// Removes the temporary files of writes that a crash or kill cut short: hidden files ending in
+// ".tmp", old enough that no running write can own them.
+inline void removeStaleTemporaries(const std::filesystem::path& folder) {
+    constexpr auto stale = std::chrono::minutes(1);
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code timeError;
+        const auto written = entry.last_write_time(timeError);
+        if (name.starts_with(".") && name.ends_with(".tmp") && !timeError && now - written > stale) {
+            std::filesystem::remove(entry.path(), timeError);
+        }
+    }
+}
+
 struct SaveFile {
     std::filesystem::path path;
     std::filesystem::file_time_type written;

@@ -133,4 +133,19 @@ void Desktop::close() {
     c.send([&] { XSendEvent(c.display, c.window, False, NoEventMask, &event); });
 }
 
+void Desktop::press(const std::string& key) {
+    Connection& c = *connection_;
+    XEvent event{};
+    event.xkey.display = c.display;
+    event.xkey.window = c.window;
+    event.xkey.root = DefaultRootWindow(c.display);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(c.display, XStringToKeysym(key.c_str()));
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+        c.send([&] { XSendEvent(c.display, c.window, True, mask, &event); });
+    }
+}
+
 }  // namespace zalvek::testing

@@ -90,6 +90,8 @@ public:
     void pointerThrough();
     // What the title bar's close button sends.
     void close();
+    // A key pressed and released in the window, by its X key name ("Return", "F5").
+    void press(const std::string& key);
 
 private:
     struct Connection;

@@ -125,6 +125,15 @@ public:
         }
     }
 
+    // Ends the program at once, wherever it is.
+    void killNow() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            child_ = -1;
+        }
+    }
+
     // Standard error so far.
     std::string err() const { return readAll(errPath_); }
 

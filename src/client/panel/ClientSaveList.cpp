@@ -25,21 +25,36 @@ std::string entryText(const SaveFile& file) {
 
 }  // namespace
 
-void Client::openSaveList() {
-    saveList = {};
-    if (!saveFolder) {
-        movementMessage = "IN DIESEM MODUS WERDEN KEINE SPIELSTAENDE GELESEN";
-        return;
+bool saveKey(Client& client, const SDL_KeyboardEvent& key) {
+    const bool control = (key.keysym.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_F5 || (control && code == SDLK_s)) {
+        if (key.repeat == 0) {
+            client.quickSave();
+        }
+        return true;
     }
-    for (const SaveFile& file : listSaves(*saveFolder)) {
-        saveList.entries.push_back({file.path, entryText(file)});
+    if (code == SDLK_F9 || (control && code == SDLK_l)) {
+        openSaveList(client);
+        return true;
     }
-    saveList.open = true;
-    placeSearch = {};
+    return false;
 }
 
-void Client::saveListKey(const SDL_KeyboardEvent& key) {
-    SaveListField& list = saveList;
+void openSaveList(Client& client) {
+    client.saveList = {};
+    if (!client.saveFolder) {
+        client.movementMessage = "IN DIESEM MODUS WERDEN KEINE SPIELSTAENDE GELESEN";
+        return;
+    }
+    for (const SaveFile& file : listSaves(*client.saveFolder)) {
+        client.saveList.entries.push_back({file.path, entryText(file)});
+    }
+    client.saveList.open = true;
+}
+
+void saveListKey(Client& client, const SDL_KeyboardEvent& key) {
+    SaveList& list = client.saveList;
     const SDL_Keycode code = key.keysym.sym;
     if (code == SDLK_ESCAPE || code == SDLK_F9) {
         list = {};
@@ -50,19 +65,20 @@ void Client::saveListKey(const SDL_KeyboardEvent& key) {
         const std::filesystem::path path = list.entries[list.chosen].path;
         list = {};
         try {
-            loadSave(path);
+            client.loadSave(path);
         } catch (const std::exception& error) {
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", error.what());
-            movementMessage = error.what();
+            client.movementMessage = error.what();
         }
     }
 }
 
-void Client::renderSaveList(SDL_Renderer* renderer) const {
+void renderSaveList(const Client& client, SDL_Renderer* renderer) {
+    const SaveList& saveList = client.saveList;
     if (!saveList.open) {
         return;
     }
-    const PanelLayout parts = layout();
+    const PanelLayout parts = client.layout();
     const SDL_Rect field = parts.search;
     rect(renderer, field, frame::button);
     rect(renderer, {field.x + 2, field.y + 2, field.w - 4, field.h - 4}, frame::bar);
