@@ -102,7 +102,7 @@ TEST_F(ClientSaves, F5SavesNumberedFilesAndF9LoadsTheChosenOneWithViewAndSelecti
     while (client.saveList.entries[index].path.filename() != "spielstand-001.json") {
         ++index;
     }
-    EXPECT_EQ(client.saveList.entries[index].text.rfind("SPIELSTAND-001.JSON   RUNDE 1   ", 0), 0u)
+    EXPECT_EQ(client.saveList.entries[index].text.rfind("SPIELSTAND-001.JSON   RUNDE 1               20", 0), 0u)
         << client.saveList.entries[index].text;
     for (std::size_t i = 0; i < index; ++i) {
         press(SDLK_DOWN);

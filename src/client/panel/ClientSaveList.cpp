@@ -4,9 +4,12 @@
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "drawing/FrameColors.hpp"
+#include "panel/PanelText.hpp"
 #include "SaveFolder.hpp"
 
 #include <SDL.h>
+
+#include <algorithm>
 
 namespace zalvek {
 
@@ -14,13 +17,28 @@ namespace {
 
 constexpr std::size_t saveListRows = 8;
 constexpr int saveRowHeight = PanelLayout::searchRowHeight;
+// The columns of a row in characters of the panel font: the name ("AUTOSAVE-VORHER.JSON"), the
+// state ("RUNDE 1000 - BEENDET") and the date, blanks between them.
+constexpr std::size_t nameColumns = 22;
+constexpr std::size_t stateColumns = 22;
+constexpr std::size_t dateColumns = 16;
+constexpr int characterWidth = 6;
+constexpr int textInset = 12;
+constexpr int rowWidth = static_cast<int>(nameColumns + stateColumns + dateColumns) * characterWidth + 2 * textInset;
+
+std::string column(std::string value, std::size_t width) {
+    value = shortened(value, width - 2);
+    value.resize(width, ' ');
+    return value;
+}
 
 std::string entryText(const SaveFile& file) {
     const std::optional<SaveSummary> summary = summarizeSave(file.path);
-    const std::string state = !summary          ? "BESCHAEDIGT"
+    const std::string state = !summary            ? "BESCHAEDIGT"
                               : summary->finished ? "RUNDE " + std::to_string(summary->round) + " - BEENDET"
                                                   : "RUNDE " + std::to_string(summary->round);
-    return upper(file.path.filename().string()) + "   " + state + "   " + saveDate(file.written);
+    return column(upper(file.path.filename().string()), nameColumns) + column(state, stateColumns) +
+           saveDate(file.written);
 }
 
 }  // namespace
@@ -82,25 +100,28 @@ void renderSaveList(const Client& client, SDL_Renderer* renderer) {
     const SDL_Rect field = parts.search;
     rect(renderer, field, frame::button);
     rect(renderer, {field.x + 2, field.y + 2, field.w - 4, field.h - 4}, frame::bar);
-    text(renderer, field.x + 12, field.y + 14, "SPIELSTAND LADEN", gold, 2);
+    text(renderer, field.x + textInset, field.y + 14, "SPIELSTAND LADEN", gold, 2);
+    // The rows hang from the field's right edge, wide enough for all three columns.
+    const int width = std::max(field.w, rowWidth);
+    const int left = field.x + field.w - width;
     const int listTop = parts.searchListTop;
     if (saveList.entries.empty()) {
-        rect(renderer, {field.x, listTop, field.w, saveRowHeight}, frame::bar);
-        text(renderer, field.x + 12, listTop + 7, "KEINE SPIELSTAENDE", muted, 1);
+        rect(renderer, {left, listTop, width, saveRowHeight}, frame::bar);
+        text(renderer, left + textInset, listTop + 7, "KEINE SPIELSTAENDE", muted, 1);
         return;
     }
     // The rows scroll so that the chosen one shows.
     const std::size_t first = saveList.chosen >= saveListRows ? saveList.chosen + 1 - saveListRows : 0;
     const std::size_t last = std::min(saveList.entries.size(), first + saveListRows);
     const int rows = static_cast<int>(last - first);
-    rect(renderer, {field.x, listTop, field.w, rows * saveRowHeight + 4}, frame::bar);
+    rect(renderer, {left, listTop, width, rows * saveRowHeight + 4}, frame::bar);
     for (std::size_t i = first; i < last; ++i) {
         const bool chosen = i == saveList.chosen;
         const int y = listTop + 2 + static_cast<int>(i - first) * saveRowHeight;
         if (chosen) {
-            rect(renderer, {field.x + 2, y, field.w - 4, saveRowHeight}, frame::button);
+            rect(renderer, {left + 2, y, width - 4, saveRowHeight}, frame::button);
         }
-        text(renderer, field.x + 12, y + 7, saveList.entries[i].text, chosen ? gold : ink, 1);
+        text(renderer, left + textInset, y + 7, saveList.entries[i].text, chosen ? gold : ink, 1);
     }
 }
 
