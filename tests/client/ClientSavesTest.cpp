@@ -94,6 +94,8 @@ TEST_F(ClientSaves, F5SavesNumberedFilesAndF9LoadsTheChosenOneWithViewAndSelecti
     press(SDLK_RETURN);
     client.camera.x = -40;
     client.selectUnit(2, false);
+    // Where the desktop keeps data and settings in one folder, the settings are no save.
+    std::ofstream(folder / "settings.json") << R"({"window": {"width": 1280}})";
 
     press(SDLK_F9);
     ASSERT_TRUE(client.saveList.open);
@@ -136,27 +138,30 @@ TEST_F(ClientSaves, ASaveThatDoesNotLoadLeavesTheRunningBattleAsItWas) {
         {"truncated", text.substr(0, text.size() / 3), "Spielstand beschaedigt: kein vollstaendiges JSON-Dokument"},
         {"unknown unit type", unknownType, "Spielstand beschaedigt: unbekannter Einheitentyp: ufo"},
     };
+    const auto refusal = [&] {
+        try {
+            client.loadSave(good);
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("geladen");
+    };
     for (const Broken& row : rows) {
         std::ofstream(good, std::ios::trunc) << row.content;
-        press(SDLK_F9);
-        press(SDLK_RETURN);
-        EXPECT_EQ(client.movementMessage.rfind(good.string() + ": " + row.message, 0), 0u)
-            << row.name << ": " << client.movementMessage;
+        EXPECT_EQ(refusal().rfind(good.string() + ": " + row.message, 0), 0u) << row.name << ": " << refusal();
         EXPECT_EQ(snapshot(), running) << row.name;
     }
+    // Chosen in the list, a save that does not load says so in the footer.
+    press(SDLK_F9);
+    ASSERT_EQ(client.saveList.entries.size(), 1u);
+    press(SDLK_RETURN);
+    EXPECT_EQ(client.movementMessage.rfind(good.string() + ": " + rows.back().message, 0), 0u)
+        << client.movementMessage;
+    EXPECT_EQ(snapshot(), running);
     // The same save once the map file changed belongs to another world.
     std::ofstream(good, std::ios::trunc) << text;
     std::ofstream(client.world.mapFile, std::ios::trunc) << "Feld, geaendert";
-    EXPECT_THROW(
-        {
-            try {
-                client.loadSave(good);
-            } catch (const std::runtime_error& error) {
-                EXPECT_EQ(std::string(error.what()), good.string() + ": Spielstand gehoert zu einer anderen Karte");
-                throw;
-            }
-        },
-        std::runtime_error);
+    EXPECT_EQ(refusal(), good.string() + ": Spielstand gehoert zu einer anderen Karte");
     EXPECT_EQ(snapshot(), running);
 }
 

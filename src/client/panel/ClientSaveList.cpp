@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace zalvek {
 
@@ -32,11 +34,14 @@ std::string column(std::string value, std::size_t width) {
     return value;
 }
 
-std::string entryText(const SaveFile& file) {
+// The list's row of a save; none for a file that is no save (another program's document in
+// the folder, one cut off by a crash elsewhere).
+std::optional<std::string> entryText(const SaveFile& file) {
     const std::optional<SaveSummary> summary = summarizeSave(file.path);
-    const std::string state = !summary            ? "BESCHAEDIGT"
-                              : summary->finished ? "RUNDE " + std::to_string(summary->round) + " - BEENDET"
-                                                  : "RUNDE " + std::to_string(summary->round);
+    if (!summary) {
+        return std::nullopt;
+    }
+    const std::string state = "RUNDE " + std::to_string(summary->round) + (summary->finished ? " - BEENDET" : "");
     return column(upper(file.path.filename().string()), nameColumns) + column(state, stateColumns) +
            saveDate(file.written);
 }
@@ -66,7 +71,9 @@ void openSaveList(Client& client) {
         return;
     }
     for (const SaveFile& file : listSaves(*client.saveFolder)) {
-        client.saveList.entries.push_back({file.path, entryText(file)});
+        if (std::optional<std::string> text = entryText(file)) {
+            client.saveList.entries.push_back({file.path, std::move(*text)});
+        }
     }
     client.saveList.open = true;
 }
