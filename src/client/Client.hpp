@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Camera.hpp"
+#include "ClientSaves.hpp"
 #include "drawing/CityFootprint.hpp"
 #include "drawing/CityGraphics.hpp"
 #include "drawing/CountryFlags.hpp"
@@ -10,10 +11,8 @@
 #include "drawing/WorldOverview.hpp"
 #include "panel/PanelLayout.hpp"
 #include "panel/PlaceSearch.hpp"
-#include "panel/SaveList.hpp"
 #include "panel/ScaleBar.hpp"
 #include "raster/LayerCache.hpp"
-#include "SaveGame.hpp"
 #include "Sdl.hpp"
 #include "World.hpp"
 #include "WorkerThreads.hpp"
@@ -265,28 +264,7 @@ public:
     std::string placeMatchText(const PlaceMatch& match) const;
     void renderPlaceSearch(SDL_Renderer* renderer) const;
     PlaceSearchField placeSearch;
-
-    // --- saves (ClientSaves; F9's list of saves in panel/SaveList) ---------------------------
-    // Where saves go and come from; none in the runs that write nothing (the checks, the
-    // screenshot, the benchmarks).
-    std::optional<std::filesystem::path> saveFolder;
-    std::string programVersion;  // written into every save
-    // Writes the battle to the file, the old one kept as backup on request; a failure is logged
-    // and shown in the footer and the battle goes on. Answers whether it was written.
-    bool saveTo(const std::filesystem::path& path, bool keepBackup);
-    void quickSave();
-    // The autosave at the end of Blue's turn; at the window's close only a battle that changed
-    // since it began or was last saved or loaded, so an untouched start keeps the autosave.
-    void autosave();
-    void autosaveOnClose();
-    // Reads the save whole, then replaces the running battle and view with it; a save that does
-    // not load throws its message and leaves everything as it was.
-    void loadSave(const std::filesystem::path& path);
-    // On a start with an autosave of an undecided battle, the footer offers to go on with it.
-    void offerResume();
-    SaveWorld saveWorld() const;  // the world a save must belong to
-    SaveList saveList;
-    std::optional<std::size_t> savedEvents;  // the event count last saved or loaded
+    ClientSaves saves;  // saving, loading and F9's list of saves (ClientSaves.hpp)
 
     // --- map scale (ClientScaleBar; the scale bar layer draws it) --------------------------
     // The map's scale at the centre's latitude, its bar in layout pixels; none on other maps and

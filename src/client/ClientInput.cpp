@@ -40,7 +40,7 @@ void Client::event(const SDL_Event& event) {
     }
     switch (event.type) {
     case SDL_QUIT:
-        autosaveOnClose();
+        autosaveOnClose(*this);
         running = false;
         break;
     case SDL_WINDOWEVENT:
@@ -55,7 +55,7 @@ void Client::event(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (placeSearch.open) {
             placeSearchKey(event.key);
-        } else if (saveList.open) {
+        } else if (saves.list.open) {
             saveListKey(*this, event.key);
         } else {
             keyDown(event.key);

@@ -177,7 +177,7 @@ void Client::renewMovement() {
     range.clear();
     selected.reset();
     movementMessage = world.battle->finished() ? world.battle->status() : "KI-Zug beendet. Blau am Zug.";
-    autosave();
+    autosave(*this);
     updateHover();
 }
 
@@ -202,7 +202,7 @@ void Client::restartBattle() {
     selectedUnit.reset();
     range.clear();
     selected.reset();
-    savedEvents.reset();
+    saves.savedEvents.reset();
     movementMessage = "Neue Partie";
     bridgeMode = false;
     showLog = false;

@@ -5,7 +5,6 @@
 #include "EventPump.hpp"
 #include "FrameBenchmark.hpp"
 #include "RunLoop.hpp"
-#include "SaveFolder.hpp"
 #include "startup/DataDirectory.hpp"
 #include "startup/DisplayCheck.hpp"
 #include "startup/DrawableSize.hpp"
@@ -312,26 +311,6 @@ std::filesystem::path programDataDirectory() {
     return zalvek::findDataDirectory(utf8Path(basePath.get()), utf8Path(ZALVEK_INSTALLED_DATA));
 }
 
-// Only an interactive run saves; the checks, the screenshot and the benchmarks write nothing.
-// --load and --resume start with a save, an ordinary start offers an undecided autosave.
-void startSaves(Client& client, const Options& options) {
-    const std::filesystem::path folder = zalvek::saveFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    client.programVersion = ZALVEK_VERSION;
-    if (!options.smoke && options.screenshotPath.empty() && !options.benchmarkPan && !options.benchmarkZoom &&
-        !folder.empty()) {
-        client.saveFolder = folder;
-        zalvek::removeStaleTemporaries(folder);
-    }
-    if (options.resume && folder.empty()) {
-        throw std::runtime_error("Kein Ordner fuer Spielstaende (XDG_DATA_HOME oder HOME setzen)");
-    }
-    if (options.resume || !options.loadPath.empty()) {
-        client.loadSave(options.resume ? folder / zalvek::autosaveName : utf8Path(options.loadPath));
-    } else {
-        client.offerResume();
-    }
-}
-
 struct SdlLifetime {};
 struct SdlQuit {
     void operator()(SdlLifetime* lifetime) const {
@@ -445,7 +424,10 @@ int run(const Options& options) {
     // The self-checks, the screenshot and the benchmarks end turns without showing them.
     client.replayTurns = !options.noReplay && !options.smoke && options.screenshotPath.empty() &&
                          !options.benchmarkPan && !options.benchmarkZoom;
-    startSaves(client, options);
+    // Only an interactive run saves; the checks, the screenshot and the benchmarks write nothing.
+    const bool writes = !options.smoke && options.screenshotPath.empty() && !options.benchmarkPan &&
+                        !options.benchmarkZoom;
+    zalvek::startSaves(client, ZALVEK_VERSION, writes, options.resume, utf8Path(options.loadPath));
     SDL_Log("Start abgeschlossen: %.2f s, %d Ladebilder", zalvek::secondsSince(startTime), steps.presented());
     if (options.benchmarkPan || options.benchmarkZoom) {
         zalvek::runFrameBenchmark(client, renderer.get(), options.benchmarkZoom, options.city);

@@ -34,8 +34,8 @@ protected:
         std::filesystem::create_directories(root);
         client.world.mapFile = root / "feld.json";
         std::ofstream(client.world.mapFile) << "Feld";
-        client.saveFolder = folder;
-        client.programVersion = "9.9.9";
+        client.saves.folder = folder;
+        client.saves.programVersion = "9.9.9";
         client.world.army =
             tanks(client.world.map, {{1, 0, "Blau Eins", {2, 2}}, {2, 0, "Blau Zwei", {6, 6}}, {3, 1, "Rot", {9, 6}}});
         client.world.battle.emplace(client.world.map, client.world.army,
@@ -98,19 +98,19 @@ TEST_F(ClientSaves, F5SavesNumberedFilesAndF9LoadsTheChosenOneWithViewAndSelecti
     std::ofstream(folder / "settings.json") << R"({"window": {"width": 1280}})";
 
     press(SDLK_F9);
-    ASSERT_TRUE(client.saveList.open);
-    ASSERT_EQ(client.saveList.entries.size(), 3u);
+    ASSERT_TRUE(client.saves.list.open);
+    ASSERT_EQ(client.saves.list.entries.size(), 3u);
     std::size_t index = 0;
-    while (client.saveList.entries[index].path.filename() != "spielstand-001.json") {
+    while (client.saves.list.entries[index].path.filename() != "spielstand-001.json") {
         ++index;
     }
-    EXPECT_EQ(client.saveList.entries[index].text.rfind("SPIELSTAND-001.JSON   RUNDE 1               20", 0), 0u)
-        << client.saveList.entries[index].text;
+    EXPECT_EQ(client.saves.list.entries[index].text.rfind("SPIELSTAND-001.JSON   RUNDE 1               20", 0), 0u)
+        << client.saves.list.entries[index].text;
     for (std::size_t i = 0; i < index; ++i) {
         press(SDLK_DOWN);
     }
     press(SDLK_RETURN);
-    EXPECT_FALSE(client.saveList.open);
+    EXPECT_FALSE(client.saves.list.open);
     EXPECT_EQ(client.movementMessage, "SPIELSTAND GELADEN: spielstand-001.json - RUNDE 1");
     EXPECT_EQ(snapshot(), saved);
     EXPECT_EQ(client.selectedUnit, 1);
@@ -140,7 +140,7 @@ TEST_F(ClientSaves, ASaveThatDoesNotLoadLeavesTheRunningBattleAsItWas) {
     };
     const auto refusal = [&] {
         try {
-            client.loadSave(good);
+            loadSave(client, good);
         } catch (const std::runtime_error& error) {
             return std::string(error.what());
         }
@@ -153,7 +153,7 @@ TEST_F(ClientSaves, ASaveThatDoesNotLoadLeavesTheRunningBattleAsItWas) {
     }
     // Chosen in the list, a save that does not load says so in the footer.
     press(SDLK_F9);
-    ASSERT_EQ(client.saveList.entries.size(), 1u);
+    ASSERT_EQ(client.saves.list.entries.size(), 1u);
     press(SDLK_RETURN);
     EXPECT_EQ(client.movementMessage.rfind(good.string() + ": " + rows.back().message, 0), 0u)
         << client.movementMessage;
@@ -169,7 +169,7 @@ TEST_F(ClientSaves, ASaveThatDoesNotLoadLeavesTheRunningBattleAsItWas) {
 // by a regular file, which stops everyone.
 TEST_F(ClientSaves, APlaceThatCannotBeWrittenIsReportedAndTheBattleGoesOn) {
     std::ofstream(root / "datei") << "kein Ordner";
-    client.saveFolder = root / "datei" / "zalvek";
+    client.saves.folder = root / "datei" / "zalvek";
     press(SDLK_RETURN);
     EXPECT_EQ(client.movementMessage.rfind("SPIELSTAND NICHT GESPEICHERT: Datei nicht geschrieben: ", 0), 0u)
         << client.movementMessage;
@@ -189,34 +189,34 @@ TEST_F(ClientSaves, ClosingTheWindowSavesOnlyABattleThatChanged) {
     orderMove(1, {3, 2});
     client.event(quit);
     EXPECT_FALSE(client.running);
-    const SaveGame save = readSave(folder / autosaveName, client.saveWorld());
+    const SaveGame save = readSave(folder / autosaveName, saveWorld(client));
     EXPECT_EQ(save.army.units(), client.world.army.units());
     EXPECT_TRUE(save.battle.canTakeBack());
 }
 
 TEST_F(ClientSaves, WithoutASaveFolderNothingIsWrittenOrListed) {
-    client.saveFolder.reset();
+    client.saves.folder.reset();
     press(SDLK_RETURN);
     press(SDLK_F5);
     EXPECT_EQ(client.movementMessage, "IN DIESEM MODUS WIRD NICHTS GESPEICHERT");
     press(SDLK_F9);
-    EXPECT_FALSE(client.saveList.open);
+    EXPECT_FALSE(client.saves.list.open);
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(ClientSaves, TheStartOffersOnlyAnUndecidedAutosave) {
     press(SDLK_RETURN);
     client.movementMessage.clear();
-    client.offerResume();
+    offerResume(client);
     EXPECT_EQ(client.movementMessage, "F9: LETZTE PARTIE FORTSETZEN");
     // Red's last unit is gone: a decided battle is offered no more.
     client.world.army = tanks(client.world.map, {{1, 0, "Blau Eins", {2, 2}}});
     client.world.battle.emplace(client.world.map, client.world.army,
                                 std::vector<Objective>{{"Nordhof", {4, 2}, 1}}, 12, 7);
     ASSERT_TRUE(client.world.battle->finished());
-    client.autosave();
+    autosave(client);
     client.movementMessage.clear();
-    client.offerResume();
+    offerResume(client);
     EXPECT_EQ(client.movementMessage, "");
 }
 
@@ -227,7 +227,7 @@ TEST(ClientSaveBridges, TheSavedBattlesBridgesReplaceTheRunningOnes) {
     Client client{operationMap({"........", "........", "........"}, {{{3, 0}, {4, 0}}, {{3, 1}, {4, 1}}}), {}};
     client.world.mapFile = root / "feld.json";
     std::ofstream(client.world.mapFile) << "Feld";
-    client.saveFolder = root;
+    client.saves.folder = root;
     const auto battleWithBridge = [&](std::size_t river) {
         client.world.army = armyOn(client.world.map, {unitAt(1, 0, "pz", {0, 0}), unitAt(2, 1, "pz", {7, 2})});
         client.world.battle.emplace(client.world.map, client.world.army,
@@ -237,12 +237,12 @@ TEST(ClientSaveBridges, TheSavedBattlesBridgesReplaceTheRunningOnes) {
         client.world.battle->recordBridge(river, "Bach");
     };
     battleWithBridge(0);
-    ASSERT_TRUE(client.saveTo(root / "mit-bruecke.json", false));
+    ASSERT_TRUE(saveTo(client, root / "mit-bruecke.json", false));
     // A new battle on the map as loaded, which builds the other bridge.
     const RiverEdge first = client.world.map.rivers()[0];
     client.world.map.setBridge(first.a, first.b, false);
     battleWithBridge(1);
-    client.loadSave(root / "mit-bruecke.json");
+    loadSave(client, root / "mit-bruecke.json");
     EXPECT_TRUE(client.world.map.rivers()[0].bridge);
     EXPECT_FALSE(client.world.map.rivers()[1].bridge);
     EXPECT_EQ(client.world.battle->bridges(), std::vector<std::size_t>{0});

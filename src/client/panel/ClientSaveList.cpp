@@ -53,7 +53,7 @@ bool saveKey(Client& client, const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     if (code == SDLK_F5 || (control && code == SDLK_s)) {
         if (key.repeat == 0) {
-            client.quickSave();
+            quickSave(client);
         }
         return true;
     }
@@ -65,21 +65,21 @@ bool saveKey(Client& client, const SDL_KeyboardEvent& key) {
 }
 
 void openSaveList(Client& client) {
-    client.saveList = {};
-    if (!client.saveFolder) {
+    client.saves.list = {};
+    if (!client.saves.folder) {
         client.movementMessage = "IN DIESEM MODUS WERDEN KEINE SPIELSTAENDE GELESEN";
         return;
     }
-    for (const SaveFile& file : listSaves(*client.saveFolder)) {
+    for (const SaveFile& file : listSaves(*client.saves.folder)) {
         if (std::optional<std::string> text = entryText(file)) {
-            client.saveList.entries.push_back({file.path, std::move(*text)});
+            client.saves.list.entries.push_back({file.path, std::move(*text)});
         }
     }
-    client.saveList.open = true;
+    client.saves.list.open = true;
 }
 
 void saveListKey(Client& client, const SDL_KeyboardEvent& key) {
-    SaveList& list = client.saveList;
+    SaveList& list = client.saves.list;
     const SDL_Keycode code = key.keysym.sym;
     if (code == SDLK_ESCAPE || code == SDLK_F9) {
         list = {};
@@ -90,7 +90,7 @@ void saveListKey(Client& client, const SDL_KeyboardEvent& key) {
         const std::filesystem::path path = list.entries[list.chosen].path;
         list = {};
         try {
-            client.loadSave(path);
+            loadSave(client, path);
         } catch (const std::exception& error) {
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", error.what());
             client.movementMessage = error.what();
@@ -99,7 +99,7 @@ void saveListKey(Client& client, const SDL_KeyboardEvent& key) {
 }
 
 void renderSaveList(const Client& client, SDL_Renderer* renderer) {
-    const SaveList& saveList = client.saveList;
+    const SaveList& saveList = client.saves.list;
     if (!saveList.open) {
         return;
     }
