@@ -181,14 +181,14 @@ void Client::renewMovement() {
     updateHover();
 }
 
-// Reloads map, units and scenario from the data directory and starts the battle again, the
-// generated one at its city again.
+// Reloads the map it started with, units and scenario from the data directory and starts the
+// battle again, the generated one at its city again.
 void Client::restartBattle() {
     if (!world.battle) {
         return;
     }
     const bool worldMap = world.map.isWorld();
-    world.map = Map::load(world.dataDirectory / dataFile(Load::map));
+    world.map = Map::load(world.mapFile.empty() ? world.dataDirectory / dataFile(Load::map) : world.mapFile);
     if (world.regularMap) {
         world.regularMap = regularGrid(world.map);
     }

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zalvek {
 namespace {
 
@@ -284,6 +286,25 @@ TEST_F(DefaultBattle, PlayerSelectsMovesAttacksEndsTheTurnAndRestarts) {
         EXPECT_EQ(client.world.army.units()[i].strength, start[i].strength) << start[i].name;
     }
     EXPECT_EQ(client.selectedUnit, 1);
+}
+
+// N loads the map the program started with again, not the data directory's: a map given on the
+// command line stays in play after a restart.
+TEST_F(DefaultBattle, NStartsAgainOnTheMapItStartedWith) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zalvek-restart-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::copy_file(dataDir / "world.json", folder / "karte.json");
+    for (const char* file : {"units.json", "battles.json"}) {
+        std::filesystem::copy_file(dataDir / file, folder / "data" / file);
+    }
+    client.world.mapFile = folder / "karte.json";
+    client.world.dataDirectory = folder / "data";
+    EXPECT_NO_THROW(player.press(SDLK_n));
+    EXPECT_EQ(client.world.battle->round(), 1);
+    client.world.mapFile.clear();
+    client.world.dataDirectory = dataDir;
+    std::filesystem::remove_all(folder);
 }
 
 // U runs through the Blue units in army order and comes back to the first.
