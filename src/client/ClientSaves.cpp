@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 
 namespace zalvek {
@@ -75,8 +76,10 @@ void startSaves(Client& client, const std::string& programVersion, bool writes, 
     if (resume && folder.empty()) {
         throw std::runtime_error("Kein Ordner fuer Spielstaende (XDG_DATA_HOME oder HOME setzen)");
     }
-    if (resume || !load.empty()) {
-        loadSave(client, resume ? folder / autosaveName : load);
+    if (resume) {
+        resumeAutosave(client, folder);
+    } else if (!load.empty()) {
+        loadSave(client, load);
     } else {
         offerResume(client);
     }
@@ -152,6 +155,25 @@ void loadSave(Client& client, const std::filesystem::path& path) {
     SDL_Log("Spielstand geladen: %s, Runde %d", path.string().c_str(), round);
     client.movementMessage = "SPIELSTAND GELADEN: " + path.filename().string() + " - RUNDE " + std::to_string(round);
     client.updateHover();
+}
+
+void resumeAutosave(Client& client, const std::filesystem::path& folder) {
+    try {
+        loadSave(client, folder / autosaveName);
+    } catch (const std::exception& failure) {
+        const std::filesystem::path backup = folder / autosaveBackupName;
+        std::error_code error;
+        if (!std::filesystem::exists(backup, error)) {
+            throw;
+        }
+        const std::exception_ptr autosaveFailure = std::current_exception();
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; es folgt der vorige Spielstand", failure.what());
+        try {
+            loadSave(client, backup);
+        } catch (const std::exception&) {
+            std::rethrow_exception(autosaveFailure);
+        }
+    }
 }
 
 void offerResume(Client& client) {

@@ -53,6 +53,10 @@ void autosaveOnClose(Client& client);
 // Reads the save whole, then replaces the running battle and view with it; a save that does
 // not load throws its message and leaves everything as it was.
 void loadSave(Client& client, const std::filesystem::path& path);
+// Loads the folder's autosave, or its backup with a warning when the autosave does not load
+// (a disk fault, a foreign file): at most one turn is lost. Throws the autosave's message when
+// neither loads.
+void resumeAutosave(Client& client, const std::filesystem::path& folder);
 // On a start with an autosave of an undecided battle, the footer offers to go on with it.
 void offerResume(Client& client);
 

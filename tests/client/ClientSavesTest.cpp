@@ -220,6 +220,25 @@ TEST_F(ClientSaves, TheStartOffersOnlyAnUndecidedAutosave) {
     EXPECT_EQ(client.movementMessage, "");
 }
 
+// --resume takes the autosave, or the one before it when the autosave is broken; with both
+// broken the autosave's own message ends the start.
+TEST_F(ClientSaves, ResumeFallsBackToTheAutosaveBeforeABrokenOne) {
+    press(SDLK_RETURN);
+    press(SDLK_RETURN);
+    ASSERT_EQ(summarizeSave(folder / autosaveBackupName)->round, 2);
+    std::ofstream(folder / autosaveName, std::ios::trunc) << "{\"schema_version\": 1";
+    resumeAutosave(client, folder);
+    EXPECT_EQ(client.world.battle->round(), 2);
+    std::ofstream(folder / autosaveBackupName, std::ios::trunc) << "kaputt";
+    try {
+        resumeAutosave(client, folder);
+        ADD_FAILURE() << "two broken saves loaded";
+    } catch (const std::exception& failure) {
+        EXPECT_NE(std::string(failure.what()).find(autosaveName), std::string::npos) << failure.what();
+    }
+    EXPECT_EQ(client.world.battle->round(), 2);
+}
+
 // A loaded save brings its battle's bridges and takes away those the running battle built.
 TEST(ClientSaveBridges, TheSavedBattlesBridgesReplaceTheRunningOnes) {
     const auto root = std::filesystem::temp_directory_path() / ("zalvek-save-bridges-" + std::to_string(getpid()));
