@@ -307,8 +307,8 @@ TEST_F(WorldData, NileValleyIsFarmlandFromAswanToCairo) {
 }
 
 // A strait or fjord narrower than a field fell between the shoreline samples: the Sognefjord was a
-// string of separate pieces of water, the Dardanelles were cut and the Bosporus had no water at
-// all. Each must be one chain of Water fields from end to end that stays in the box around it, so
+// string of separate pieces of water, the Dardanelles were cut, the Bosporus had no water at
+// all, and Sicily and Fyn were joined to the land beside them. Each must be one chain of Water fields from end to end that stays in the box around it, so
 // that no other water can stand in for it.
 TEST_F(WorldData, NarrowStraitsAndFjordsAreConnectedWater) {
     struct Channel {
@@ -324,6 +324,9 @@ TEST_F(WorldData, NarrowStraitsAndFjordsAreConnectedWater) {
         {"Sognefjord bis Aurlandsfjord", {5.05, 61.08}, {7.16, 60.945}, {4.7, 60.9}, {7.75, 61.5}},
         {"Bosporus vom Schwarzen Meer zum Marmarameer", {29.15, 41.28}, {28.98, 40.98}, {28.9, 40.9}, {29.3, 41.35}},
         {"Dardanellen vom Marmarameer zur Aegaeis", {27.3, 40.6}, {26.05, 40.0}, {26.0, 39.9}, {27.6, 40.75}},
+        // Straits that part an island from the mainland: closed, the island was joined to it.
+        {"Strasse von Messina", {15.62, 38.33}, {15.55, 38.02}, {15.45, 37.95}, {15.75, 38.36}},
+        {"Kleiner Belt", {9.90, 55.62}, {9.75, 55.20}, {9.55, 55.15}, {10.0, 55.66}},
     };
     const auto water = [](Hex h) { return map_->at(h).terrain == Terrain::Water; };
     for (const Channel& channel : channels) {

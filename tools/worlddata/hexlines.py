@@ -56,6 +56,14 @@ def corner_neighbours(corner):
     return [("N", q, r + 1), ("N", q - 1, r + 1), ("N", q - 1, r + 2)]
 
 
+def corner_fields(corner):
+    """The three fields (axial) that meet at a corner."""
+    kind, q, r = corner
+    if kind == "N":
+        return [(q, r), (q, r - 1), (q + 1, r - 1)]
+    return [(q, r), (q, r + 1), (q - 1, r + 1)]
+
+
 def edge_fields(one, other):
     """The two fields (axial) on either side of the edge between two
     neighbouring corners."""

@@ -4,7 +4,8 @@ Input: work/sources.json. Output: work/rasters/*.npy, one HEIGHT x WIDTH
 array per quantity:
   surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake; sea
                cut off by a strait or fjord narrower than a field is joined
-               along the Natural Earth ocean (channels.py)
+               along the Natural Earth ocean (channels.py), and land fields of
+               two landmasses that touch across a strait are parted (straits.py)
   elevation    metres above sea level (SRTM relief, 2 arc-minutes; 0 below it)
   below_sea    1 where the SRTM relief lies below sea level (the sea included)
   relief       metres between the highest and lowest point around the field
@@ -34,6 +35,7 @@ from scipy import ndimage
 import channels
 import grid
 import sampling
+import straits
 from river_ranks import WIDE_RANK
 
 Image.MAX_IMAGE_PIXELS = None
@@ -175,6 +177,8 @@ def run(context):
     surface, changed, chains = channels.connect_narrow_sea(
         landmask(out), pathlib.Path(ne["ne_10m_ocean"]))
     print(f"  narrow sea: {chains} chains of {changed} fields", flush=True)
+    surface, changed, parted = straits.part_landmasses(surface, pathlib.Path(ne["ne_10m_ocean"]))
+    print(f"  straits: {parted} islands parted from the land beside them by {changed} fields", flush=True)
     save("surface", surface)
     elevation, local, below_sea = relief(marble)
     save("elevation", elevation)

@@ -18,9 +18,11 @@ import math
 
 import numpy as np
 
+import banks
 import grid
 import hexlines
 import names
+import sampling
 from river_ranks import WIDE_RANK, WIDEST_RANK
 from terrain_codes import WATER
 
@@ -44,6 +46,9 @@ BUCKETS_X = math.ceil(hexlines.PERIOD / 8)
 # objectives is kept whole, however small.
 BATTLE_REACH_KM = 300.0
 EARTH_RADIUS_KM = 6371.0088
+# A river that ends at the sea or a lake of its source is carried on to the
+# grid's water over at most this many edges (about two fields).
+MOUTH_STEPS = 4
 
 
 def width_class(layer, rank):
@@ -121,12 +126,70 @@ def river_lines(sources, battle):
     return lines
 
 
-def trace_edges(lines, terrain):
+def _water_at(terrain, field):
+    column, row = grid.storage(field)
+    return 0 <= row < grid.HEIGHT and terrain[row, column] == WATER
+
+
+def at_mouth(point, source_water):
+    """Whether a line's end point lies at the source's sea or lake: on or
+    beside a field whose centre lies in it."""
+    column, row = grid.field_at(*point)
+    return any(source_water[r, c] for c, r in [(column, row)] + grid.neighbours(column, row))
+
+
+def to_water(corner, terrain):
+    """Corners from `corner` (excluded) on to the nearest corner at a water
+    field, within MOUTH_STEPS steps; empty when `corner` is at water already
+    or no water is that near."""
+    def wet(c):
+        return any(_water_at(terrain, f) for f in hexlines.corner_fields(c))
+
+    if wet(corner):
+        return []
+    came_from = {corner: None}
+    frontier = [corner]
+    for _ in range(MOUTH_STEPS):
+        reached = []
+        for at in frontier:
+            for step in hexlines.corner_neighbours(at):
+                if step in came_from:
+                    continue
+                came_from[step] = at
+                if wet(step):
+                    path = [step]
+                    while came_from[path[-1]] != corner:
+                        path.append(came_from[path[-1]])
+                    return path[::-1]
+                reached.append(step)
+        frontier = reached
+    return []
+
+
+def trace_edges(lines, terrain, source_water, towns, courses):
     """Edge key -> [width class, name] for every edge a river runs along,
-    leaving out edges with water on both sides."""
+    leaving out edges with water on both sides, and counts of the mouths
+    carried on to the water and of the towns by bank. A named river passes
+    the towns near it on their own bank (banks.py). A line that ends at the
+    source's sea or lake goes on along the shortest way of edges to the
+    grid's water there, where the grid's coast lies farther out than the
+    source's."""
     edges = {}
+    mouths = 0
+    sides = np.zeros(3, dtype=int)
     for _, width, name, coordinates in lines:
         chain = hexlines.trace(hexlines.unwrap(coordinates))
+        if name:
+            chain, *counts = banks.keep_sides(chain, coordinates, towns, courses)
+            sides += counts
+        if at_mouth(coordinates[-1], source_water):
+            extension = to_water(chain[-1], terrain)
+            chain = chain + extension
+            mouths += bool(extension)
+        if at_mouth(coordinates[0], source_water):
+            extension = to_water(chain[0], terrain)
+            chain = extension[::-1] + chain
+            mouths += bool(extension)
         for one, other in zip(chain, chain[1:]):
             a, b = (grid.storage(f) for f in hexlines.edge_fields(one, other))
             if not (0 <= a[1] < grid.HEIGHT and 0 <= b[1] < grid.HEIGHT):
@@ -138,7 +201,7 @@ def trace_edges(lines, terrain):
             entry[0] = max(entry[0], width)
             if not entry[1]:
                 entry[1] = name
-    return edges
+    return edges, mouths, sides
 
 
 def forward_direction(a, b):
@@ -213,7 +276,14 @@ def run(context):
     terrain = np.load(context.work("terrain.npy"))
     lines = river_lines(sources, battle_centre(context.data))
     print(f"  tracing {len(lines)} river lines", flush=True)
-    edges = trace_edges(lines, terrain)
+    ne = sources["naturalearth"]
+    source_water = sampling.rasterize(ne["ne_10m_ocean"]) | sampling.rasterize(ne["ne_10m_lakes"])
+    places = sorted(json.loads(context.work("places.json").read_text()),
+                    key=lambda p: (-p["population"], p["cityId"]))
+    edges, mouths, (near, wrong, left) = trace_edges(lines, terrain, source_water, banks.Towns(places),
+                                                       banks.Courses())
+    print(f"  {mouths} river mouths carried on to the water; {near} towns by named rivers, "
+          f"{wrong - left} of {wrong} moved to their own bank", flush=True)
     rivers = []
     for (a, b), (width, name) in edges.items():
         owner, direction = forward_direction(a, b)
@@ -221,8 +291,6 @@ def run(context):
     rivers.sort(key=lambda e: (e["owner"][1], e["owner"][0], e["direction"]))
     for entry in rivers:
         entry["mid"] = edge_midpoint(entry["owner"], entry["direction"])
-    places = sorted(json.loads(context.work("places.json").read_text()),
-                    key=lambda p: (-p["population"], p["cityId"]))
     place_bridges(rivers, terrain, places)
     for entry in rivers:
         del entry["mid"]
