@@ -5,7 +5,8 @@ array per quantity:
   surface      GSHHG full-resolution shorelines: 0 ocean, 1 land, 2 lake; sea
                cut off by a strait or fjord narrower than a field is joined
                along the Natural Earth ocean (channels.py), and land fields of
-               two landmasses that touch across a strait are parted (straits.py)
+               two landmasses that touch across a strait are parted (straits.py);
+               shores along one row for dozens of fields are notched (shores.py)
   elevation    metres above sea level (SRTM relief, 2 arc-minutes; 0 below it)
   below_sea    1 where the SRTM relief lies below sea level (the sea included)
   relief       metres between the highest and lowest point around the field
@@ -35,6 +36,7 @@ from scipy import ndimage
 import channels
 import grid
 import sampling
+import shores
 import straits
 from river_ranks import WIDE_RANK
 
@@ -179,6 +181,8 @@ def run(context):
     print(f"  narrow sea: {chains} chains of {changed} fields", flush=True)
     surface, changed, parted = straits.part_landmasses(surface, pathlib.Path(ne["ne_10m_ocean"]))
     print(f"  straits: {parted} islands parted from the land beside them by {changed} fields", flush=True)
+    surface, stretches, changed = shores.break_straight_shores(surface)
+    print(f"  straight shores: {stretches} stretches along a row broken up by {changed} fields", flush=True)
     save("surface", surface)
     elevation, local, below_sea = relief(marble)
     save("elevation", elevation)

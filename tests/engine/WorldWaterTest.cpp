@@ -1,5 +1,6 @@
-// Checks the rivers of the generated default world in data/ against the real ones: mouths reach
-// the water, and the towns beside a river lie on their own bank.
+// Checks the rivers and shores of the generated default world in data/ against the real ones:
+// mouths reach the water, the towns beside a river lie on their own bank, and no shore follows a
+// row of the grid for long.
 #include "Map.hpp"
 #include "RiverNames.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 
 const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
 
-class WorldRivers : public ::testing::Test {
+class WorldWater : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         map_ = new Map(Map::load(dataDir / "world.json"));
@@ -38,13 +39,13 @@ protected:
     static RiverNames* names_;
 };
 
-Map* WorldRivers::map_ = nullptr;
-RiverNames* WorldRivers::names_ = nullptr;
+Map* WorldWater::map_ = nullptr;
+RiverNames* WorldWater::names_ = nullptr;
 
 // The source's lines end at its own coast, which lay a field or two inland of the grid's: the
 // Rosetta branch of the Nile stopped before the sea. Near each mouth an edge of the river has an
 // end at a Water field (one of the two fields it parts, or one of the two at its corners).
-TEST_F(WorldRivers, MouthsReachTheWater) {
+TEST_F(WorldWater, MouthsReachTheWater) {
     struct Mouth {
         const char* river;
         Point geography;
@@ -83,7 +84,7 @@ TEST_F(WorldRivers, MouthsReachTheWater) {
 // of the Danube, lay on its south-west bank with Klosterneuburg. From each town's field, the fields
 // reachable without crossing the river (or water) within a few fields hold a place on the town's
 // own bank and none across the river.
-TEST_F(WorldRivers, TownsLieOnTheirOwnBank) {
+TEST_F(WorldWater, TownsLieOnTheirOwnBank) {
     struct Town {
         const char* name;
         const char* river;
@@ -121,6 +122,30 @@ TEST_F(WorldRivers, TownsLieOnTheirOwnBank) {
         EXPECT_TRUE(reached(town.sameBank)) << town.name << " liegt nicht auf seinem Ufer: " << town.river;
         EXPECT_FALSE(reached(town.otherBank)) << town.name << " liegt am anderen Ufer: " << town.river;
     }
+}
+
+// The shoreline source draws some shores as long straight lines along a parallel: the front of
+// the Ross Ice Shelf at 78.4 S ran along one row for 84 fields, a fjord of North Greenland at
+// 82.19 N for 69. No shore follows one row for 30 fields or more, with water in one row and land
+// in the row beside it all along.
+TEST_F(WorldWater, NoShoreFollowsOneRowForLong) {
+    constexpr int longest = 30;
+    int found = 0;
+    for (int row = 1; row < map_->height(); ++row) {
+        for (const int landRow : {row, row - 1}) {
+            const int waterRow = landRow == row ? row - 1 : row;
+            int run = 0;
+            for (int column = 0; column < map_->width(); ++column) {
+                const bool shore = !water(map_->hexAt(column, landRow)) && water(map_->hexAt(column, waterRow));
+                run = shore ? run + 1 : 0;
+                if (run == longest && ++found <= 5) {
+                    const Point where = map_->geography(map_->hexAt(column, landRow));
+                    ADD_FAILURE() << "Kueste entlang einer Reihe bei " << where.x << "," << where.y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found, 0);
 }
 
 }  // namespace
