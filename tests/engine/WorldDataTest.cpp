@@ -307,9 +307,9 @@ TEST_F(WorldData, NileValleyIsFarmlandFromAswanToCairo) {
 }
 
 // A strait or fjord narrower than a field fell between the shoreline samples: the Sognefjord was a
-// string of separate pieces of water, the Dardanelles were cut, the Bosporus had no water at
-// all, and Sicily and Fyn were joined to the land beside them. Each must be one chain of Water fields from end to end that stays in the box around it, so
-// that no other water can stand in for it.
+// string of separate pieces of water, the Dardanelles were cut, the Bosporus had no water at all,
+// and Sicily and Fyn were joined to the land beside them. Each must be one chain of Water fields
+// from end to end that stays in the box around it, so that no other water can stand in for it.
 TEST_F(WorldData, NarrowStraitsAndFjordsAreConnectedWater) {
     struct Channel {
         const char* what;

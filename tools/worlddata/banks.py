@@ -8,8 +8,9 @@ south of it). The real bank of a town comes from the detailed river courses
 of GSHHG (WDB II): the side of the town from the nearest course running along
 the line. Where the town's field lies on the other side of the chain, the
 stretch of the chain from the first to the last of the field's corners it
-passes is replaced by the other way around the field, kept only when fewer
-towns along the line are then on the wrong bank.
+passes is replaced by the other way around the field (around the field and
+those between it and the chain, where the chain passes farther off), kept
+only when fewer towns along the line are then on the wrong bank.
 """
 import math
 import subprocess
@@ -29,6 +30,9 @@ BUCKETS_X = math.ceil(hexlines.PERIOD / BUCKET)
 
 # A town closer than this (about 500 m) to the river has no side.
 CLEAR = 0.15
+# A chain that passes a town's field farther off is laid around at most this
+# many fields: the town's and those between it and the chain.
+MAX_REGION = 3
 # A course counts for a line where it runs within this angle of the line.
 PARALLEL_COS = 0.5
 
@@ -134,6 +138,30 @@ def field_ring(field):
             ("S", q, r), ("N", q - 1, r + 1), ("S", q, r - 1)]
 
 
+def region_ring(fields):
+    """The corners around a set of fields joined by their edges, in order:
+    the boundary of their union, as field_ring's order runs."""
+    edges = set()
+    for field in fields:
+        ring = field_ring(field)
+        for edge in zip(ring, ring[1:] + ring[:1]):
+            if edge[::-1] in edges:
+                edges.discard(edge[::-1])
+            else:
+                edges.add(edge)
+    following = dict(edges)
+    start = min(following)
+    ring = [start]
+    while following[ring[-1]] != start:
+        ring.append(following[ring[-1]])
+    return ring
+
+
+def _neighbours(field):
+    q, r = field
+    return [(q + 1, r), (q + 1, r - 1), (q, r - 1), (q - 1, r), (q - 1, r + 1), (q, r + 1)]
+
+
 def field_centre(field):
     q, r = field
     return hexlines.SQRT3 * (q + r / 2.0), 1.5 * r
@@ -161,10 +189,10 @@ def _wrong(chain, banks):
     return [(field, real) for field, real in banks if _nearest(corners, field_centre(field))[2] != real]
 
 
-def _around(chain, field):
-    """Chains with the stretch from the first to the last corner of `field`
-    replaced by either way around the field."""
-    ring = field_ring(field)
+def _around(chain, fields):
+    """Chains with the stretch from the first to the last corner around
+    `fields` replaced by either way around them."""
+    ring = region_ring(fields)
     on = [k for k, corner in enumerate(chain) if corner in ring]
     if not on:
         return []
@@ -173,14 +201,30 @@ def _around(chain, field):
     options = []
     for step in (1, -1):
         if start == end:
-            arc = [ring[(start + step * k) % 6] for k in range(7)]
+            arc = [ring[(start + step * k) % len(ring)] for k in range(len(ring) + 1)]
         else:
             arc, k = [ring[start]], start
             while k != end:
-                k = (k + step) % 6
+                k = (k + step) % len(ring)
                 arc.append(ring[k])
         options.append(_clean(chain[:first] + arc + chain[last + 1:]))
     return options
+
+
+def _better(chain, field, wrong, banks):
+    """A chain laid around the town's field, and the fields between it and
+    the chain when the chain passes farther off, with fewer towns on the
+    wrong bank than `wrong`; or None."""
+    region = [field]
+    corners = [hexlines.corner_position(c) for c in chain]
+    for _ in range(MAX_REGION):
+        for option in _around(chain, region):
+            still = _wrong(option, banks)
+            if len(still) < len(wrong):
+                return option, still
+        outside = [f for g in region for f in _neighbours(g) if f not in region]
+        region.append(min(outside, key=lambda f: (_nearest(corners, field_centre(f))[0], f)))
+    return None
 
 
 def keep_sides(chain, coordinates, towns, courses):
@@ -200,16 +244,9 @@ def keep_sides(chain, coordinates, towns, courses):
             banks.append((field, real))
     wrong = _wrong(chain, banks)
     before = len(wrong)
-    for _ in range(before):
-        improved = False
-        for field, _ in wrong:
-            for option in _around(chain, field):
-                still = _wrong(option, banks)
-                if len(still) < len(wrong):
-                    chain, wrong, improved = option, still, True
-                    break
-            if improved:
-                break
-        if not improved:
+    while wrong:
+        found = next(filter(None, (_better(chain, field, wrong, banks) for field, _ in wrong)), None)
+        if found is None:
             break
+        chain, wrong = found
     return chain, len(banks), before, len(wrong)
