@@ -10,8 +10,10 @@ width class 2 or more keep their source name in plain ASCII, and the small
 rivers without a German name stay unnamed (which keeps river-names.json
 small). At the world view an atlas shows only the large rivers, so the small
 unnamed rivers (width class 1) are left out except around the default battle,
-where every river is kept for play. Bridges are placed at the real crossings
-listed in bridges.txt and, unnamed, where a wide river passes a large city.
+where every river is kept for play. A named river passes the towns beside
+it on their real bank (banks.py), and a line that ends at the sea or a lake
+goes on to the grid's water. Bridges are placed at the real crossings listed
+in bridges.txt and, unnamed, where a wide river passes a large city.
 """
 import json
 import math
