@@ -8,8 +8,8 @@ of the globe outside the Natural Earth ocean (lakes the ocean does not reach
 lie inside them, so islands in those lakes are no landmasses of their own).
 Every land field takes the landmass its centre lies on, or the nearest one
 whose centre lies on one; wherever two fields of different landmasses touch
-across a strait at least MIN_WIDTH_KM wide, one of them becomes sea, which
-leaves a channel one field wide between the shores. A landmass counts when
+across a strait at least MIN_WIDTH_KM wide in the ocean, one of them becomes
+sea, which leaves a channel one field wide between the shores. A landmass counts when
 the centre of one of its land fields lies on it, so islets smaller than a
 field stay joined.
 """
@@ -29,8 +29,11 @@ import sampling
 OCEAN, LAND = 0, 1
 # Antarctica is ice south of this latitude; its shelf edges are left alone.
 SOUTH_LIMIT = -60.0
-# Straits narrower than this stay closed: the grid cannot keep every creek open.
-MIN_WIDTH_KM = 0.5
+# Straits narrower than this in the Natural Earth ocean stay closed: the grid
+# cannot keep every creek open. The ocean draws narrow straits about twice as
+# wide as they are (the Little Belt, 0.7 km, is 1.9 km wide in it, Copenhagen's
+# harbour, 0.2 km, 0.8 km), so this keeps straits of about 0.5 km and more.
+MIN_WIDTH_KM = 1.0
 # Half-size, in degrees, of the window in which a strait's width is measured.
 CLIP_DEGREES = 0.25
 KM_PER_DEGREE = 111.195
