@@ -334,9 +334,12 @@ public:
     std::string_view waterHoverHeading() const;
     // Whether a sea's name says it is a fjord, in any letter case.
     static bool isFjord(const std::string& sea);
-    // Selects the country with this code (any case) and fits the view to it; throws
-    // "Land nicht gefunden: " or "Land ohne Gebiet: " with the code in upper case.
+    // Selects the country with this code (any case) and fits the view to its main territory;
+    // throws "Land nicht gefunden: " or "Land ohne Gebiet: " with the code in upper case.
     void focusCountry(std::string code);
+    // The country's border lines at its main territory (see mainPolygons), or all of them when
+    // none lies there.
+    std::vector<std::vector<Point>> mainTerritoryLines(std::size_t country) const;
     // Longitude in [-180, 180) and latitude of a world point of the loaded world map.
     Point geographyOf(Point world) const;
     // The country's border polylines in world units, cached by the border layer until the map
@@ -392,6 +395,8 @@ public:
     bool citiesVisible = true;
     bool legendVisible = false;
     std::optional<std::size_t> hoveredCity;
+    // The city whose urban area holds the hovered city field, where no city itself is hovered.
+    std::optional<std::size_t> hoveredUrbanCity;
     std::optional<std::size_t> selectedCity;
     // The drawable area's size in pixels.
     int width = 1280;
@@ -425,6 +430,7 @@ private:
     void hoverCountry(Point geography);
     void cityDecidesCountry();
     void hoverWater(Point geography);
+    void hoverUrbanArea();
 
     void renderHeader(SDL_Renderer* renderer) const;
     void renderPanel(SDL_Renderer* renderer) const;

@@ -261,7 +261,7 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
     } else if (hoveredNationalWater) {
         name = "Name nicht erfasst";
     } else if (urban) {
-        name = "Stadtgebiet - Ortsname fehlt";
+        name = hoveredUrbanCity ? world.cities.at(*hoveredUrbanCity).name : "Stadtgebiet - Ortsname fehlt";
     } else if (hoveredCountry) {
         name = world.countries.entries.at(*hoveredCountry).name;
     }
