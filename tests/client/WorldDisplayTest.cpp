@@ -2,6 +2,8 @@
 // named urban fields, every border, the search over all named places, rivers by their size.
 #include "Canvas.hpp"
 #include "Client.hpp"
+#include "drawing/PixelColors.hpp"
+#include "drawing/RiverLines.hpp"
 #include "MainTerritory.hpp"
 #include "startup/WorldStartup.hpp"
 #include "WorldProjection.hpp"
@@ -151,6 +153,63 @@ TEST_F(WorldDisplay, UrbanFieldsNameTheCityOfTheirArea) {
     }
     EXPECT_EQ(checked, 20);
     EXPECT_EQ(unnamed, checked);
+}
+
+// The ribbon under the geographic point in a view centred on it: its river and width in pixels.
+std::optional<RiverGraphics::Choice> ribbonAt(Client& client, Point geography, double scale) {
+    client.focusGeography(geography, scale);
+    return client.riverGraphics().hit(client.camera.toScreen(worldOfGeography(client.world.map, geography)), false);
+}
+
+TEST_F(WorldDisplay, LargeRiversKeepAWidthByTheirClassAtEveryZoom) {
+    // Ribbons from zoom 2 on.
+    const struct {
+        const char* river;
+        Point geography;
+        double scale;
+        double least;  // pixels
+        double most;
+    } ribbons[] = {
+        {"Donau", {16.47, 48.18}, 4, 3, 100},        // the operation zoom, below Vienna
+        {"Donau", {16.47, 48.18}, 2, 3, 100},        // the farthest ribbon zoom
+        {"Mississippi", {-91.15, 33.0}, 2, 3, 100},
+        {"Rhein", {7.60, 47.56}, 4, 2, 100},
+        {"Donau", {16.47, 48.18}, 30, 8, 100},       // real width at close zoom
+    };
+    for (const auto& c : ribbons) {
+        SCOPED_TRACE(::testing::Message() << c.river << " at " << c.scale);
+        const std::optional<RiverGraphics::Choice> ribbon = ribbonAt(*client, c.geography, c.scale);
+        ASSERT_TRUE(ribbon.has_value());
+        EXPECT_EQ(client->world.riverNames.at(ribbon->source).value_or(""), c.river);
+        EXPECT_GE(ribbon->width, c.least);
+        EXPECT_LE(ribbon->width, c.most);
+    }
+    EXPECT_LT(riverWidthPixels(1, 4), 1.5) << "a brook stays thin";
+
+    // The overview below zoom 2, at the 200 km scale bar: every raster row through the
+    // Mississippi crosses it with at least two pixels of the widest class's colour, a small
+    // river's colour with lines of one pixel.
+    client->focusGeography({-91.15, 33.0}, 1);
+    screen->clear();
+    client->renderOverview(screen->renderer(), true);
+    const Point centre = client->camera.toScreen(worldOfGeography(client->world.map, {-91.15, 33.0}));
+    const auto rgbOf = [](std::uint32_t value) {
+        return rgb({static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8), static_cast<Uint8>(value), 255});
+    };
+    const std::uint32_t wide = rgbOf(riverPixel(wideRiverClass));
+    int rows = 0;
+    for (int y = static_cast<int>(centre.y) - 60; y <= static_cast<int>(centre.y) + 60; ++y) {
+        int longest = 0;
+        for (int x = static_cast<int>(centre.x) - 30, run = 0; x <= static_cast<int>(centre.x) + 30; ++x) {
+            run = screen->pixel(x, y) == wide ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > 0) {
+            ++rows;
+            EXPECT_GE(longest, 2) << "row " << y;
+        }
+    }
+    EXPECT_GT(rows, 60) << "the river runs through the view";
 }
 
 }  // namespace
