@@ -263,6 +263,14 @@ public:
     void placeSearchKey(const SDL_KeyboardEvent& key);
     std::string placeMatchText(const PlaceMatch& match) const;
     void renderPlaceSearch(SDL_Renderer* renderer) const;
+    // Goes to the chosen place: a city, a country, a sea's or lake's area, or the longest
+    // connected stretch of a river (ClientPlaceFocus).
+    void focusPlace(const PlaceMatch& match);
+    // The fields of the loaded map along the longest connected stretch of the named river.
+    std::vector<Point> riverStretch(std::size_t name) const;
+    // Centres the view on the box of the world points, each taken in the world copy nearest
+    // to the first, at the largest zoom at which the box fits the map area.
+    void fitWorldPoints(const std::vector<Point>& points);
     PlaceSearchField placeSearch;
     ClientSaves saves;  // saving, loading and F9's list of saves (ClientSaves.hpp)
 
@@ -393,6 +401,8 @@ public:
     std::optional<std::size_t> selectedCountry;
     TerrainArt terrainArt;
     bool citiesVisible = true;
+    // The thin borders of every country (key K).
+    bool allBordersVisible = true;
     bool legendVisible = false;
     std::optional<std::size_t> hoveredCity;
     // The city whose urban area holds the hovered city field, where no city itself is hovered.

@@ -110,8 +110,9 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
 }
 
 // Selects the country with the code (any letter case) and fits the view to its main territory
-// (the border lines at the polygons around its capital), every line taken in the world copy nearest to the longest of them, so a country across the date line is
-// shown in one piece; the border still shows every part.
+// (the border lines at the polygons around its capital), every line taken in the world copy
+// nearest to the longest of them, so a country across the date line is shown in one piece; the
+// border still shows every part.
 void Client::focusCountry(std::string code) {
     const std::string wanted = upper(std::move(code));
     const auto& entries = world.countries.entries;
@@ -130,27 +131,11 @@ void Client::focusCountry(std::string code) {
     const auto longest = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
         return a.size() < b.size();
     });
-    const double reference = longest->front().x;
-    const double period = world.map.period();
-    Point low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    Point high{-low.x, -low.y};
+    std::vector<Point> points(longest->begin(), longest->end());
     for (const std::vector<Point>& line : lines) {
-        for (const Point& p : line) {
-            const double x = p.x - std::round((p.x - reference) / period) * period;
-            low = {std::min(low.x, x), std::min(low.y, p.y)};
-            high = {std::max(high.x, x), std::max(high.y, p.y)};
-        }
+        points.insert(points.end(), line.begin(), line.end());
     }
-    // The largest zoom, in steps of 0.9 down from the maximum, at which the box fits the map area
-    // with the same margins as the whole-map fit.
-    double scale = Camera::maxScale;
-    while (scale > Camera::minScale &&
-           ((high.x - low.x) * scale * camera.horizontalScale > width - 334 ||
-            (high.y - low.y) * scale * verticalScaleForZoom(scale) > height - 180)) {
-        scale *= 0.9;
-    }
-    centerOn({(low.x + high.x) * 0.5, (low.y + high.y) * 0.5}, std::max(scale, Camera::minScale));
-    updateHover();
+    fitWorldPoints(points);
 }
 
 std::vector<std::vector<Point>> Client::mainTerritoryLines(std::size_t country) const {

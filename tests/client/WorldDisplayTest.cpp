@@ -4,12 +4,16 @@
 #include "Client.hpp"
 #include "drawing/PixelColors.hpp"
 #include "drawing/RiverLines.hpp"
+#include "InputEvents.hpp"
+#include "layers/MapLayers.hpp"
+#include "panel/PlaceSearch.hpp"
 #include "MainTerritory.hpp"
 #include "startup/WorldStartup.hpp"
 #include "WorldProjection.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -153,6 +157,140 @@ TEST_F(WorldDisplay, UrbanFieldsNameTheCityOfTheirArea) {
     }
     EXPECT_EQ(checked, 20);
     EXPECT_EQ(unnamed, checked);
+}
+
+TEST_F(WorldDisplay, SearchFindsEveryNamedPlaceByItsOtherNamesAndGoesThere) {
+    const struct {
+        const char* query;
+        PlaceMatch::Kind kind;
+        const char* shown;  // the first entry's text
+        Point inView;       // after Enter
+        double leastScale;  // the view is zoomed in at least this far
+    } cases[] = {
+        {"vienna", PlaceMatch::Kind::City, "STADT  Wien (Vienna)", {16.37, 48.21}, 1},
+        {"sevastopol", PlaceMatch::Kind::City, "STADT  Sewastopol (Sevastopol)", {33.52, 44.6}, 1},
+        {"moskva", PlaceMatch::Kind::City, "STADT  Moskau (Moskva)", {37.62, 55.75}, 1},
+        {"munich", PlaceMatch::Kind::City, "STADT  Muenchen (Munich)", {11.58, 48.14}, 1},
+        {"munchen", PlaceMatch::Kind::City, "STADT  Muenchen  1", {11.58, 48.14}, 1},  // umlaut without e
+        {"zurich", PlaceMatch::Kind::City, "STADT  Zuerich", {8.54, 47.37}, 1},
+        {"sao paulo", PlaceMatch::Kind::City, "STADT  Sao Paulo", {-46.6, -23.5}, 1},
+        {"germany", PlaceMatch::Kind::Country, "LAND   Deutschland (Germany) - DEU", {10.0, 51.0}, 0.5},
+        {"bodensee", PlaceMatch::Kind::Lake, "SEE    Bodensee", {9.4, 47.6}, 10},
+        {"plattensee", PlaceMatch::Kind::Lake, "SEE    Plattensee", {17.7, 46.8}, 10},
+        {"nordsee", PlaceMatch::Kind::Sea, "MEER   Nordsee", {3.0, 56.0}, 0.5},
+        {"donau", PlaceMatch::Kind::River, "FLUSS  Donau", {19.05, 47.5}, 0.5},
+        {"mississippi", PlaceMatch::Kind::River, "FLUSS  Mississippi", {-90.1, 35.0}, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        client->event(keyEvent(SDLK_f));
+        for (const char* k = c.query; *k != '\0'; ++k) {
+            client->event(keyEvent(static_cast<SDL_Keycode>(*k)));
+        }
+        ASSERT_FALSE(client->placeSearch.matches.empty());
+        const PlaceMatch first = client->placeSearch.matches.front();
+        EXPECT_EQ(first.kind, c.kind);
+        EXPECT_EQ(client->placeMatchText(first).substr(0, std::string(c.shown).size()), c.shown);
+        client->event(keyEvent(SDLK_RETURN));
+        EXPECT_FALSE(client->placeSearch.open);
+        EXPECT_TRUE(inView(c.inView));
+        EXPECT_GE(client->camera.scale, c.leastScale);
+    }
+}
+
+// The all-borders layer alone over black, in the map area.
+std::vector<std::uint32_t> allBordersPicture(Client& client, Canvas& canvas) {
+    canvas.clear();
+    const SDL_Rect area = client.viewport();
+    SDL_RenderSetClipRect(canvas.renderer(), &area);
+    client.layers->allBorders.drawShown(client, LayerCanvas::of(canvas.renderer()));
+    SDL_RenderSetClipRect(canvas.renderer(), nullptr);
+    return canvas.pixels(area);
+}
+
+TEST_F(WorldDisplay, AllBordersRunBetweenEveryTwoCountriesDashedForDisputedAreas) {
+    AllBordersLayer& layer = client->layers->allBorders;
+    ASSERT_TRUE(client->allBordersVisible) << "on by default";
+    const std::vector<BorderPiece>& pieces = layer.pieces(*client, 1e9);
+    // The nearest border point to the geographic point, and whether its piece is dashed.
+    const auto nearest = [&](Point geography) {
+        double best = 1e30;
+        bool dashed = false;
+        const Point world = worldOfGeography(client->world.map, geography);
+        for (const BorderPiece& piece : pieces) {
+            for (const Point& p : piece.points) {
+                const double d = std::hypot(std::remainder(p.x - world.x, client->world.map.period()), p.y - world.y);
+                if (d < best) {
+                    best = d;
+                    dashed = piece.dashed;
+                }
+            }
+        }
+        return std::pair{best, dashed};
+    };
+    const struct {
+        const char* place;
+        Point geography;
+        bool border;
+        bool dashed;
+    } cases[] = {
+        {"Deutschland - Oesterreich am Inn", {13.03, 48.25}, true, false},
+        {"Frankreich - Spanien in den Pyrenaeen", {0.65, 42.75}, true, false},
+        {"USA - Kanada am 49. Breitengrad", {-100.0, 49.0}, true, false},
+        {"Brasilien - Paraguay", {-54.6, -25.4}, true, false},
+        {"Westsahara - Marokko", {-10.0, 27.67}, true, true},
+        {"Kueste der Bretagne", {-4.6, 48.4}, false, false},
+        {"Mitte Frankreichs", {2.5, 46.5}, false, false},
+    };
+    const std::uint32_t line = rgb(allBordersColor);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto [distance, dashed] = nearest(c.geography);
+        if (!c.border) {
+            EXPECT_GT(distance, 10) << "no border within ten world units";
+            continue;
+        }
+        EXPECT_LT(distance, 6);
+        EXPECT_EQ(dashed, c.dashed);
+        // Drawn at the operation zoom and from the farthest zoom on.
+        for (const double scale : {4.0, 0.1}) {
+            client->focusGeography(c.geography, scale);
+            const std::vector<std::uint32_t> drawn = allBordersPicture(*client, *screen);
+            EXPECT_GT(std::count(drawn.begin(), drawn.end(), line), scale > 1 ? 100 : 10) << scale;
+        }
+    }
+}
+
+TEST_F(WorldDisplay, AllBordersAreCachedBelowTheActiveBorderAndToggleWithK) {
+    AllBordersLayer& layer = client->layers->allBorders;
+    const auto ordered = client->layers->ordered();
+    const auto at = [&](const MapLayer* wanted) { return std::find(ordered.begin(), ordered.end(), wanted); };
+    EXPECT_EQ(at(&layer) + 1, at(&client->layers->countryBorder)) << "right below the golden border";
+
+    client->focusGeography({13.0, 48.0}, 4);
+    const std::vector<std::uint32_t> drawn = allBordersPicture(*client, *screen);
+    EXPECT_EQ(layer.drawCalls(), 1u);
+    EXPECT_TRUE(allBordersPicture(*client, *screen) == drawn);
+    EXPECT_EQ(layer.drawCalls(), 0u) << "an unchanged view is not drawn again";
+    // A pan by whole pixels moves the kept picture and draws the uncovered strips: the same
+    // pixels as a fresh draw, dashes included.
+    for (const Point& view : {Point{13.0, 48.0}, Point{-10.0, 27.67}}) {
+        client->focusGeography(view, 4);
+        allBordersPicture(*client, *screen);
+        client->camera.x += 3;
+        client->camera.y -= 2;
+        const std::vector<std::uint32_t> moved = allBordersPicture(*client, *screen);
+        EXPECT_GE(layer.drawCalls(), 1u) << "a moved view is drawn";
+        layer.dropCache();
+        EXPECT_TRUE(allBordersPicture(*client, *screen) == moved);
+    }
+
+    client->event(keyEvent(SDLK_k));
+    EXPECT_FALSE(client->allBordersVisible);
+    const std::vector<std::uint32_t> off = allBordersPicture(*client, *screen);
+    EXPECT_EQ(std::count(off.begin(), off.end(), rgb(allBordersColor)), 0);
+    client->event(keyEvent(SDLK_k));
+    EXPECT_TRUE(client->allBordersVisible);
 }
 
 // The ribbon under the geographic point in a view centred on it: its river and width in pixels.
