@@ -15,13 +15,16 @@ namespace {
 
 constexpr SDL_Color lineColor = allBordersColor;
 constexpr double halfWidth = 0.7;
+// Points closer than this many pixels in x and y to the last kept one are left out: a thin line
+// shows no bend that small.
+constexpr double thinPixels = 2;
 // Pieces are culled against the map area widened by this many pixels.
 constexpr double cullMargin = 2;
 
 // A level's points lie at least this many world units apart: none for level 0, then 1, 4, 16
 // and 64; a view takes the coarsest level whose tolerance is at most levelPixels on screen.
 double levelTolerance(std::size_t level) { return level == 0 ? 0 : std::pow(4.0, static_cast<double>(level - 1)); }
-constexpr double levelPixels = 0.5;
+constexpr double levelPixels = 1;
 
 Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
@@ -48,11 +51,92 @@ bool AllBordersLayer::shown(const Client& client) const {
     return client.allBordersVisible && client.world.map.isWorld() && !client.world.countryGrid.empty();
 }
 
+// Redrawn into the texture only when the view, the window or the map generation change; on the
+// software renderer a pan by whole pixels moves the picture and draws only the uncovered strips.
+// Only the tiles the lines reach are cleared and copied, as the lines cover little of the view.
 void AllBordersLayer::draw(const Client& client, const LayerCanvas& canvas) {
     drawCalls_ = 0;
-    renderPannedLayer(canvas.renderer, canvas.software, texture_, spare_, key_, bounds_,
-                      client.currentKey(client.camera), client.viewport(),
-                      [&](const SDL_Rect* region) { return drawLines(client, canvas, region); });
+    SDL_Renderer* renderer = canvas.renderer;
+    if (!SDL_RenderTargetSupported(renderer)) {
+        drawLines(client, canvas, nullptr);
+        return;
+    }
+    if (textureRenderer_ != renderer) {
+        texture_.reset();
+        spare_.reset();
+        textureRenderer_ = renderer;
+    }
+    const LayerTexture state =
+        prepareLayerTexture(renderer, texture_, key_, client.width, client.height, SDL_BLENDMODE_BLEND);
+    if (state == LayerTexture::Missing) {
+        drawLines(client, canvas, nullptr);  // the next frame tries again
+        return;
+    }
+    const CacheKey key = client.currentKey(client.camera);
+    const SDL_Rect area = client.viewport();
+    if (state == LayerTexture::Kept && key_ == key) {
+        copyTiles(renderer, texture_.get(), tiles_, area);
+        return;
+    }
+    SavedRenderState saved(renderer);
+    // Lines go into the texture without the caller's scale, viewport or blending.
+    const auto prepare = [&] {
+        sdlCheck(SDL_RenderSetScale(renderer, 1, 1));
+        sdlCheck(SDL_RenderSetViewport(renderer, nullptr));
+        sdlCheck(SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE));
+    };
+    const std::optional<PixelPan> pan = state == LayerTexture::Kept ? framePan(key_, key, area) : std::nullopt;
+    // The strips are marked in a grid of their own: the kept tiles move only after the shift.
+    LayerTiles strips;
+    strips.reset(client.width, client.height);
+    const auto drawStrip = [&](const SDL_Rect& strip) {
+        prepare();
+        drawLines(client, canvas, &strip);
+        markQuads(strips);
+    };
+    if (pan && canvas.software && shiftLayerTexture(renderer, texture_, spare_, area, *pan, {0, 0, 0, 0}, drawStrip)) {
+        tiles_.move(*pan);
+        tiles_.add(strips);
+    } else {
+        // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
+        // for an equal clip rectangle set on the texture.
+        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+        if (SDL_SetRenderTarget(renderer, texture_.get()) != 0) {
+            saved.restore();
+            drawLines(client, canvas, nullptr);
+            return;
+        }
+        prepare();
+        sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
+        // A kept texture is transparent but where it was drawn on, so only that is cleared.
+        if (state == LayerTexture::Made) {
+            sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
+            sdlCheck(SDL_RenderClear(renderer));
+        } else {
+            sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+            for (const SDL_Rect& r : tiles_.rects(area)) {
+                sdlCheck(SDL_RenderFillRect(renderer, &r));
+            }
+        }
+        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+        drawLines(client, canvas, nullptr);
+        tiles_.reset(client.width, client.height);
+        markQuads(tiles_);
+    }
+    saved.restore();
+    key_ = key;
+    copyTiles(renderer, texture_.get(), tiles_, area);
+}
+
+void AllBordersLayer::markQuads(LayerTiles& tiles) const {
+    for (std::size_t i = 0; i + 3 < vertices_.size(); i += 4) {
+        PixelBounds bounds;
+        for (std::size_t k = i; k < i + 4; ++k) {
+            const SDL_FPoint p = vertices_[k].position;
+            bounds.add(p.x, p.y, p.x, p.y);
+        }
+        tiles.mark(bounds.left, bounds.top, bounds.right, bounds.bottom);
+    }
 }
 
 void AllBordersLayer::dropCache() {
@@ -63,8 +147,9 @@ void AllBordersLayer::dropCache() {
     indices_.clear();
     texture_.reset();
     spare_.reset();
+    textureRenderer_ = nullptr;
     key_ = {};
-    bounds_ = {};
+    tiles_ = {};
 }
 
 const std::vector<BorderPiece>& AllBordersLayer::pieces(const Client& client, double pixelsPerUnit) {
@@ -85,7 +170,7 @@ const std::vector<BorderPiece>& AllBordersLayer::pieces(const Client& client, do
 }
 
 // Projects the visible world copies of the pieces through the view's local frame, thinned to
-// points at least a pixel apart, and meshes the segments that reach into the area.
+// points at least thinPixels apart, and meshes the segments that reach into the area.
 void AllBordersLayer::buildMesh(const Client& client, bool whole, const SDL_Rect* region) {
     vertices_.clear();
     indices_.clear();
@@ -123,7 +208,8 @@ void AllBordersLayer::buildMesh(const Client& client, bool whole, const SDL_Rect
             for (std::size_t i = 0; i < piece.points.size(); ++i) {
                 const Point s = view.toScreen({piece.points[i].x + shift, piece.points[i].y});
                 const bool last = i + 1 == piece.points.size();
-                if (i > 0 && !last && std::abs(s.x - points.back().x) < 1 && std::abs(s.y - points.back().y) < 1) {
+                if (i > 0 && !last && std::abs(s.x - points.back().x) < thinPixels &&
+                    std::abs(s.y - points.back().y) < thinPixels) {
                     continue;
                 }
                 points.push_back(s);
@@ -146,24 +232,13 @@ void AllBordersLayer::buildMesh(const Client& client, bool whole, const SDL_Rect
     }
 }
 
-PixelBounds AllBordersLayer::drawLines(const Client& client, const LayerCanvas& canvas, const SDL_Rect* region) {
+void AllBordersLayer::drawLines(const Client& client, const LayerCanvas& canvas, const SDL_Rect* region) {
     buildMesh(client, canvas.software, region);
-    PixelBounds drawn;
-    if (vertices_.empty()) {
-        return drawn;
+    if (!vertices_.empty()) {
+        ++drawCalls_;
+        sdlCheck(SDL_RenderGeometry(canvas.renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                                    indices_.data(), static_cast<int>(indices_.size())));
     }
-    ++drawCalls_;
-    sdlCheck(SDL_RenderGeometry(canvas.renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                                indices_.data(), static_cast<int>(indices_.size())));
-    SDL_FPoint low = vertices_.front().position;
-    SDL_FPoint high = low;
-    for (const SDL_Vertex& v : vertices_) {
-        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
-        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
-    }
-    drawn.add(low.x, low.y, high.x, high.y);
-    const SDL_Rect area = region != nullptr ? *region : client.viewport();
-    return drawn.within(area);
 }
 
 }  // namespace zalvek

@@ -3,6 +3,7 @@
 #include "Hex.hpp"
 #include "layers/MapLayer.hpp"
 #include "raster/LayerCache.hpp"
+#include "raster/LayerTiles.hpp"
 #include "raster/PixelFrame.hpp"
 #include "Sdl.hpp"
 
@@ -40,12 +41,13 @@ BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::v
 // apart in x or y, which a far view cannot tell apart.
 std::vector<BorderPiece> borderPieces(const BorderLines& lines, double tolerance);
 
-// The colour of the thin border lines.
-inline constexpr SDL_Color allBordersColor{214, 202, 176, 255};
+// The colour of the thin border lines: a violet that stands out on land of every terrain.
+inline constexpr SDL_Color allBordersColor{190, 92, 160, 255};
 
 // Thin lines along the borders of every country at every zoom, below the active country's
 // golden border, drawn as one mesh into a window-sized texture that is kept while the view
-// stays put; a pan by whole pixels on the software renderer moves it and draws only the strips.
+// stays put; a pan by whole pixels on the software renderer moves it and draws only the strips,
+// and only the tiles the lines reach are cleared and copied.
 class AllBordersLayer final : public MapLayer {
 public:
     // On world maps with a country grid while the borders are switched on.
@@ -64,7 +66,10 @@ public:
     std::size_t drawCalls() const { return drawCalls_; }
 
 private:
-    PixelBounds drawLines(const Client& client, const LayerCanvas& canvas, const SDL_Rect* region);
+    // The mesh of the map area or the region drawn in one call.
+    void drawLines(const Client& client, const LayerCanvas& canvas, const SDL_Rect* region);
+    // Marks the tiles the quads of the last mesh reach.
+    void markQuads(LayerTiles& tiles) const;
 
     static constexpr std::size_t levelCount = 5;
     std::optional<BorderLines> lines_;
@@ -75,9 +80,10 @@ private:
     std::vector<int> indices_;
     std::size_t drawCalls_ = 0;
     Texture texture_;
-    Texture spare_;
+    Texture spare_;  // the other half of the layer's shift
+    SDL_Renderer* textureRenderer_ = nullptr;
     CacheKey key_;
-    PixelBounds bounds_;
+    LayerTiles tiles_;  // where the texture holds something
 };
 
 }  // namespace zalvek
