@@ -149,8 +149,8 @@ TEST_F(WorldDisplay, UrbanFieldsNameTheCityOfTheirArea) {
             continue;
         }
         hoverWorld(hexToWorld(fieldOfKey(key)), 18);
-        if (!client->hoveredCity && client->gameMap().at(*client->gameAt(client->camera.toWorld(client->mouse))).terrain ==
-                                        Terrain::City) {
+        const std::optional<Hex> game = client->gameAt(client->camera.toWorld(client->mouse));
+        if (!client->hoveredCity && game && client->gameMap().at(*game).terrain == Terrain::City) {
             ++checked;
             unnamed += !client->hoveredUrbanCity;
         }
@@ -239,6 +239,8 @@ TEST_F(WorldDisplay, AllBordersRunBetweenEveryTwoCountriesDashedForDisputedAreas
         {"USA - Kanada am 49. Breitengrad", {-100.0, 49.0}, true, false},
         {"Brasilien - Paraguay", {-54.6, -25.4}, true, false},
         {"Westsahara - Marokko", {-10.0, 27.67}, true, true},
+        {"Krim - Ukraine bei Perekop", {33.7, 46.1}, true, true},
+        {"Kosovo - Serbien", {21.05, 43.05}, true, true},
         {"Kueste der Bretagne", {-4.6, 48.4}, false, false},
         {"Mitte Frankreichs", {2.5, 46.5}, false, false},
     };

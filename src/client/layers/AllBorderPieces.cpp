@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace zalvek {
@@ -30,6 +31,43 @@ struct Edge {
     Point a;
     Point b;
 };
+
+// The edge between two neighbouring fields: halfway between their centres, across the line
+// joining them.
+Edge edgeBetween(Hex field, Hex other) {
+    const Point centre = hexToWorld(field);
+    const Point beyond = hexToWorld(other);
+    const Point middle{(centre.x + beyond.x) / 2, (centre.y + beyond.y) / 2};
+    const double length = std::hypot(beyond.x - centre.x, beyond.y - centre.y);
+    const Point along{-(beyond.y - centre.y) / length * 0.5, (beyond.x - centre.x) / length * 0.5};
+    return {{middle.x - along.x, middle.y - along.y}, {middle.x + along.x, middle.y + along.y}};
+}
+
+// The territory fields whose centre lies in a disputed area, by cell index (row * width +
+// column), with the index of the first such area.
+std::unordered_map<std::size_t, std::size_t> disputedFields(const Map& map, const CountryGrid& grid,
+                                                            const std::vector<Country>& areas) {
+    std::unordered_map<std::size_t, std::size_t> fields;
+    const int width = grid.width();
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        for (const CountryPolygon& polygon : areas[i].polygons) {
+            const Hex first = map.hexAtGeography({polygon.minimum.x, polygon.maximum.y});
+            const Hex last = map.hexAtGeography({polygon.maximum.x, polygon.minimum.y});
+            for (int row = std::max(first.r - 1, 0); row <= std::min(last.r + 1, grid.height() - 1); ++row) {
+                for (int c = map.column(first) - 1; c <= map.column(last) + 1; ++c) {
+                    const int column = ((c % width) + width) % width;
+                    const Point centre = map.geography(map.hexAt(column, row));
+                    if (inTerritory(grid.cell(column, row)) && polygon.contains(centre)) {
+                        fields.emplace(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(column),
+                                       i);
+                    }
+                }
+            }
+        }
+    }
+    return fields;
+}
 
 // The field corners lie on a lattice of half a field's width across and half a unit down.
 std::uint64_t cornerKey(Point p) {
@@ -119,7 +157,8 @@ void addPieces(std::vector<BorderPiece>& pieces, const std::vector<std::vector<P
 
 }  // namespace
 
-BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::vector<Country>& countries) {
+BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const Countries& political) {
+    const std::vector<Country>& countries = political.entries;
     BorderLines lines;
     if (grid.empty() || !map.isWorld() || map.width() != grid.width() || map.height() != grid.height()) {
         return lines;
@@ -128,6 +167,15 @@ BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::v
     const int height = grid.height();
     const auto disputed = [&](std::uint16_t owner) {
         return owner < countries.size() && countries[owner].status == "disputed";
+    };
+    const std::unordered_map<std::size_t, std::size_t> inAreas = disputedFields(map, grid, political.disputedAreas);
+    const auto cellOf = [&](int column, int row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
+    };
+    // The disputed area of a field, or none.
+    const auto areaOf = [&](std::size_t cell) -> std::optional<std::size_t> {
+        const auto found = inAreas.find(cell);
+        return found == inAreas.end() ? std::nullopt : std::optional<std::size_t>(found->second);
     };
     const unsigned parts = threadsFor(static_cast<std::size_t>(height), rowsPerThread, workerCount());
     std::vector<std::array<std::vector<Edge>, 2>> found(parts);  // per part: solid, dashed
@@ -140,7 +188,6 @@ BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::v
                     continue;
                 }
                 const Hex field = map.hexAt(column, row);
-                const Point centre = hexToWorld(field);
                 for (const int side : forwardSides) {
                     const Hex other = neighbors(field)[static_cast<std::size_t>(side)];
                     if (other.r >= height) {
@@ -151,17 +198,30 @@ BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::v
                     if (!inTerritory(there) || there == here) {
                         continue;
                     }
-                    // The edge halfway between the centres, across the line joining them.
-                    const Point beyond = hexToWorld(other);
-                    const Point middle{(centre.x + beyond.x) / 2, (centre.y + beyond.y) / 2};
-                    const double length = std::hypot(beyond.x - centre.x, beyond.y - centre.y);
-                    const Point along{-(beyond.y - centre.y) / length * 0.5, (beyond.x - centre.x) / length * 0.5};
-                    found[part][disputed(here) || disputed(there) ? 1 : 0].push_back(
-                        {{middle.x - along.x, middle.y - along.y}, {middle.x + along.x, middle.y + along.y}});
+                    const bool dashed = disputed(here) || disputed(there) ||
+                                        areaOf(cellOf(column, row)) != areaOf(cellOf(otherColumn, other.r));
+                    found[part][dashed ? 1 : 0].push_back(edgeBetween(field, other));
                 }
             }
         }
     });
+    // Where a disputed area's edge runs through one country's territory, a dashed line; each edge
+    // once, from the field outside any area or in the area of the lower index.
+    for (const auto& [cell, area] : inAreas) {
+        const int row = static_cast<int>(cell / static_cast<std::size_t>(width));
+        const int column = static_cast<int>(cell % static_cast<std::size_t>(width));
+        const Hex field = map.hexAt(column, row);
+        for (const Hex& other : neighbors(field)) {
+            if (other.r < 0 || other.r >= height) {
+                continue;
+            }
+            const int otherColumn = ((map.column(other) % width) + width) % width;
+            const std::optional<std::size_t> otherArea = areaOf(cellOf(otherColumn, other.r));
+            if (grid.cell(otherColumn, other.r) == grid.cell(column, row) && (!otherArea || *otherArea > area)) {
+                found[0][1].push_back(edgeBetween(field, other));
+            }
+        }
+    }
     for (const int kind : {0, 1}) {
         std::vector<Edge> edges;
         for (const auto& part : found) {

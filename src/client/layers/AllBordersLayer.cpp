@@ -154,7 +154,7 @@ void AllBordersLayer::dropCache() {
 
 const std::vector<BorderPiece>& AllBordersLayer::pieces(const Client& client, double pixelsPerUnit) {
     if (!lines_ || linesGeneration_ != client.mapGeneration) {
-        lines_ = allBorderLines(client.world.map, client.world.countryGrid, client.world.countries.entries);
+        lines_ = allBorderLines(client.world.map, client.world.countryGrid, client.world.countries);
         linesGeneration_ = client.mapGeneration;
         levels_ = {};
     }

@@ -16,13 +16,12 @@
 
 namespace zalvek {
 
+class Countries;
 class CountryGrid;
 class Map;
-struct Country;
 
 // A piece of the border lines between two countries' territories: at most a few hundred
-// points in world units of the loaded map, with its box, dashed where a disputed area is one
-// of the two sides.
+// points in world units of the loaded map, with its box, dashed for a disputed line.
 struct BorderPiece {
     std::vector<Point> points;
     Point low;
@@ -31,12 +30,13 @@ struct BorderPiece {
 };
 
 // The border lines between the land territories of two countries in the country grid, chained
-// along the fields' edges: solid ones, and dashed ones where a disputed area is one side.
+// along the fields' edges: solid ones, and dashed ones where a country of disputed status is one
+// side or where a disputed area ends (also within one country's territory).
 struct BorderLines {
     std::vector<std::vector<Point>> solid;
     std::vector<std::vector<Point>> dashed;
 };
-BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const std::vector<Country>& countries);
+BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const Countries& political);
 // The lines as pieces, solid ones first, thinned to points at least `tolerance` world units
 // apart in x or y, which a far view cannot tell apart.
 std::vector<BorderPiece> borderPieces(const BorderLines& lines, double tolerance);
