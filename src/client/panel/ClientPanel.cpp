@@ -100,9 +100,8 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
              muted, 1);
     }
     icons.draw(renderer);
-    text(renderer, parts.legendBorders.x, parts.legendBorders.y, "K: ALLE LANDESGRENZEN AN/AUS", muted, 1);
-    text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER", muted, 1);
-    text(renderer, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1);
+    text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER  VIOLETT: GRENZEN", muted, 1);
+    text(renderer, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN  K: GRENZEN", muted, 1);
 }
 
 void Client::renderUnitPanel(SDL_Renderer* renderer) const {

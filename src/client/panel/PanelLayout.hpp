@@ -145,13 +145,12 @@ struct PanelLayout {
         // above them, at most legendRowRoom apart.
         legendClose = {column, fieldLine.position.y - sectionGap};
         legendRivers = {column, legendClose.y - 15};
-        legendBorders = {column, legendRivers.y - 15};
 
         // The minimap and below it the list title and the first unit row or legend row. A layout
         // too short for the legend's rows at their smallest pitch (only a scale above 1 gives one)
         // shrinks the minimap, keeping its aspect, and moves what stands below it up.
         const int squeeze =
-            std::clamp(legendRowText * terrainCount - (legendBorders.y - legendTop), 0, maxMinimapSqueeze);
+            std::clamp(legendRowText * terrainCount - (legendRivers.y - legendTop), 0, maxMinimapSqueeze);
         overviewTitle = {column, 103};
         minimap = {boxLeft + squeeze, 125, boxWidth - 2 * squeeze, 121 - squeeze};
         minimapHelp = {column, 251 - squeeze};
@@ -160,8 +159,8 @@ struct PanelLayout {
         legendIcon = {column + 16, legendTop + 8 - squeeze};
         legendLabel = {column + 44, legendTop - squeeze};
         legendEffects = {column + 44, legendTop + 12 - squeeze};
-        legendPitch = std::clamp((legendBorders.y - legendRowText - legendLabel.y) / (terrainCount - 1),
-                                 legendRowText, legendRowRoom);
+        legendPitch = std::clamp((legendRivers.y - legendRowText - legendLabel.y) / (terrainCount - 1), legendRowText,
+                                 legendRowRoom);
         const int logTop = 278 - squeeze;
         battleLog = {panel.x + logMargin, logTop, panel.w - 2 * logMargin, fieldLine.position.y - sectionGap - logTop};
         logHeading = {column, 290 - squeeze};
@@ -227,12 +226,11 @@ struct PanelLayout {
     // The heading of the unit list, or of the terrain legend in its place.
     SDL_Point listTitle;
     SDL_Rect firstUnitRow;
-    // The legend's first icon centre, first label and the effects line below it, and its three
+    // The legend's first icon centre, first label and the effects line below it, and its two
     // notes below the rows.
     SDL_Point legendIcon;
     SDL_Point legendLabel;
     SDL_Point legendEffects;
-    SDL_Point legendBorders;
     SDL_Point legendRivers;
     SDL_Point legendClose;
     int legendPitch;
