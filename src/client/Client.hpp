@@ -263,6 +263,14 @@ public:
     void placeSearchKey(const SDL_KeyboardEvent& key);
     std::string placeMatchText(const PlaceMatch& match) const;
     void renderPlaceSearch(SDL_Renderer* renderer) const;
+    // Goes to the chosen place: a city, a country, a sea's or lake's area, or the longest
+    // connected stretch of a river (ClientPlaceFocus).
+    void focusPlace(const PlaceMatch& match);
+    // The fields of the loaded map along the longest connected stretch of the named river.
+    std::vector<Point> riverStretch(std::size_t name) const;
+    // Centres the view on the box of the world points, each taken in the world copy nearest
+    // to the first, at the largest zoom at which the box fits the map area.
+    void fitWorldPoints(const std::vector<Point>& points);
     PlaceSearchField placeSearch;
     ClientSaves saves;  // saving, loading and F9's list of saves (ClientSaves.hpp)
 
@@ -334,9 +342,12 @@ public:
     std::string_view waterHoverHeading() const;
     // Whether a sea's name says it is a fjord, in any letter case.
     static bool isFjord(const std::string& sea);
-    // Selects the country with this code (any case) and fits the view to it; throws
-    // "Land nicht gefunden: " or "Land ohne Gebiet: " with the code in upper case.
+    // Selects the country with this code (any case) and fits the view to its main territory;
+    // throws "Land nicht gefunden: " or "Land ohne Gebiet: " with the code in upper case.
     void focusCountry(std::string code);
+    // The country's border lines at its main territory (see mainPolygons), or all of them when
+    // none lies there.
+    std::vector<std::vector<Point>> mainTerritoryLines(std::size_t country) const;
     // Longitude in [-180, 180) and latitude of a world point of the loaded world map.
     Point geographyOf(Point world) const;
     // The country's border polylines in world units, cached by the border layer until the map
@@ -390,8 +401,12 @@ public:
     std::optional<std::size_t> selectedCountry;
     TerrainArt terrainArt;
     bool citiesVisible = true;
+    // The thin borders of every country (key K).
+    bool allBordersVisible = true;
     bool legendVisible = false;
     std::optional<std::size_t> hoveredCity;
+    // The city whose urban area holds the hovered city field, where no city itself is hovered.
+    std::optional<std::size_t> hoveredUrbanCity;
     std::optional<std::size_t> selectedCity;
     // The drawable area's size in pixels.
     int width = 1280;
@@ -425,6 +440,7 @@ private:
     void hoverCountry(Point geography);
     void cityDecidesCountry();
     void hoverWater(Point geography);
+    void hoverUrbanArea();
 
     void renderHeader(SDL_Renderer* renderer) const;
     void renderPanel(SDL_Renderer* renderer) const;

@@ -5,6 +5,7 @@
 #include "Client.hpp"
 #include "drawing/Font.hpp"
 #include "layers/MapLayers.hpp"
+#include "MainTerritory.hpp"
 #include "raster/LayerCache.hpp"
 #include "WorldProjection.hpp"
 
@@ -22,6 +23,22 @@ constexpr std::size_t hoverNameLength = 29;
 constexpr std::size_t disputedNameLength = 45;
 
 bool disputed(const Country& country) { return country.status == "disputed"; }
+
+// Border lines end within this many degrees of the polygons they trace.
+constexpr double lineMargin = 1;
+
+// The most populous capital within the country's polygons.
+std::optional<Point> capitalOf(const Country& country, const std::vector<City>& cities) {
+    const City* best = nullptr;
+    for (const City& city : cities) {
+        if (city.capital && (best == nullptr || city.population > best->population) &&
+            std::any_of(country.polygons.begin(), country.polygons.end(),
+                        [&](const CountryPolygon& p) { return p.contains(city.geography); })) {
+            best = &city;
+        }
+    }
+    return best ? std::optional<Point>(best->geography) : std::nullopt;
+}
 
 const char* disputedPrefix(const std::string& status) {
     return status == "special" ? "SONDERSTATUS: "
@@ -92,9 +109,10 @@ PixelBounds Client::drawLakeDetails(SDL_Renderer* renderer) const {
     return layers->lakeDetails.drawLakes(*this, renderer);
 }
 
-// Selects the country with the code (any letter case) and fits the view to its territory, with
-// every part of it taken in the world copy nearest to its longest border line, so a country
-// across the date line is shown in one piece.
+// Selects the country with the code (any letter case) and fits the view to its main territory
+// (the border lines at the polygons around its capital), every line taken in the world copy
+// nearest to the longest of them, so a country across the date line is shown in one piece; the
+// border still shows every part.
 void Client::focusCountry(std::string code) {
     const std::string wanted = upper(std::move(code));
     const auto& entries = world.countries.entries;
@@ -104,7 +122,7 @@ void Client::focusCountry(std::string code) {
         throw std::runtime_error("Land nicht gefunden: " + wanted);
     }
     const std::size_t index = static_cast<std::size_t>(found - entries.begin());
-    const std::vector<std::vector<Point>>& lines = linesOf(index);
+    const std::vector<std::vector<Point>> lines = mainTerritoryLines(index);
     if (lines.empty()) {
         throw std::runtime_error("Land ohne Gebiet: " + wanted);
     }
@@ -113,27 +131,37 @@ void Client::focusCountry(std::string code) {
     const auto longest = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
         return a.size() < b.size();
     });
-    const double reference = longest->front().x;
-    const double period = world.map.period();
-    Point low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    Point high{-low.x, -low.y};
+    std::vector<Point> points(longest->begin(), longest->end());
     for (const std::vector<Point>& line : lines) {
-        for (const Point& p : line) {
-            const double x = p.x - std::round((p.x - reference) / period) * period;
-            low = {std::min(low.x, x), std::min(low.y, p.y)};
-            high = {std::max(high.x, x), std::max(high.y, p.y)};
+        points.insert(points.end(), line.begin(), line.end());
+    }
+    fitWorldPoints(points);
+}
+
+std::vector<std::vector<Point>> Client::mainTerritoryLines(std::size_t country) const {
+    const std::vector<std::vector<Point>>& lines = linesOf(country);
+    const Country& entry = world.countries.entries.at(country);
+    const std::vector<std::size_t> kept = mainPolygons(entry, capitalOf(entry, world.cities));
+    // A line belongs to the main territory when its first point lies at one of its polygons, in
+    // any world copy.
+    constexpr double shifts[] = {-360.0, 0.0, 360.0};
+    const auto near = [&](Point geography) {
+        return std::any_of(kept.begin(), kept.end(), [&](std::size_t i) {
+            const CountryPolygon& p = entry.polygons[i];
+            return std::any_of(std::begin(shifts), std::end(shifts), [&](double shift) {
+                const double x = geography.x + shift;
+                return x >= p.minimum.x - lineMargin && x <= p.maximum.x + lineMargin &&
+                       geography.y >= p.minimum.y - lineMargin && geography.y <= p.maximum.y + lineMargin;
+            });
+        });
+    };
+    std::vector<std::vector<Point>> main;
+    for (const std::vector<Point>& line : lines) {
+        if (near(geographyOf(line.front()))) {
+            main.push_back(line);
         }
     }
-    // The largest zoom, in steps of 0.9 down from the maximum, at which the box fits the map area
-    // with the same margins as the whole-map fit.
-    double scale = Camera::maxScale;
-    while (scale > Camera::minScale &&
-           ((high.x - low.x) * scale * camera.horizontalScale > width - 334 ||
-            (high.y - low.y) * scale * verticalScaleForZoom(scale) > height - 180)) {
-        scale *= 0.9;
-    }
-    centerOn({(low.x + high.x) * 0.5, (low.y + high.y) * 0.5}, std::max(scale, Camera::minScale));
-    updateHover();
+    return main.empty() ? lines : main;
 }
 
 // The selected country's flag, label and status in the header.

@@ -14,6 +14,7 @@ void Client::updateHover() {
     hoveredLake.reset();
     hoveredRiver.reset();
     hoveredBridge.reset();
+    hoveredUrbanCity.reset();
     hoveredInlandWater = false;
     hoveredNationalWater = false;
     const bool geographic = world.map.isWorld() && over;
@@ -29,6 +30,7 @@ void Client::updateHover() {
 
     if (geographic && hovered) {
         hoverWater(geography);
+        hoverUrbanArea();
     }
     // Bridge and river: the river layer's hit tests, the river one only while no city, lake,
     // inland or national water is hovered.
@@ -97,6 +99,43 @@ void Client::hoverWater(Point geography) {
     }
     if (!hoveredCountry) {
         hoveredSea = world.seas.at(geography);
+    }
+}
+
+// On a city field of the game map where no city is hovered: the named city whose urban area
+// holds the loaded map's field under the mouse or, where that field is no urban field, the first
+// urban one among its neighbours.
+void Client::hoverUrbanArea() {
+    const std::optional<Hex> field = gameAt(camera.toWorld(mouse));
+    if (hoveredCity || !field || gameMap().at(*field).terrain != Terrain::City) {
+        return;
+    }
+    const UrbanAreas& areas = world.urbanAreas;
+    const int w = world.map.width();
+    if (areas.gridWidth() != w || areas.gridHeight() != world.map.height()) {
+        return;
+    }
+    // The urban field's entry: the index of its centre, -1 for an area without one.
+    const auto entryOf = [&](Hex at) -> std::optional<int> {
+        const std::optional<Hex> h = world.map.canonical(at);
+        if (!h) {
+            return std::nullopt;
+        }
+        const int column = ((world.map.column(*h) % w) + w) % w;
+        const auto found = areas.cells().find(static_cast<unsigned>(column + h->r * w));
+        return found == areas.cells().end() ? std::nullopt : std::optional<int>(found->second);
+    };
+    std::optional<int> entry = entryOf(*hovered);
+    for (const Hex& next : neighbors(*hovered)) {
+        if (!entry) {
+            entry = entryOf(next);
+        }
+    }
+    if (entry && *entry >= 0) {
+        const std::size_t city = world.urbanCityIndices.at(static_cast<std::size_t>(*entry));
+        if (!world.cities.at(city).name.empty()) {
+            hoveredUrbanCity = city;
+        }
     }
 }
 

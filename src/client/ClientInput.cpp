@@ -173,6 +173,10 @@ void Client::keyDown(const SDL_KeyboardEvent& key) {
     case SDLK_h:
         showLog = !showLog;
         break;
+    case SDLK_k:
+        allBordersVisible = !allBordersVisible;
+        movementMessage = allBordersVisible ? "Alle Landesgrenzen sichtbar (K)" : "Alle Landesgrenzen aus (K)";
+        break;
     case SDLK_l:
         legendVisible = !legendVisible;
         break;

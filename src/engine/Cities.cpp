@@ -68,6 +68,14 @@ City readCity(const json& entry, std::unordered_set<std::string>& ids, std::opti
     city.tier = tier ? *tier
                      : static_cast<int>(requireInteger(entry.at("tier"), 0, 2, "Ungueltige Stadt-Prioritaet"));
     readParameters(city, entry);
+    if (entry.contains("other_names")) {
+        for (const json& other : entry.at("other_names")) {
+            city.otherNames.push_back(other.get<std::string>());
+            if (!isDisplayName(city.otherNames.back(), maxNameLength)) {
+                throw std::runtime_error("Stadtname muss darstellbaren ASCII-Text enthalten");
+            }
+        }
+    }
     return city;
 }
 

@@ -25,6 +25,8 @@ struct City {
     int industry = 1;
     int infrastructure = 1;
     int fortification = 0;
+    // Other forms of the name (English, local, alternate) that the place search also finds.
+    std::vector<std::string> otherNames = {};
 };
 
 std::vector<City> loadCities(std::istream& input);

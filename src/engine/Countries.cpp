@@ -73,6 +73,9 @@ Country readArea(const json& area) {
     country.name = area.at("name").get<std::string>();
     country.status = area.value("status", std::string("country"));
     country.sovereignId = area.value("sovereign_id", country.id);
+    if (area.contains("other_names")) {
+        country.otherNames = area.at("other_names").get<std::vector<std::string>>();
+    }
     country.polygons = readPolygons(area.at("polygons"), countryMessages);
     return country;
 }

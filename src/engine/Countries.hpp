@@ -33,6 +33,8 @@ struct Country {
     std::vector<CountryPolygon> polygons;
     std::string status = "country";
     std::string sovereignId;
+    // Other forms of the name (English, official) that the place search also finds.
+    std::vector<std::string> otherNames = {};
 };
 
 // The political map of a world map. No wrap-around: an area crossing the date line is given

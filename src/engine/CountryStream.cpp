@@ -15,10 +15,10 @@ namespace {
 using nlohmann::json;
 
 // Where the parser is: each level is an array or object inside the one before.
-enum class Level { Document, Areas, Area, Polygons, Polygon, Ring, Point };
+enum class Level { Document, Areas, Area, Names, Polygons, Polygon, Ring, Point };
 
 enum class TopKey { None, Schema, Countries, Disputed };
-enum class AreaKey { None, Id, Name, Status, Sovereign, Polygons };
+enum class AreaKey { None, Id, Name, Status, Sovereign, OtherNames, Polygons };
 
 constexpr unsigned bit(AreaKey key) { return 1u << static_cast<unsigned>(key); }
 
@@ -37,6 +37,10 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return number(value); }
 
     bool string(string_t& value) override {
+        if (top() == Level::Names) {
+            area_.otherNames.push_back(std::move(value));
+            return true;
+        }
         if (top() != Level::Area) {
             return false;
         }
@@ -77,6 +81,7 @@ public:
                        : name == "name"         ? AreaKey::Name
                        : name == "status"       ? AreaKey::Status
                        : name == "sovereign_id" ? AreaKey::Sovereign
+                       : name == "other_names"  ? AreaKey::OtherNames
                        : name == "polygons"     ? AreaKey::Polygons
                                                 : AreaKey::None;
             if (areaKey_ == AreaKey::None || (areaSeen_ & bit(areaKey_)) != 0) {
@@ -136,10 +141,10 @@ public:
             levels_.push_back(Level::Areas);
             return true;
         case Level::Area:
-            if (areaKey_ != AreaKey::Polygons) {
+            if (areaKey_ != AreaKey::Polygons && areaKey_ != AreaKey::OtherNames) {
                 return false;
             }
-            levels_.push_back(Level::Polygons);
+            levels_.push_back(areaKey_ == AreaKey::Polygons ? Level::Polygons : Level::Names);
             return true;
         case Level::Polygons:
             polygon_ = CountryPolygon{};
@@ -183,6 +188,7 @@ public:
             }
             area_.polygons.push_back(std::move(polygon_));
             break;
+        case Level::Names:
         case Level::Polygons:
         case Level::Areas:
             break;

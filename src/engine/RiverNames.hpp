@@ -23,6 +23,17 @@ public:
         }
         return names_[static_cast<std::size_t>(edges_[sourceEdge])];
     }
+    // Every name of the table once, and the source edges that carry the name of this index.
+    const std::vector<std::string>& names() const { return names_; }
+    std::vector<std::size_t> edgesNamed(std::size_t name) const {
+        std::vector<std::size_t> edges;
+        for (std::size_t i = 0; i < edges_.size(); ++i) {
+            if (edges_[i] >= 0 && static_cast<std::size_t>(edges_[i]) == name) {
+                edges.push_back(i);
+            }
+        }
+        return edges;
+    }
 
 private:
     std::vector<std::string> names_;

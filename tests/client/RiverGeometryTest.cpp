@@ -104,8 +104,10 @@ TEST(RiverWidthPixels, GrowsWithClassAndScaleButStaysVisible) {
         double scale;
         double expected;
     };
-    const std::array<Case, 7> cases{{
-        {1, 100, 10}, {2, 100, 16}, {3, 100, 28}, {4, 100, 28}, {0, 100, 10}, {3, 2, 1.2}, {1, 12, 1.2},
+    // Far out each class keeps its least width: 3, 2 and 1.2 pixels.
+    const std::array<Case, 9> cases{{
+        {1, 100, 10}, {2, 100, 16}, {3, 100, 28}, {4, 100, 28}, {0, 100, 10}, {3, 2, 3}, {2, 2, 2}, {1, 12, 1.2},
+        {3, 20, 5.6},
     }};
     for (const Case& c : cases) {
         EXPECT_NEAR(riverWidthPixels(c.widthClass, c.scale), c.expected, 1e-12) << c.widthClass << " " << c.scale;

@@ -52,6 +52,9 @@ TEST(Cities, LoadsFieldsAndKeepsDefaultsForMissingParameters) {
     EXPECT_EQ(cities[1].infrastructure, 5);
     EXPECT_EQ(cities[1].fortification, 3);
     EXPECT_EQ(citiesFrom(withCity(city("", std::string(64, 'a'))))[0].id.size(), 64u);
+    EXPECT_TRUE(cities[0].otherNames.empty());
+    EXPECT_EQ(citiesFrom(withCity(city(R"(,"other_names":["Vienna","Bec"])")))[0].otherNames,
+              (std::vector<std::string>{"Vienna", "Bec"}));
 }
 
 class CityFailure : public ::testing::TestWithParam<MessageCase> {};
@@ -80,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"nameComma", withCity(nameCity + "\"A,B\"}"),
                     "Stadtname muss darstellbaren ASCII-Text enthalten"},
         MessageCase{"nameTooLong", withCity(nameCity + "\"" + std::string(81, 'a') + "\"}"),
+                    "Stadtname muss darstellbaren ASCII-Text enthalten"},
+        MessageCase{"otherNameUmlaut", withCity(city(R"(,"other_names":["K\u00f6ln"])")),
                     "Stadtname muss darstellbaren ASCII-Text enthalten"},
         MessageCase{"latitudeString",
                     withCity(R"({"id":"x","name":"X","longitude":1,"latitude":"1","capital":true,"tier":0})"),

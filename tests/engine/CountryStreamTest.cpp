@@ -25,7 +25,7 @@ void expectSameAreas(const std::vector<Country>& a, const std::vector<Country>& 
     ASSERT_EQ(a.size(), b.size()) << what;
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_TRUE(a[i].id == b[i].id && a[i].name == b[i].name && a[i].status == b[i].status &&
-                    a[i].sovereignId == b[i].sovereignId)
+                    a[i].sovereignId == b[i].sovereignId && a[i].otherNames == b[i].otherNames)
             << what << ", area " << i;
         ASSERT_EQ(a[i].polygons.size(), b[i].polygons.size()) << what << ", area " << i;
         for (std::size_t p = 0; p < a[i].polygons.size(); ++p) {
@@ -49,9 +49,9 @@ TEST(CountryStream, ReadsWhatTheWholeDocumentGives) {
     const char* const documents[] = {
         // Defaults for status and sovereign, integers, extra coordinates, keys in any order.
         R"({"schema_version":1,"countries":[{"polygons":[[[[0,0],[1,0.5,9],[1,1],[0,1]]]],"name":"A","id":"A"},
-            {"id":"B","name":"Be","status":"dependent","sovereign_id":"A",
+            {"id":"B","name":"Be","status":"dependent","sovereign_id":"A","other_names":["Bee","B land"],
              "polygons":[[[[-180,-90],[180,-90],[180,90],[-180,90]],[[1,1],[2,1],[2,2],[1,2]]],[[[5,5],[6,5],[6,6],[5,6],[5,5]]]]},
-            {"id":"C","name":"C","polygons":[]}]})",
+            {"id":"C","name":"C","other_names":[],"polygons":[]}]})",
         R"({"countries":[],"disputed_areas":[{"id":"X","name":"X","polygons":[[[[1e1,-2.5E0],[3,4],[5,6],[7,8]]]]}],"schema_version":1.0})",
         R"({"schema_version":1,"countries":[],"disputed_areas":[]})",
     };
@@ -72,6 +72,9 @@ TEST(CountryStream, LeavesOtherShapesToTheWholeRead) {
         R"({"schema_version":"1","countries":[]})",
         R"({"schema_version":2,"countries":[]})",
         R"({"schema_version":1,"countries":[{"id":"A","name":"A","status":null,"polygons":[]}]})",
+        R"({"schema_version":1,"countries":[{"id":"A","name":"A","other_names":"Ah","polygons":[]}]})",
+        R"({"schema_version":1,"countries":[{"id":"A","name":"A","other_names":[["Ah"]],"polygons":[]}]})",
+        R"({"schema_version":1,"countries":[{"id":"A","name":"A","other_names":[1],"polygons":[]}]})",
         R"({"schema_version":1,"countries":[{"id":"A","name":"A","polygons":[[[[0,0],[1,0],[1,1]]]]}]})",
         R"({"schema_version":1,"countries":[{"id":"A","name":"A","polygons":[[[[0,95],[1,0],[1,1],[0,1]]]]}]})",
         R"({"schema_version":1,"countries":[{"id":"A","name":"A","polygons":[[[[0],[1,0],[1,1],[0,1]]]]}]})",

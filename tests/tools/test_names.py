@@ -2,6 +2,7 @@
 import pytest
 
 import names
+import other_names
 
 
 @pytest.mark.parametrize("source, ascii_name, alphabet_name", [
@@ -85,3 +86,17 @@ def test_results_are_fixed_points(source):
 ])
 def test_german_transliteration_of_cyrillic_names(english, language, german):
     assert names.german_cyrillic(english, language) == german
+
+
+@pytest.mark.parametrize("candidates, shown, expected", [
+    # The shown name goes in any letter case; the others come in order, once each.
+    (["Vienna", "Wien", "VIENNA", None, ""], "Wien", ["Vienna"]),
+    # Lists of names are split, and each part is spelled in the name alphabet.
+    (["Moscow", "Moskva|Moskwa", "Bombay, Mumbai"], "Moskau", ["Moscow", "Moskva", "Moskwa", "Bombay", "Mumbai"]),
+    (["São Paulo", "Sao Paulo"], "Sao Paulo", []),
+    (["Côte d'Ivoire"], "Elfenbeinkueste", ["Cote d Ivoire"]),
+    # At most six.
+    ([str(i) for i in range(10)], "x", ["0", "1", "2", "3", "4", "5"]),
+])
+def test_other_names_are_distinct_alphabet_names(candidates, shown, expected):
+    assert other_names.distinct(candidates, shown) == expected

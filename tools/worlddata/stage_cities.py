@@ -28,6 +28,7 @@ from scipy import spatial
 import grid
 import hexlines
 import names
+import other_names
 import territory
 from terrain_codes import CITY, WATER
 
@@ -200,7 +201,7 @@ def municipality(place):
     return codes if codes and len(codes[0]) >= MUNICIPALITY_DIGITS and codes[0].isdigit() else ()
 
 
-def select(places, countries):
+def select(places, countries, others=lambda place, name: []):
     extra = {(row[0], names.alphabet_name(row[1])) for row in names.read_table("extra-towns.txt")}
     skipped = {int(row[0]) for row in names.read_table("skipped-places.txt")}
     namer = Namer()
@@ -244,6 +245,7 @@ def select(places, countries):
         record = {"id": key, "name": name[:80], "longitude": lon,
                   "latitude": lat, "capital": capital,
                   "population": place["population"], "parameters": parameters(place)}
+        record["other_names"] = others(place, name[:80])
         if is_city:
             cities.append(dict(record, tier=tier(place)))
         if is_centre:
@@ -378,7 +380,7 @@ def run(context):
     terrain = np.load(context.work("terrain.npy"))
     places = json.loads(context.work("places.json").read_text())
     countries = json.loads((context.data / "countries.json").read_text())
-    cities, centres = select(places, countries)
+    cities, centres = select(places, countries, other_names.CityNames(context))
     owners, reserved = assign_fields(terrain, centres)
     anchored = anchors(centres, owners, terrain)
     # Centres the program cannot anchor stay plain cities, and so do centres

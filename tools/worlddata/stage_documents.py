@@ -78,6 +78,8 @@ def city_record(city, with_tier, with_parameters=False):
     if with_tier:
         record["tier"] = city["tier"]
     record["population"] = city["population"]
+    if city.get("other_names"):
+        record["other_names"] = city["other_names"]
     if with_parameters:
         record.update(city["parameters"])
     return record

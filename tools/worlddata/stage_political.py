@@ -24,6 +24,7 @@ from shapely.ops import unary_union
 
 import geodata
 import names
+import other_names
 import polyfill
 import topojson
 
@@ -238,6 +239,7 @@ def build(context):
     sovereign = _sovereignty(context)
     overrides = {row[0]: row[1:] for row in names.read_table("country-names.tsv", "\t", 4)}
     entries = []
+    others = other_names.CountryNames(context)
     for code in sorted(countries):
         status, owner, name = overrides.get(code, ("-", "-", None))
         if status == "-":
@@ -247,6 +249,8 @@ def build(context):
         entry = {"id": code, "name": name or display[code], "status": status}
         if owner != code:
             entry["sovereign_id"] = owner
+        if others(code, entry["name"]):
+            entry["other_names"] = others(code, entry["name"])
         entry["polygons"] = geodata.round_polygons(countries[code])
         entries.append(entry)
     return {"schema_version": 1, "countries": entries, "disputed_areas": areas}

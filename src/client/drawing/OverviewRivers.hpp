@@ -122,7 +122,7 @@ public:
                     const RiverLine line = riverLine(camera.toScreen(Point{s.a.x + shift, s.a.y}),
                                                      camera.toScreen(Point{s.b.x + shift, s.b.y}), edge, rect);
                     // The bridge mark lies between the line's ends, so it misses the band too.
-                    if (std::max(line.y0, line.y1) < top || std::min(line.y0, line.y1) >= bottom) {
+                    if (line.bottom() < top || std::min(line.y0, line.y1) >= bottom) {
                         return;
                     }
                     // Two ranks per copy, the line's and then its bridge mark's; 0 where nothing is.
@@ -163,14 +163,15 @@ private:
 
     // The boundaries that can reach raster rows top .. bottom - 1: a boundary of an edge whose
     // upper row is r lies between world y 1.5 r - 1 and 1.5 r + 2.5, and a line drawn from it
-    // covers only rows its rounded ends span; a pixel of margin on either side absorbs rounding.
+    // covers only rows its rounded ends span and a wide one the row below; two pixels of margin on
+    // either side absorb that and rounding.
     Range boundariesNear(const Camera& camera, const SDL_Rect& rect, int top, int bottom) const {
         if (rowStarts_.empty()) {
             return {0, 0};
         }
         const double rowScale = camera.scale * camera.verticalScale;
-        const double upper = (rect.y + top - 1 - camera.y) / rowScale;
-        const double lower = (rect.y + bottom + 1 - camera.y) / rowScale;
+        const double upper = (rect.y + top - 2 - camera.y) / rowScale;
+        const double lower = (rect.y + bottom + 2 - camera.y) / rowScale;
         const double rows = static_cast<double>(rowStarts_.size() - 1);
         const double first = std::clamp(std::floor((upper - 2.5) / 1.5) - 1 - firstRow_, 0.0, rows);
         const double last = std::clamp(std::ceil((lower + 1) / 1.5) + 1 - firstRow_ + 1, 0.0, rows);

@@ -106,10 +106,12 @@ inline Point riverSplinePoint(const std::vector<Point>& points, std::size_t segm
 }
 
 // The ribbon width in pixels of a river of this width class at this physical view scale; never
-// thinner than 1.2 pixels, so small rivers stay visible.
+// thinner than the class's least width (3, 2 and 1.2 pixels), so that large rivers keep their
+// width at far zooms and small ones stay visible.
 inline double riverWidthPixels(unsigned widthClass, double scale) {
     const double factor = widthClass >= 3 ? 0.28 : widthClass == 2 ? 0.16 : 0.10;
-    return std::max(scale * factor, 1.2);
+    const double least = widthClass >= 3 ? 3.0 : widthClass == 2 ? 2.0 : 1.2;
+    return std::max(scale * factor, least);
 }
 
 }  // namespace zalvek

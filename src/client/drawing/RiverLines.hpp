@@ -19,8 +19,12 @@ namespace zalvek {
 // Below this many river edges per thread, a raster's rivers are not worth splitting further.
 inline constexpr std::size_t riverEdgesPerThread = 16384;
 
-// One river segment in the pixels of a raster: a line between two pixel centres and, for a
-// bridge, the pixel of the mark.
+// Rivers of this width class and wider are drawn two pixels wide, so that a large river keeps
+// its width at the far zooms, where the rest are one-pixel lines.
+inline constexpr unsigned wideRiverClass = 3;
+
+// One river segment in the pixels of a raster: a line between two pixel centres, whether it is
+// two pixels wide and, for a bridge, the pixel of the mark.
 struct RiverLine {
     int x0;
     int y0;
@@ -30,6 +34,10 @@ struct RiverLine {
     bool bridge;
     int bridgeX;
     int bridgeY;
+    bool wide = false;
+
+    // The last row the line's pixels reach.
+    int bottom() const { return std::max(y0, y1) + (wide ? 1 : 0); }
 };
 
 // lround for the coordinates of a raster, which lie well inside int: halves away from zero,
@@ -46,7 +54,8 @@ inline int roundedPixel(double v) {
 // pixel (0, 0) lies at window point (rect.x, rect.y).
 inline RiverLine riverLine(Point a, Point b, const RiverEdge& edge, const SDL_Rect& rect) {
     RiverLine line{roundedPixel(a.x - rect.x), roundedPixel(a.y - rect.y), roundedPixel(b.x - rect.x),
-                   roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge, 0, 0};
+                   roundedPixel(b.y - rect.y), riverPixel(edge.widthClass), edge.bridge, 0, 0,
+                   edge.widthClass >= wideRiverClass};
     if (edge.bridge) {
         line.bridgeX = roundedPixel((a.x + b.x) / 2 - rect.x);
         line.bridgeY = roundedPixel((a.y + b.y) / 2 - rect.y);
@@ -55,7 +64,8 @@ inline RiverLine riverLine(Point a, Point b, const RiverEdge& edge, const SDL_Re
 }
 
 // Calls plot(x, y, value, false) for every pixel of the line's one-pixel Bresenham line, both
-// ends included, then plot(x, y, bridgeMarkPixel, true) for its bridge mark.
+// ends included, and for a wide line also for the pixel below (a flat line) or to the right (a
+// steep one) of each, then plot(x, y, bridgeMarkPixel, true) for its bridge mark.
 template <typename Plot>
 void drawRiverLine(const RiverLine& line, Plot&& plot) {
     int x = line.x0;
@@ -65,8 +75,13 @@ void drawRiverLine(const RiverLine& line, Plot&& plot) {
     const int stepX = x < line.x1 ? 1 : -1;
     const int stepY = y < line.y1 ? 1 : -1;
     int error = dx - dy;
+    const int besideX = line.wide && dy > dx ? 1 : 0;
+    const int besideY = line.wide && dy <= dx ? 1 : 0;
     while (true) {
         plot(x, y, line.value, false);
+        if (line.wide) {
+            plot(x + besideX, y + besideY, line.value, false);
+        }
         if (x == line.x1 && y == line.y1) {
             break;
         }
@@ -124,7 +139,7 @@ void rasterRivers(const Map& map, Point lo, Point hi, Project project, SDL_Rect 
         };
         for (const std::vector<RiverLine>& lines : blocks) {
             for (const RiverLine& line : lines) {
-                if (std::max(line.y0, line.y1) < top || std::min(line.y0, line.y1) >= bottom) {
+                if (line.bottom() < top || std::min(line.y0, line.y1) >= bottom) {
                     continue;
                 }
                 drawRiverLine(line, plot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layers/AllBordersLayer.hpp"
 #include "layers/BridgePreviewLayer.hpp"
 #include "layers/CityLayer.hpp"
 #include "layers/CountryBorderLayer.hpp"
@@ -28,6 +29,7 @@ public:
     TerrainLayer terrain;
     LakeDetailsLayer lakeDetails;
     RoadLayer roads;
+    AllBordersLayer allBorders;
     CountryBorderLayer countryBorder;
     RiverLayer rivers;
     MovementRangeLayer movementRange;
@@ -42,9 +44,9 @@ public:
 
     // Bottom to top.
     auto ordered() {
-        return std::to_array<MapLayer*>({&terrain, &lakeDetails, &roads, &countryBorder, &rivers, &movementRange,
-                                         &tileCursor, &cities, &objectives, &scaleBar, &units, &replay,
-                                         &bridgePreview, &pathPreview});
+        return std::to_array<MapLayer*>({&terrain, &lakeDetails, &roads, &allBorders, &countryBorder, &rivers,
+                                         &movementRange, &tileCursor, &cities, &objectives, &scaleBar, &units,
+                                         &replay, &bridgePreview, &pathPreview});
     }
 
     // Draws every layer the view shows, bottom to top, into the current target; the caller

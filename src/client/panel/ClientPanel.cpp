@@ -100,8 +100,8 @@ void Client::renderLegend(SDL_Renderer* renderer) const {
              muted, 1);
     }
     icons.draw(renderer);
-    text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER", muted, 1);
-    text(renderer, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN", muted, 1);
+    text(renderer, parts.legendRivers.x, parts.legendRivers.y, "BLAU: FLUESSE / UFER  VIOLETT: GRENZEN", muted, 1);
+    text(renderer, parts.legendClose.x, parts.legendClose.y, "L: LEGENDE SCHLIESSEN  K: GRENZEN", muted, 1);
 }
 
 void Client::renderUnitPanel(SDL_Renderer* renderer) const {
@@ -261,7 +261,7 @@ void Client::renderHoverCard(SDL_Renderer* renderer) const {
     } else if (hoveredNationalWater) {
         name = "Name nicht erfasst";
     } else if (urban) {
-        name = "Stadtgebiet - Ortsname fehlt";
+        name = hoveredUrbanCity ? world.cities.at(*hoveredUrbanCity).name : "Stadtgebiet - Ortsname fehlt";
     } else if (hoveredCountry) {
         name = world.countries.entries.at(*hoveredCountry).name;
     }

@@ -1,5 +1,5 @@
-// The place search: F opens a one-line field in the header that finds cities and countries
-// by name; Enter focuses the chosen one.
+// The place search: F opens a one-line field in the header that finds countries, cities,
+// seas, lakes and rivers by any form of their name; Enter goes to the chosen one.
 
 #include "Client.hpp"
 #include "drawing/Font.hpp"
@@ -42,11 +42,7 @@ void Client::placeSearchKey(const SDL_KeyboardEvent& key) {
         if (field.chosen < field.matches.size()) {
             const PlaceMatch match = field.matches[field.chosen];
             field = {};
-            if (match.kind == PlaceMatch::Kind::City) {
-                focusCity(world.cities.at(match.index).name);
-            } else {
-                focusCountry(world.countries.entries.at(match.index).id);
-            }
+            focusPlace(match);
         }
         return;
     }
@@ -66,14 +62,28 @@ void Client::placeSearchKey(const SDL_KeyboardEvent& key) {
     } else {
         return;
     }
-    field.matches = findPlaces(field.query, world.cities, world.countries.entries, searchListRows);
+    field.matches = findPlaces(field.query,
+                               {world.cities, world.countries.entries, world.seas.areas(), world.lakes.areas(),
+                                world.riverNames.names()},
+                               searchListRows);
     field.chosen = 0;
 }
 
 std::string Client::placeMatchText(const PlaceMatch& match) const {
-    if (match.kind == PlaceMatch::Kind::Country) {
+    const std::string alias = match.alias.empty() ? "" : " (" + match.alias + ")";
+    switch (match.kind) {
+    case PlaceMatch::Kind::Country: {
         const Country& country = world.countries.entries.at(match.index);
-        return "LAND   " + country.name + " - " + country.id;
+        return "LAND   " + country.name + alias + " - " + country.id;
+    }
+    case PlaceMatch::Kind::Sea:
+        return "MEER   " + world.seas.areas().at(match.index).name;
+    case PlaceMatch::Kind::Lake:
+        return "SEE    " + world.lakes.areas().at(match.index).name;
+    case PlaceMatch::Kind::River:
+        return "FLUSS  " + world.riverNames.names().at(match.index);
+    case PlaceMatch::Kind::City:
+        break;
     }
     const City& city = world.cities.at(match.index);
     char population[32] = "";
@@ -82,7 +92,7 @@ std::string Client::placeMatchText(const PlaceMatch& match) const {
     } else if (city.population > 0) {
         std::snprintf(population, sizeof population, "  %lld EINW.", static_cast<long long>(city.population));
     }
-    return "STADT  " + city.name + population;
+    return "STADT  " + city.name + alias + population;
 }
 
 void Client::renderPlaceSearch(SDL_Renderer* renderer) const {
