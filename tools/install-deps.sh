@@ -3,7 +3,7 @@
 set -euo pipefail
 # The packaging tests build the Debian package (dpkg-dev) and check it (lintian, appstream,
 # desktop-file-utils, man-db). tools/fuzz names what it needs beyond these (clang).
-packages=(cmake g++ make git libsdl2-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb
+packages=(cmake g++ make git libsdl2-dev libx11-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb
   libgl1-mesa-dri
   python3-pytest python3-numpy python3-scipy dpkg-dev lintian appstream desktop-file-utils man-db)
 missing=()

@@ -384,9 +384,12 @@ int run(const Options& options) {
                                 options.screenshotPath.empty() && !options.window;
     const std::optional<std::filesystem::path> settings =
         keepsPlacement ? zalvek::settingsPath() : std::optional<std::filesystem::path>();
-    const zalvek::WindowPlacement placement = zalvek::atLeast(
-        zalvek::startPlacement(settings, options.window, options.fullscreen),
-        zalvek::minimumDrawableSize(options.uiScale.value_or(1)));
+    // A first start opens as large as the display's density asks for, as far as the display holds it.
+    const zalvek::WindowSize fresh = keepsPlacement && !options.fullscreen ? zalvek::firstStartWindowOnDisplay().size
+                                                                           : zalvek::startWindowSize;
+    const zalvek::WindowPlacement placement =
+        zalvek::atLeast(zalvek::startPlacement(settings, options.window, options.fullscreen, fresh),
+                        zalvek::minimumDrawableSize(options.uiScale.value_or(1)));
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Quessel: Kardenfall | M3", placement.x.value_or(SDL_WINDOWPOS_CENTERED),
                          placement.y.value_or(SDL_WINDOWPOS_CENTERED), placement.size.width, placement.size.height,

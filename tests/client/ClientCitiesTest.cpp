@@ -334,6 +334,30 @@ TEST_F(ClientCities, ALabelTooLongAtTextScaleTwoIsRetriedAtScaleOne) {
     }
 }
 
+// Labels grow with the interface as its text does: the zoom's text scale times the interface
+// scale, and a label too long for that retried at the interface scale alone.
+TEST_F(ClientCities, LabelsGrowWithTheInterfaceScale) {
+    const struct {
+        int uiScale;
+        std::size_t length;
+        int textScale;
+    } cases[] = {{1, 30, 2}, {2, 30, 4}, {2, 150, 2}, {3, 10, 6}};
+    for (const auto& c : cases) {
+        make({namedCity(std::string(c.length, 'A'), {0, 0}, 0)});
+        world->width = 3840;
+        world->height = 2160;
+        world->askedUiScale = c.uiScale;
+        world->chooseUiScale();
+        view(6.1, {0, 0});
+        world->camera.x -= world->camera.toScreen(world->cityWorld(0)).x - 300;
+        const Client::CityPlacement p = world->cityPlacements().at(0);
+        ASSERT_TRUE(p.label) << c.uiScale << " " << c.length;
+        EXPECT_EQ(p.scale, c.textScale) << c.uiScale << " " << c.length;
+        EXPECT_EQ(p.label->w, static_cast<int>(c.length) * 6 * c.textScale);
+        EXPECT_EQ(p.label->h, 7 * c.textScale);
+    }
+}
+
 TEST_F(ClientCities, PickingFindsLabelsMarkersAndTheNearestMarkerInEveryWorldCopy) {
     make({namedCity("Nord", {0, 0}, 0), namedCity("Sued", {0, -2.5}, 0)});
     for (const int copy : {0, 1, -1}) {

@@ -4,6 +4,7 @@
 #include "Canvas.hpp"
 #include "ClientFixtures.hpp"
 #include "panel/UiScale.hpp"
+#include "startup/X11Density.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,54 @@ TEST(UiScale, AutomaticChoiceFollowsWidthAndDensityAsFarAsTheLayoutFits) {
     EXPECT_EQ(minimumDrawableSize(1).height, minimumWindowSize.height);
     EXPECT_EQ(minimumDrawableSize(2).width, 2000);
     EXPECT_EQ(minimumDrawableSize(2).height, 1440);
+}
+
+// A first start takes the start size times the density's scale, as far as the layout at that scale
+// fits the display's usable area and never larger than it; the window then takes that scale.
+TEST(UiScale, FirstStartWindowGrowsWithTheDensityWithinTheDisplay) {
+    const struct {
+        WindowSize usable;
+        double dpi;
+        WindowSize size;
+        int scale;
+    } cases[] = {
+        {{1920, 1050}, 96, {1280, 850}, 1},    {{1920, 1050}, 0, {1280, 850}, 1},
+        {{3840, 2160}, 0, {1280, 850}, 1},     {{3840, 2160}, 192, {2560, 1700}, 2},
+        {{3840, 2130}, 168, {2560, 1700}, 2},  {{3840, 2160}, 144, {1280, 850}, 1},
+        {{3840, 2160}, 288, {3840, 2160}, 3},  {{3840, 2130}, 288, {2560, 1700}, 2},
+        {{2560, 1600}, 192, {2560, 1600}, 2},  {{2560, 1400}, 192, {1280, 850}, 1},
+        {{7680, 4320}, 400, {5120, 3400}, 4},  {{7680, 4320}, 1000, {5120, 3400}, 4},
+        {{1024, 700}, 96, {1024, 700}, 1},     {{0, 0}, 192, startWindowSize, 1},
+    };
+    for (const auto& c : cases) {
+        const FirstWindow first = firstStartWindow(c.usable, c.dpi);
+        const std::string display = std::to_string(c.usable.width) + " x " + std::to_string(c.usable.height) +
+                                    " at " + std::to_string(c.dpi) + " dpi";
+        EXPECT_EQ(first.size.width, c.size.width) << display;
+        EXPECT_EQ(first.size.height, c.size.height) << display;
+        EXPECT_EQ(first.scale, c.scale) << display;
+        if (first.size.width >= minimumWindowSize.width && first.size.height >= minimumWindowSize.height) {
+            EXPECT_EQ(automaticUiScale(first.size.width, first.size.height, c.dpi), first.scale) << display;
+        }
+    }
+}
+
+// The desktop's font density from the X resources, where SDL learns none from the monitors.
+TEST(UiScale, XftDpiComesFromItsOwnResourceLine) {
+    const struct {
+        const char* resources;
+        double dpi;
+    } cases[] = {{"Xft.dpi:\t192\n", 192},
+                 {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144.5\nXft.hinting:\t1\n", 144.5},
+                 {"Xft.dpi: 120", 120},
+                 {"Xft.dpix:\t192\n", 0},
+                 {"*Xft.dpi:\t192\n", 0},
+                 {"Xft.dpi:\t0\n", 0},
+                 {"Xft.dpi:\tgross\n", 0},
+                 {"", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(xftDpi(c.resources), c.dpi) << '"' << c.resources << '"';
+    }
 }
 
 // The layout covers the drawable area in whole layout pixels: its parts meet in drawable pixels

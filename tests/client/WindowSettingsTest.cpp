@@ -68,6 +68,12 @@ TEST_F(WindowSettings, AskedSizeWinsOverTheKeptOneAndFullScreenAddsUp) {
     EXPECT_EQ(fresh.size.width, startWindowSize.width);
     EXPECT_EQ(fresh.size.height, startWindowSize.height);
     EXPECT_FALSE(fresh.x);
+    // The first start's size counts only where nothing is asked for or kept.
+    EXPECT_EQ(startPlacement(file, std::nullopt, false, WindowSize{2560, 1700}).size.width, 1400);
+    EXPECT_EQ(startPlacement(file, WindowSize{1920, 1080}, false, WindowSize{2560, 1700}).size.width, 1920);
+    EXPECT_EQ(startPlacement(std::nullopt, std::nullopt, false, WindowSize{2560, 1700}).size.height, 1700);
+    std::filesystem::remove(file);
+    EXPECT_EQ(startPlacement(file, std::nullopt, false, WindowSize{2560, 1700}).size.width, 2560);
 }
 
 TEST_F(WindowSettings, PathFollowsXdgConfigHomeThenHome) {

@@ -92,6 +92,22 @@ inline void press(Client& client, SDL_Keycode key) {
     client.event(keyEvent(key));
 }
 
+// While it lives, the map shows no cities: checks of other layers turn off the city layer they
+// do not test, whose labels take the mouse and cover the pixels where they stand.
+class CitiesHidden {
+public:
+    explicit CitiesHidden(Client& client) : client_(client), shown_(client.citiesVisible) {
+        client_.citiesVisible = false;
+    }
+    ~CitiesHidden() { client_.citiesVisible = shown_; }
+    CitiesHidden(const CitiesHidden&) = delete;
+    CitiesHidden& operator=(const CitiesHidden&) = delete;
+
+private:
+    Client& client_;
+    bool shown_;
+};
+
 // While it lives, drawing goes into a texture of the window's size instead of the frame.
 class OffscreenTarget {
 public:

@@ -114,12 +114,17 @@ void checkCitySites(Client& client) {
             require(beside, "Stadtgrafik und Name nicht gemeinsam positioniert: " + name);
         }
         // The first city of a view through the whole hover state, the others through the city
-        // lookup it uses, which spares recomputing water and rivers for every city.
+        // lookup it uses, which spares recomputing water and rivers for every city. The mouse then
+        // leaves the map: where no other place is free, the hovered city's label stands over other
+        // markers, and the others are looked up in the placements without it, checked here.
         if (first) {
             hoverAt(client, at);
         }
         require((first ? client.hoveredCity : client.cityAt(at)) == i,
                 "Stadtgrafik ohne passenden Mouseover-Namen: " + name);
+        if (first) {
+            hoverAt(client, panelMiddle(client));
+        }
     }
     // Towns on the Balaton's shore keep a city field of their own with the symbol on it.
     for (const char* town : {"Zamardi", "Siofok"}) {

@@ -154,6 +154,9 @@ void smokeWorldControls(Client& client, SDL_Renderer* renderer) {
     checks::checkCameraStability(client);
     checks::checkConstantScale(client);
     if (defaultWorld) {
+        // These checks test what lies under the mouse and on the map apart from cities; city labels,
+        // which grow with the interface scale, would cover their probes, so the city layer is off.
+        const checks::CitiesHidden hidden(client);
         checks::checkSeaNames(client);
         checks::checkLakeNames(client, renderer);
         checks::checkRiverNames(client);

@@ -14,7 +14,8 @@ namespace zalvek {
 namespace {
 
 // Zoom thresholds in pixels per degree of longitude: tier-1 cities from 5, tier 2 from 14,
-// labels at text scale 2 from 12. Urban centres (tier 3) show from the detail zoom on.
+// labels at twice the interface's text scale from 12. Urban centres (tier 3) show from the
+// detail zoom on.
 constexpr double tierOneZoom = 5;
 constexpr double tierTwoZoom = 14;
 constexpr double largeLabelZoom = 12;
@@ -29,6 +30,8 @@ constexpr int symbolInset = 5;
 // labels.
 constexpr int smallMarkerSize = 9;
 constexpr SDL_Color cityShadow{19, 31, 34, 255};
+// The shadow's margin around a label at interface scale 1; it grows with the scale.
+constexpr int labelShadowMargin = 2;
 constexpr SDL_Color capitalColor{232, 204, 136, 255};
 
 // Half the side of the square a marker keeps free of labels.
@@ -120,7 +123,9 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
                         : pixelsPerDegree >= tierTwoZoom ? 2
                         : pixelsPerDegree >= tierOneZoom ? 1
                                                          : 0;
-    const int labelScale = pixelsPerDegree >= largeLabelZoom ? 2 : 1;
+    // Labels grow with the interface, as the panel's text does.
+    const int textScale = client.uiScale;
+    const int labelScale = (pixelsPerDegree >= largeLabelZoom ? 2 : 1) * textScale;
     const int markerSize = symbolSize(client);
     const double period = world.map.period();
     if (period * h < minimumWorldWidth) {
@@ -197,14 +202,15 @@ const std::vector<CityPlacement>& CityLayer::placements(const Client& client) {
                 [&](const LabelRect& r) { return occupied.blocked(r); }, radius);
         };
         p.label = place();
-        if (!p.label && p.scale == 2) {
-            p.scale = 1;
+        if (!p.label && p.scale > textScale) {
+            p.scale = textScale;
             p.label = place();
         }
         if (!p.label && priority(p) > 0) {
             // The selected and the hovered city always get their name, over other labels if need be.
-            p.scale = 1;
-            p.label = placeCityLabel(p.x, p.y, 6 * n, 7, view, {markerSquare(p.x, p.y, radius), barBox}, radius);
+            p.scale = textScale;
+            p.label = placeCityLabel(p.x, p.y, 6 * textScale * n, 7 * textScale, view,
+                                     {markerSquare(p.x, p.y, radius), barBox}, radius);
         }
         if (p.label) {
             occupied.add(*p.label);
@@ -240,7 +246,9 @@ void CityLayer::renderCities(const Client& client, SDL_Renderer* renderer) {
     // Backwards, so the selected and the hovered label, placed first, end on top.
     for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
         if (const std::optional<LabelRect>& label = p->label) {
-            rect(renderer, {label->x - 2, label->y - 2, label->w + 4, label->h + 4}, cityShadow);
+            const int margin = labelShadowMargin * client.uiScale;
+            rect(renderer, {label->x - margin, label->y - margin, label->w + 2 * margin, label->h + 2 * margin},
+                 cityShadow);
             text(renderer, label->x, label->y, cities[p->index].name, colorOf(p->index), p->scale);
         }
     }

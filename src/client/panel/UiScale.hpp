@@ -47,17 +47,44 @@ inline constexpr WindowSize minimumDrawableSize(int scale) {
                       : WindowSize{scaledLayoutMinimum.width * scale, scaledLayoutMinimum.height * scale};
 }
 
-// The scale for a drawable area of this size on a display of this density (0 when unknown): the
-// larger of what the width and the density suggest, lowered until the layout fits the area.
-inline int automaticUiScale(int drawableWidth, int drawableHeight, double dpi) {
-    const int byWidth = drawableWidth / drawableWidthPerScale;
+// The scale a display of this density suggests (0 when unknown): one step per desktop density.
+inline int densityUiScale(double dpi) {
     const int byDensity = dpi > 0 ? static_cast<int>(dpi / desktopDpi + dpiRounding) : 0;
-    int scale = std::clamp(std::max(byWidth, byDensity), minUiScale, maxUiScale);
+    return std::clamp(byDensity, minUiScale, maxUiScale);
+}
+
+// The scale, lowered until the layout at it fits a drawable area of this size.
+inline int fittingUiScale(int scale, int drawableWidth, int drawableHeight) {
+    scale = std::clamp(scale, minUiScale, maxUiScale);
     while (scale > minUiScale && (drawableWidth < minimumDrawableSize(scale).width ||
                                   drawableHeight < minimumDrawableSize(scale).height)) {
         --scale;
     }
     return scale;
+}
+
+// The scale for a drawable area of this size on a display of this density (0 when unknown): the
+// larger of what the width and the density suggest, lowered until the layout fits the area.
+inline int automaticUiScale(int drawableWidth, int drawableHeight, double dpi) {
+    const int byWidth = drawableWidth / drawableWidthPerScale;
+    return fittingUiScale(std::max(byWidth, densityUiScale(dpi)), drawableWidth, drawableHeight);
+}
+
+struct FirstWindow {
+    WindowSize size;
+    int scale;  // the automatic scale of a window of that size on that display
+};
+
+// The window of a first start on a display with this usable area (either side 0 when unknown)
+// and density: the start size times the scale the density suggests, as far as the layout at that
+// scale fits the usable area, and never larger than it.
+inline FirstWindow firstStartWindow(WindowSize usable, double dpi) {
+    if (usable.width <= 0 || usable.height <= 0) {
+        return {startWindowSize, minUiScale};
+    }
+    const int scale = fittingUiScale(densityUiScale(dpi), usable.width, usable.height);
+    const WindowSize scaled{startWindowSize.width * scale, startWindowSize.height * scale};
+    return {{std::min(scaled.width, usable.width), std::min(scaled.height, usable.height)}, scale};
 }
 
 // While it lives, everything drawn through the renderer is given in layout pixels: SDL scales

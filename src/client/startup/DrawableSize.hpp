@@ -4,6 +4,7 @@
 // size and the mouse in larger points than the pixels drawn, and the client works in pixels.
 
 #include "panel/UiScale.hpp"
+#include "startup/X11Density.hpp"
 
 #include <SDL.h>
 
@@ -30,14 +31,32 @@ inline SDL_FPoint pixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer) {
             static_cast<float>(drawable.y) / static_cast<float>(height)};
 }
 
-// The diagonal density of the window's display in dots per inch; 0 when the display does not say.
-inline double displayDpi(SDL_Window* window) {
+// The diagonal density of a display in dots per inch, else the X server's density; 0 when
+// neither says.
+inline double displayDpi(int display) {
     float diagonal = 0;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) {
+    if (display < 0) {
         return 0;
     }
+    if (SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0) {
+        return x11ServerDpi();
+    }
     return diagonal;
+}
+
+inline double displayDpi(SDL_Window* window) {
+    return displayDpi(SDL_GetWindowDisplayIndex(window));
+}
+
+// The first start's window on the display a centred window opens on, from its usable area (the
+// screen without the desktop's panels) and density.
+inline FirstWindow firstStartWindowOnDisplay() {
+    constexpr int display = 0;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        usable = {0, 0, 0, 0};
+    }
+    return firstStartWindow({usable.w, usable.h}, displayDpi(display));
 }
 
 // The window's smallest size, in window points, that gives the drawable minimum of the scale.

@@ -133,8 +133,9 @@ WindowPlacement onSomeDisplay(WindowPlacement placement) {
 }
 
 WindowPlacement startPlacement(const std::optional<std::filesystem::path>& settings, std::optional<WindowSize> asked,
-                               bool fullscreen) {
+                               bool fullscreen, WindowSize fresh) {
     WindowPlacement placement;
+    placement.size = fresh;
     if (asked) {
         placement.size = *asked;
     } else if (settings) {

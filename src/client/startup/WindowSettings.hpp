@@ -45,8 +45,8 @@ WindowPlacement currentPlacement(SDL_Window* window, const WindowPlacement& wind
 WindowPlacement onSomeDisplay(WindowPlacement placement);
 
 // Where the window opens: at the size asked for, else as kept in the settings file (when given,
-// which only interactive runs are), else at the start size; full screen when asked for or kept.
+// which only interactive runs are), else at `fresh`; full screen when asked for or kept.
 WindowPlacement startPlacement(const std::optional<std::filesystem::path>& settings, std::optional<WindowSize> asked,
-                               bool fullscreen);
+                               bool fullscreen, WindowSize fresh = startWindowSize);
 
 }  // namespace zalvek
