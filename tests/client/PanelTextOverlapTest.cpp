@@ -173,6 +173,7 @@ TEST_F(PanelOverlap, TheWholeFooterShowsFromTheMinimumWindowSizeOn) {
         }
         return all;
     };
+    client.askedUiScale = 1;
     for (const SDL_Point size : sizes) {
         resize(size);
         for (const State& state : states) {
