@@ -1,12 +1,13 @@
 // The floor under every frame of the program: a full-window streaming texture uploaded, copied
 // and presented, with the window and renderer the program itself creates
-// (1280 x 850, accelerated with software fallback, vsync off). Frames of the program's own
-// benchmarks are judged as a multiple of this figure, which follows the machine's load.
-// Prints "FLOOR: <ms> ms/frame" as the mean of 20 frames after 5 warm-up frames.
+// (1280 x 850 or the size given as WIDTHxHEIGHT, accelerated with software fallback, vsync off).
+// Frames of the program's own benchmarks are judged as a multiple of this figure, which follows
+// the machine's load. Prints "FLOOR: <ms> ms/frame" as the mean of 20 frames after 5 warm-up frames.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int width = 1280;
-constexpr int height = 850;
+constexpr int defaultWidth = 1280;
+constexpr int defaultHeight = 850;
 constexpr int frames = 25;
 constexpr int warmUp = 5;
 
@@ -25,7 +26,7 @@ void check(int result) {
     }
 }
 
-double floorMilliseconds() {
+double floorMilliseconds(int width, int height) {
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN),
         SDL_DestroyWindow);
@@ -67,14 +68,21 @@ double floorMilliseconds() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int width = defaultWidth;
+    int height = defaultHeight;
+    char end = 0;
+    if (argc > 1 && (std::sscanf(argv[1], "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0)) {
+        std::cerr << "usage: UploadFloorBenchmark [WIDTHxHEIGHT]\n";
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << SDL_GetError() << '\n';
         return 1;
     }
     int status = 0;
     try {
-        std::cout << "FLOOR: " << floorMilliseconds() << " ms/frame\n";
+        std::cout << "FLOOR: " << floorMilliseconds(width, height) << " ms/frame\n";
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         status = 1;

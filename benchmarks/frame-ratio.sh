@@ -1,34 +1,88 @@
 #!/bin/sh
-# Runs the upload floor and the program's pan and zoom benchmarks side by side, ROUNDS times
-# (default 6), and prints the median of every line and its multiple of the median floor.
-# Usage: benchmarks/frame-ratio.sh BUILD_DIR [ROUNDS]
+# Runs the upload floor and the program's pan and zoom benchmarks (the default start and
+# --city Moskau) side by side on 1, 2 and 15 cores at 1280 x 850 and 2560 x 1440, ROUNDS times
+# (default 5), and prints per core count and size the median of every line and its multiple of
+# the median floor of the same cores and size. With several builds, every round runs them one
+# after another (A B A B ...), so that they share the machine's load, and the table gets one
+# column per build. Cores are pinned with taskset from core FIRST_CORE (default 0) on; CORES and
+# SIZES override the core counts and window sizes.
+# Usage: benchmarks/frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
 set -eu
-build=${1:?usage: frame-ratio.sh BUILD_DIR [ROUNDS]}
-rounds=${2:-6}
+rounds=5
+if [ "${1:-}" = "-n" ]; then
+    rounds=${2:?usage: frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]}
+    shift 2
+fi
+[ "$#" -gt 0 ] || { echo "usage: frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]" >&2; exit 2; }
+cores_list=${CORES:-1 2 15}
+sizes=${SIZES:-1280x850 2560x1440}
+first=${FIRST_CORE:-0}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-i=0
-while [ "$i" -lt "$rounds" ]; do
-    "$build/UploadFloorBenchmark" >>"$results"
-    "$build/zalvek.bin" --benchmark-pan 2>/dev/null >>"$results"
-    "$build/zalvek.bin" --benchmark-zoom 2>/dev/null >>"$results"
-    i=$((i + 1))
+
+# Appends "CORES SIZE BUILD LABEL VALUE" for every line of a benchmark run; $prefix names the start.
+record() {
+    sed -n 's/^\([A-Z][A-Za-z .0-9]*\): \([0-9.e+-]*\) ms\/frame.*/\1|\2/p' |
+        while IFS='|' read -r label value; do
+            echo "$cores $size $build $prefix$label|$value" >>"$results"
+        done
+}
+
+for cores in $cores_list; do
+    pin="$first-$((first + cores - 1))"
+    for size in $sizes; do
+        i=0
+        while [ "$i" -lt "$rounds" ]; do
+            for build in "$@"; do
+                prefix=""
+                taskset -c "$pin" "$build/UploadFloorBenchmark" "$size" | record
+                for mode in pan zoom; do
+                    taskset -c "$pin" "$build/zalvek.bin" --window "$size" "--benchmark-$mode" 2>/dev/null | record
+                done
+                prefix="Moskau "
+                for mode in pan zoom; do
+                    taskset -c "$pin" "$build/zalvek.bin" --window "$size" --city Moskau "--benchmark-$mode" \
+                        2>/dev/null | record
+                done
+            done
+            i=$((i + 1))
+        done
+    done
 done
-# Lines look like "PAN zoom 4: 5.3 ms/frame; ...", "ZOOM at 4: ..." and "FLOOR: 1.1 ms/frame".
-awk -F': ' '
-    { split($2, value, " "); label = $1; n[label]++; v[label, n[label]] = value[1] + 0
-      if (!(label in seen)) { seen[label] = 1; order[++count] = label } }
-    function median(label,    i, j, t, m) {
-        m = n[label]
-        for (i = 1; i <= m; i++) s[i] = v[label, i]
+
+# One table per core count and size: a row per line, a column per build, each with the
+# median and its multiple of the cell's median floor (all builds' floors together).
+awk -F'|' -v builds="$*" '
+    { split($1, key, " "); cell = key[1] " " key[2]; build = key[3]
+      label = substr($1, length(key[1] key[2] key[3]) + 4)
+      if (!(cell in cellSeen)) { cellSeen[cell] = 1; cells[++cellCount] = cell }
+      if (label != "FLOOR" && !((cell, label) in labelSeen)) {
+          labelSeen[cell, label] = 1; labels[cell, ++labelCount[cell]] = label }
+      if (label == "FLOOR") build = "*"
+      n[cell, build, label]++; v[cell, build, label, n[cell, build, label]] = $2 + 0 }
+    function median(cell, build, label,    i, j, t, m) {
+        m = n[cell, build, label]
+        if (m == 0) return -1
+        for (i = 1; i <= m; i++) s[i] = v[cell, build, label, i]
         for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
         return m % 2 ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
     }
     END {
-        floor = median("FLOOR")
-        for (k = 1; k <= count; k++) {
-            m = median(order[k])
-            printf "%-16s %8.2f ms/frame  %6.1f x floor\n", order[k], m, m / floor
+        buildCount = split(builds, names, " ")
+        for (c = 1; c <= cellCount; c++) {
+            cell = cells[c]; split(cell, part, " ")
+            floor = median(cell, "*", "FLOOR")
+            printf "\n%s core(s), %s: floor %.2f ms/frame\n%-22s", part[1], part[2], floor, "line"
+            for (b = 1; b <= buildCount; b++) printf "  %20s", names[b]
+            printf "\n"
+            for (k = 1; k <= labelCount[cell]; k++) {
+                label = labels[cell, k]; printf "%-22s", label
+                for (b = 1; b <= buildCount; b++) {
+                    m = median(cell, names[b], label)
+                    printf "  %8.2f ms %6.1f x", m, m / floor
+                }
+                printf "\n"
+            }
         }
     }' "$results"
