@@ -5,6 +5,8 @@
 #include "drawing/RiverLines.hpp"
 #include "drawing/RiverSegments.hpp"
 #include "drawing/WorldOverview.hpp"
+#include "raster/LayerCache.hpp"
+#include "raster/PixelPicture.hpp"
 #include "TerrainFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zalvek {
@@ -482,6 +485,66 @@ TEST(OverviewRivers, TheTableDrawsWhatTheEdgeOrderDrawsOverACopyOfThePictureBelo
             }
         }
     }
+}
+
+TEST(OverviewRivers, APannedPictureEqualsTheOneDrawnAnew) {
+    // Views whose lines cross the powers of two and zero of window and raster as they pan, at
+    // fractions of a half and of nothing, and one whose pans are not exact in doubles.
+    struct View {
+        const char* name;
+        Camera camera;
+        std::vector<PixelPan> pans;
+    };
+    const std::vector<PixelPan> walk{{8, 3}, {8, 3}, {-5, 7}, {1, -1}, {-13, -2}, {0, 9}, {30, 0}, {8, 3}};
+    const View views[] = {{"whole world", {-300.5, 85, 1.3, 1, 1}, walk},
+                          {"far", {-13.7, 200.3, 0.1, 1, 1}, walk},
+                          {"near zero", {-60.5, -40, 1.9, 1.2, 1.1}, walk},
+                          {"seam", {-300 * sqrt3 * 4 + 450.5, -600.5, 1.5, 1, 1}, walk}};
+    const SDL_Rect area{0, 82, 600, 500};
+    const auto w = static_cast<std::size_t>(area.w);
+    const Map map = riverWorld(300, 200, true);
+    OverviewRivers table(map, 0);
+    std::uint32_t next = 0xFF000000u;
+    for (const View& v : views) {
+        Camera camera = v.camera;
+        // Every pixel below differs; after a pan the uncovered pixels take new values, the others
+        // move with it, as the overview raster does.
+        std::vector<std::uint32_t> below(w * static_cast<std::size_t>(area.h));
+        for (std::uint32_t& pixel : below) {
+            pixel = next++;
+        }
+        const auto bounds = [&](const Camera& c) {
+            return std::pair{c.toWorld({0, double(area.y)}), c.toWorld({double(area.w), double(area.y + area.h)})};
+        };
+        std::vector<std::uint32_t> kept = below;
+        table.draw(map, camera, bounds(camera).first, bounds(camera).second, area, kept);
+        for (const PixelPan pan : v.pans) {
+            const Camera before = camera;
+            camera.x += pan.dx;
+            camera.y += pan.dy;
+            shiftPixels(below, area.w, area.h, pan);
+            for (const SDL_Rect& strip : uncoveredStrips({0, 0, area.w, area.h}, pan)) {
+                for (int y = strip.y; y < strip.y + strip.h; ++y) {
+                    for (int x = strip.x; x < strip.x + strip.w; ++x) {
+                        below[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = next++;
+                    }
+                }
+            }
+            const auto [lo, hi] = bounds(camera);
+            std::vector<std::uint32_t> fresh = below;
+            table.draw(map, camera, lo, hi, area, fresh);
+            shiftPixels(kept, area.w, area.h, pan);
+            ASSERT_TRUE(table.drawPanned(map, before, camera, lo, hi, area, below, kept, pan)) << v.name;
+            ASSERT_EQ(std::mismatch(kept.begin(), kept.end(), fresh.begin()).first - kept.begin(),
+                      static_cast<std::ptrdiff_t>(kept.size()))
+                << v.name << " after the pan by " << pan.dx << ", " << pan.dy;
+        }
+    }
+    // A pan that the camera's doubles do not add exactly, or another scale, is drawn anew.
+    const Camera far{1e17, 0, 0.1, 1, 1};
+    std::vector<std::uint32_t> pixels(w * static_cast<std::size_t>(area.h), 0);
+    EXPECT_FALSE(table.drawPanned(map, far, {1e17 + 8, 0, 0.1, 1, 1}, {}, {}, area, pixels, pixels, {8, 0}));
+    EXPECT_FALSE(table.drawPanned(map, {0, 0, 0.1, 1, 1}, {8, 0, 0.2, 1, 1}, {}, {}, area, pixels, pixels, {8, 0}));
 }
 
 TEST(OverviewShift, OnlyWholePixelPansOfAnUnchangedScaleAreReused) {

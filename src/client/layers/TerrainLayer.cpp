@@ -110,6 +110,7 @@ void TerrainLayer::dropCache() {
     overviewTexture.reset();
     overviewPixels_ = {};
     overviewSpare = {};
+    overviewShown_ = {};
     overviewRiverTable.reset();
     overviewKey = {};
     overviewRivers = true;

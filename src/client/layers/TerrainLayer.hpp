@@ -68,6 +68,10 @@ private:
     // The layer moved by the pan since its key with only the uncovered strips drawn; false when
     // the last picture cannot be kept.
     bool shiftTerrain(const Client& client, const LayerCanvas& canvas);
+    // The overview's river lines over the new raster into overviewShown_ and the texture's rows;
+    // after a pan from the view `before` only where the lines may not have moved with it.
+    void drawOverviewRivers(const Client& client, const SDL_Rect& area, const Camera& before,
+                            const std::optional<PixelPan>& pan, const PixelRows& rows);
 
     Texture texture;
     Texture spare;  // the other half of the layer's shift
@@ -79,6 +83,7 @@ private:
     Texture overviewTexture;
     std::vector<std::uint32_t> overviewPixels_;
     std::vector<std::uint32_t> overviewSpare;  // the raster before, kept for its memory
+    std::vector<std::uint32_t> overviewShown_;  // the last raster with its rivers
     std::optional<OverviewRivers> overviewRiverTable;
     CacheKey overviewKey;
     bool overviewRivers = true;

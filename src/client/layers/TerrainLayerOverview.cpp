@@ -6,11 +6,13 @@
 #include "Client.hpp"
 #include "drawing/OverviewRaster.hpp"
 #include "drawing/OverviewRivers.hpp"
+#include "raster/LayerCache.hpp"
 #include "raster/LockedTexture.hpp"
 #include "raster/PixelPicture.hpp"
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zalvek {
 
@@ -34,6 +36,12 @@ void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, 
         }
     }
     if (recompute) {
+        // The picture with rivers moves with the raster, as far as its lines allow.
+        std::optional<PixelPan> riverPan;
+        if (shift && includeRivers && overviewShown_.size() == overviewPixels_.size()) {
+            riverPan = PixelPan{shift->dx, shift->dy};
+        }
+        const Camera before = overviewKey.camera;
         // The new raster goes into the buffer of the one before the last, so no frame allocates;
         // the threads that paint or draw rows also write them into the texture.
         const LockedPixels locked(overviewTexture.get());
@@ -42,19 +50,42 @@ void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, 
                       includeRivers ? nullptr : &rows);
         std::swap(overviewPixels_, overviewSpare);
         if (includeRivers) {
-            // Rivers never enter the kept raster, so reused pixels carry no stale river lines.
-            if (!overviewRiverTable || !overviewRiverTable->describes(map, client.mapGeneration)) {
-                overviewRiverTable.emplace(map, client.mapGeneration);
-            }
-            overviewRiverTable->draw(
-                map, camera, camera.toWorld({0, static_cast<double>(area.y)}),
-                camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)}), area,
-                overviewPixels_.data(), rows);
+            drawOverviewRivers(client, area, before, riverPan, rows);
         }
         overviewKey = key;
         overviewRivers = includeRivers;
     }
     sdlCheck(SDL_RenderCopy(renderer, overviewTexture.get(), nullptr, &area));
+}
+
+// Rivers never enter the kept raster, so reused pixels carry no stale river lines; the picture
+// with them is kept apart. After a pan by whole pixels from the view `before` it is shifted, and
+// only what the lines' table names afresh is drawn again.
+void TerrainLayer::drawOverviewRivers(const Client& client, const SDL_Rect& area, const Camera& before,
+                                      const std::optional<PixelPan>& pan, const PixelRows& rows) {
+    const Map& map = client.world.map;
+    const Camera& camera = client.camera;
+    if (!overviewRiverTable || !overviewRiverTable->describes(map, client.mapGeneration)) {
+        overviewRiverTable.emplace(map, client.mapGeneration);
+    }
+    const Point lo = camera.toWorld({0, static_cast<double>(area.y)});
+    const Point hi = camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)});
+    if (pan) {
+        shiftPixels(overviewShown_, area.w, area.h, *pan);
+        if (overviewRiverTable->drawPanned(map, before, camera, lo, hi, area, overviewPixels_, overviewShown_, *pan)) {
+            const auto h = static_cast<std::size_t>(area.h);
+            const unsigned parts = threadsFor(overviewShown_.size(), pixelsPerThread, workerCount());
+            runParts(parts, [&](unsigned part, unsigned count) {
+                const RowBlock block = rowBlock(h, part, count);
+                copyRows(overviewShown_, area.w, rows,
+                         {0, static_cast<int>(block.first), area.w, static_cast<int>(block.last - block.first)});
+            });
+            return;
+        }
+    }
+    overviewShown_.resize(overviewPixels_.size());
+    overviewRiverTable->draw(map, camera, lo, hi, area, overviewPixels_.data(),
+                             {overviewShown_.data(), static_cast<std::size_t>(area.w)}, workerCount(), &rows);
 }
 
 }  // namespace zalvek
