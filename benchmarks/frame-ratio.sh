@@ -4,7 +4,7 @@
 # (default 5), and prints per core count and size the median of every line and its multiple of
 # the median floor of the same cores and size. With several builds, every round runs them one
 # after another (A B A B ...), so that they share the machine's load, and the table gets one
-# column per build; the floor is the first build's, once a round. Cores are pinned with taskset from core FIRST_CORE (default 0) on; CORES and
+# column per build; the floor is the last build's, once a round. Cores are pinned with taskset from core FIRST_CORE (default 0) on; CORES and
 # SIZES override the core counts and window sizes.
 # Usage: benchmarks/frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
 set -eu
@@ -34,7 +34,7 @@ for cores in $cores_list; do
     for size in $sizes; do
         i=0
         while [ "$i" -lt "$rounds" ]; do
-            build=$1
+            for build in "$@"; do :; done
             prefix=""
             taskset -c "$pin" "$build/UploadFloorBenchmark" "$size" | record
             for build in "$@"; do

@@ -5,7 +5,7 @@
 # on one thread (the floor), the start-up to the end of loading and to the first frame with their
 # multiples of the floor, and the peak memory of the start-up (by GNU time). With several builds,
 # every round runs them one after another (A B A B ...) and the table gets one column per build;
-# the floor is the first build's, once a round.
+# the floor is the last build's, once a round.
 # Cores are pinned with taskset from core FIRST_CORE (default 0) on; CORES and SIZES override
 # the core counts and window sizes.
 # Usage: benchmarks/startup-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
@@ -28,7 +28,8 @@ for cores in $cores_list; do
     for size in $sizes; do
         i=0
         while [ "$i" -lt "$rounds" ]; do
-            taskset -c "$pin" "$1/JsonParseBenchmark" |
+            for last in "$@"; do :; done
+            taskset -c "$pin" "$last/JsonParseBenchmark" |
                 sed -n "s|^JSON: \([0-9.e-]*\) s.*|$cores $size * JSON \1|p" >>"$work/results"
             for build in "$@"; do
                 /usr/bin/time -f "PEAK %M" -o "$work/time" taskset -c "$pin" "$build/zalvek.bin" --window "$size" \

@@ -111,6 +111,7 @@ void TerrainLayer::dropCache() {
     overviewPixels_ = {};
     overviewSpare = {};
     overviewShown_ = {};
+    overviewShownSpare = {};
     overviewRiverTable.reset();
     overviewKey = {};
     overviewRivers = true;

@@ -83,7 +83,8 @@ private:
     Texture overviewTexture;
     std::vector<std::uint32_t> overviewPixels_;
     std::vector<std::uint32_t> overviewSpare;  // the raster before, kept for its memory
-    std::vector<std::uint32_t> overviewShown_;  // the last raster with its rivers
+    std::vector<std::uint32_t> overviewShown_;      // the last raster with its rivers
+    std::vector<std::uint32_t> overviewShownSpare;  // the one before, kept for its memory
     std::optional<OverviewRivers> overviewRiverTable;
     CacheKey overviewKey;
     bool overviewRivers = true;

@@ -71,8 +71,11 @@ void TerrainLayer::drawOverviewRivers(const Client& client, const SDL_Rect& area
     const Point lo = camera.toWorld({0, static_cast<double>(area.y)});
     const Point hi = camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)});
     if (pan) {
-        shiftPixels(overviewShown_, area.w, area.h, *pan);
-        if (overviewRiverTable->drawPanned(map, before, camera, lo, hi, area, overviewPixels_, overviewShown_, *pan)) {
+        // The picture before stays in its buffer until the shifted one is done.
+        shiftPixelsInto(overviewShown_, overviewShownSpare, area.w, area.h, *pan);
+        if (overviewRiverTable->drawPanned(map, before, camera, lo, hi, area, overviewPixels_, overviewShownSpare,
+                                           *pan)) {
+            std::swap(overviewShown_, overviewShownSpare);
             const auto h = static_cast<std::size_t>(area.h);
             const unsigned parts = threadsFor(overviewShown_.size(), pixelsPerThread, workerCount());
             runParts(parts, [&](unsigned part, unsigned count) {

@@ -2,6 +2,7 @@
 
 #include "Camera.hpp"
 #include "Sdl.hpp"
+#include "WorkerThreads.hpp"
 
 #include <SDL.h>
 
@@ -47,6 +48,30 @@ inline void shiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, PixelP
             moveRow(y);
         }
     }
+}
+
+// The same from one buffer into another of the same size, rows on up to `threads` threads; what
+// the pan uncovers keeps what `to` held.
+inline void shiftPixelsInto(const std::vector<std::uint32_t>& from, std::vector<std::uint32_t>& to, int w, int h,
+                            PixelPan pan, unsigned threads = workerCount()) {
+    constexpr std::size_t pixelsPerPart = 262144;
+    to.resize(from.size());
+    const int columns = w - std::abs(pan.dx);
+    const int first = std::max(0, -pan.dx);
+    const int target = std::max(0, pan.dx);
+    const int top = std::max(0, pan.dy);
+    const int bottom = std::min(h, h + pan.dy);
+    if (columns <= 0 || top >= bottom) {
+        return;
+    }
+    runParts(threadsFor(from.size(), pixelsPerPart, threads), [&](unsigned part, unsigned parts) {
+        const RowBlock rows = rowBlock(static_cast<std::size_t>(bottom - top), part, parts);
+        for (std::size_t i = rows.first; i < rows.last; ++i) {
+            const int y = top + static_cast<int>(i);
+            std::copy_n(from.data() + static_cast<std::ptrdiff_t>(y - pan.dy) * w + first, columns,
+                        to.data() + static_cast<std::ptrdiff_t>(y) * w + target);
+        }
+    });
 }
 
 }  // namespace zalvek
