@@ -68,8 +68,9 @@ private:
     // The layer moved by the pan since its key with only the uncovered strips drawn; false when
     // the last picture cannot be kept.
     bool shiftTerrain(const Client& client, const LayerCanvas& canvas);
-    // The overview's river lines over the new raster into overviewShown_ and the texture's rows;
-    // after a pan from the view `before` only where the lines may not have moved with it.
+    // The overview's river lines over the new raster into the texture's rows; after a pan from
+    // the view `before` also into overviewShown_, drawn only where the lines may not have moved
+    // with the pan when it holds the picture before.
     void drawOverviewRivers(const Client& client, const SDL_Rect& area, const Camera& before,
                             const std::optional<PixelPan>& pan, const PixelRows& rows);
 
@@ -83,7 +84,7 @@ private:
     Texture overviewTexture;
     std::vector<std::uint32_t> overviewPixels_;
     std::vector<std::uint32_t> overviewSpare;  // the raster before, kept for its memory
-    std::vector<std::uint32_t> overviewShown_;      // the last raster with its rivers
+    std::vector<std::uint32_t> overviewShown_;      // the last raster with its rivers, while panning
     std::vector<std::uint32_t> overviewShownSpare;  // the one before, kept for its memory
     std::optional<OverviewRivers> overviewRiverTable;
     CacheKey overviewKey;

@@ -37,9 +37,9 @@ void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, 
     }
     if (recompute) {
         // The picture with rivers moves with the raster, as far as its lines allow.
-        std::optional<PixelPan> riverPan;
-        if (shift && includeRivers && overviewShown_.size() == overviewPixels_.size()) {
-            riverPan = PixelPan{shift->dx, shift->dy};
+        std::optional<PixelPan> pan;
+        if (shift) {
+            pan = PixelPan{shift->dx, shift->dy};
         }
         const Camera before = overviewKey.camera;
         // The new raster goes into the buffer of the one before the last, so no frame allocates;
@@ -50,7 +50,7 @@ void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, 
                       includeRivers ? nullptr : &rows);
         std::swap(overviewPixels_, overviewSpare);
         if (includeRivers) {
-            drawOverviewRivers(client, area, before, riverPan, rows);
+            drawOverviewRivers(client, area, before, pan, rows);
         }
         overviewKey = key;
         overviewRivers = includeRivers;
@@ -58,9 +58,10 @@ void TerrainLayer::renderOverview(const Client& client, SDL_Renderer* renderer, 
     sdlCheck(SDL_RenderCopy(renderer, overviewTexture.get(), nullptr, &area));
 }
 
-// Rivers never enter the kept raster, so reused pixels carry no stale river lines; the picture
-// with them is kept apart. After a pan by whole pixels from the view `before` it is shifted, and
-// only what the lines' table names afresh is drawn again.
+// Rivers never enter the kept raster, so reused pixels carry no stale river lines. While the
+// view pans the picture with them is kept apart: after a pan by whole pixels from the view
+// `before` it is shifted, and only what the lines' table names afresh is drawn again. Other
+// frames draw straight into the texture and keep nothing, which saves them a copy.
 void TerrainLayer::drawOverviewRivers(const Client& client, const SDL_Rect& area, const Camera& before,
                                       const std::optional<PixelPan>& pan, const PixelRows& rows) {
     const Map& map = client.world.map;
@@ -70,7 +71,12 @@ void TerrainLayer::drawOverviewRivers(const Client& client, const SDL_Rect& area
     }
     const Point lo = camera.toWorld({0, static_cast<double>(area.y)});
     const Point hi = camera.toWorld({static_cast<double>(area.w), static_cast<double>(area.y + area.h)});
-    if (pan) {
+    if (!pan) {
+        overviewShown_.clear();
+        overviewRiverTable->draw(map, camera, lo, hi, area, overviewPixels_.data(), rows);
+        return;
+    }
+    if (overviewShown_.size() == overviewPixels_.size()) {
         // The picture before stays in its buffer until the shifted one is done.
         shiftPixelsInto(overviewShown_, overviewShownSpare, area.w, area.h, *pan);
         if (overviewRiverTable->drawPanned(map, before, camera, lo, hi, area, overviewPixels_, overviewShownSpare,
