@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zalvek {
@@ -125,14 +126,21 @@ inline void playToTheEnd(const Map& map, Army& army, Battle& battle, bool blueFi
     }
 }
 
-// A 24 x 12 field with a forest belt, a river with one bridge, a town and a road.
+// A 24 x 12 field with a forest belt, a river with one bridge, a town and a road; the northern
+// row may be another, such as one with water.
 struct Skirmish {
-    Map map = operationMap(
-        {"........................", "....ffff..........hh....", "....ffff...cc.....hh....",
-         "=======================.", "..........ccc...........", "....hh..................",
-         "....hh......ffff........", "............ffff........", "........................",
-         "..........f.............", "........................", "........................"},
-        {{{8, 5}, {9, 5}}, {{8, 6}, {9, 6}}, {{8, 7}, {9, 7}, true}, {{8, 8}, {9, 8}}});
+    explicit Skirmish(std::string northRow = "........................") : map(skirmishMap(std::move(northRow))) {}
+
+    static Map skirmishMap(std::string northRow) {
+        return operationMap(
+            {std::move(northRow), "....ffff..........hh....", "....ffff...cc.....hh....",
+             "=======================.", "..........ccc...........", "....hh..................",
+             "....hh......ffff........", "............ffff........", "........................",
+             "..........f.............", "........................", "........................"},
+            {{{8, 5}, {9, 5}}, {{8, 6}, {9, 6}}, {{8, 7}, {9, 7}, true}, {{8, 8}, {9, 8}}});
+    }
+
+    Map map;
     Army army = armyOn(map, {unitAt(1, 0, "pz", {0, 10}), unitAt(2, 0, "inf", {1, 9}), unitAt(3, 0, "spw", {2, 8}),
                              unitAt(4, 0, "inf", {0, 5}), unitAt(11, 1, "pz", {14, 2}), unitAt(12, 1, "inf", {11, 4}),
                              unitAt(13, 1, "spw", {18, 6}), unitAt(14, 1, "inf", {12, 2})});

@@ -27,19 +27,8 @@ std::string readAll(const std::filesystem::path& path) {
 
 // A skirmish with a lake in its north-east corner, in the middle of Blue's second turn: shots
 // fired, a bridge built, moves that can be taken back.
-struct SavedSkirmish {
-    Map map = operationMap(
-        {"......................ww", "....ffff..........hh....", "....ffff...cc.....hh....",
-         "=======================.", "..........ccc...........", "....hh..................",
-         "....hh......ffff........", "............ffff........", "........................",
-         "..........f.............", "........................", "........................"},
-        {{{8, 5}, {9, 5}}, {{8, 6}, {9, 6}}, {{8, 7}, {9, 7}, true}, {{8, 8}, {9, 8}}});
-    Army army = armyOn(map, {unitAt(1, 0, "pz", {0, 10}), unitAt(2, 0, "inf", {1, 9}), unitAt(3, 0, "spw", {2, 8}),
-                             unitAt(4, 0, "inf", {0, 5}), unitAt(11, 1, "pz", {14, 2}), unitAt(12, 1, "inf", {11, 4}),
-                             unitAt(13, 1, "spw", {18, 6}), unitAt(14, 1, "inf", {12, 2})});
-    Battle battle{map, army, {objective("Stadt", {11, 4}), objective("Huegel", {18, 1})}, 20, 4711};
-
-    SavedSkirmish() {
+struct SavedSkirmish : Skirmish {
+    SavedSkirmish() : Skirmish("......................ww") {
         battle.playAi(map, army);  // Blue's first turn played by the computer
         battle.playAi(map, army);  // Red's
         const RiverEdge river = map.rivers()[0];
