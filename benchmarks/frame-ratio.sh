@@ -4,20 +4,11 @@
 # (default 5), and prints per core count and size the median of every line and its multiple of
 # the median floor of the same cores and size. With several builds, every round runs them one
 # after another (A B A B ...), so that they share the machine's load, and the table gets one
-# column per build; the floor is the last build's, once a round. Cores are pinned with taskset from core FIRST_CORE (default 0) on; CORES and
-# SIZES override the core counts and window sizes.
+# column per build; the floor is the last build's, once a round. Cores are pinned with taskset
+# from core FIRST_CORE (default 0) on; CORES and SIZES override the core counts and window sizes.
 # Usage: benchmarks/frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
 set -eu
-rounds=5
-if [ "${1:-}" = "-n" ]; then
-    rounds=${2:?usage: frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]}
-    shift 2
-fi
-[ "$#" -gt 0 ] || { echo "usage: frame-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]" >&2; exit 2; }
-cores_list=${CORES:-1 2 15}
-sizes=${SIZES:-1280x850 2560x1440}
-first=${FIRST_CORE:-0}
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+. "$(dirname "$0")/ratio-options.sh"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
@@ -63,13 +54,7 @@ awk -F'|' -v builds="$*" '
           labelSeen[cell, label] = 1; labels[cell, ++labelCount[cell]] = label }
       if (label == "FLOOR") build = "*"
       n[cell, build, label]++; v[cell, build, label, n[cell, build, label]] = $2 + 0 }
-    function median(cell, build, label,    i, j, t, m) {
-        m = n[cell, build, label]
-        if (m == 0) return -1
-        for (i = 1; i <= m; i++) s[i] = v[cell, build, label, i]
-        for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
-        return m % 2 ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
-    }
+    '"$median_awk"'
     END {
         buildCount = split(builds, names, " ")
         for (c = 1; c <= cellCount; c++) {

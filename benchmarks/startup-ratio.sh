@@ -10,16 +10,7 @@
 # the core counts and window sizes.
 # Usage: benchmarks/startup-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
 set -eu
-rounds=5
-if [ "${1:-}" = "-n" ]; then
-    rounds=${2:?usage: startup-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]}
-    shift 2
-fi
-[ "$#" -gt 0 ] || { echo "usage: startup-ratio.sh [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]" >&2; exit 2; }
-cores_list=${CORES:-1 2 15}
-sizes=${SIZES:-1280x850 2560x1440}
-first=${FIRST_CORE:-0}
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+. "$(dirname "$0")/ratio-options.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -48,13 +39,7 @@ awk -v builds="$*" '
     { cell = $1 " " $2
       if (!(cell in seen)) { seen[cell] = 1; cells[++cellCount] = cell }
       n[cell, $3, $4]++; v[cell, $3, $4, n[cell, $3, $4]] = $5 + 0 }
-    function median(cell, build, label,    i, j, t, m) {
-        m = n[cell, build, label]
-        if (m == 0) return -1
-        for (i = 1; i <= m; i++) s[i] = v[cell, build, label, i]
-        for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
-        return m % 2 ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
-    }
+    '"$median_awk"'
     END {
         buildCount = split(builds, names, " ")
         for (c = 1; c <= cellCount; c++) {
