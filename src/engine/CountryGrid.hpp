@@ -59,8 +59,14 @@ public:
     bool empty() const { return cells_.empty(); }
     int width() const { return width_; }
     int height() const { return height_; }
-    // The raw cell value; noOwner outside the grid.
-    std::uint16_t cell(int column, int row) const;
+    // The raw cell value; noOwner outside the grid. Inline, as whole-grid scans read every cell.
+    std::uint16_t cell(int column, int row) const {
+        if (column < 0 || column >= width_ || row < 0 || row >= height_) {
+            return noOwner;
+        }
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(column)];
+    }
     const Statistics& statistics() const { return statistics_; }
 
     // Queries about a field of map; a map of another size, or an empty grid, answers nothing.

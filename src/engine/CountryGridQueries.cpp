@@ -59,14 +59,6 @@ int firstCorner(int side) { return (7 - side) % 6; }
 
 }  // namespace
 
-std::uint16_t CountryGrid::cell(int column, int row) const {
-    if (column < 0 || column >= width_ || row < 0 || row >= height_) {
-        return noOwner;
-    }
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                  static_cast<std::size_t>(column)];
-}
-
 std::optional<std::size_t> CountryGrid::cellIndex(const Map& map, Hex h) const {
     if (!fits(map)) {
         return std::nullopt;

@@ -188,8 +188,9 @@ BorderLines allBorderLines(const Map& map, const CountryGrid& grid, const Countr
                     continue;
                 }
                 const Hex field = map.hexAt(column, row);
+                const std::array<Hex, 6> around = neighbors(field);
                 for (const int side : forwardSides) {
-                    const Hex other = neighbors(field)[static_cast<std::size_t>(side)];
+                    const Hex other = around[static_cast<std::size_t>(side)];
                     if (other.r >= height) {
                         continue;
                     }
