@@ -132,8 +132,9 @@ TEST_F(WorldDisplay, UrbanFieldsNameTheCityOfTheirArea) {
                 continue;
             }
             hoverWorld(hexToWorld(fieldOfKey(key)), 18);
-            if (client->hoveredCity) {
-                continue;  // the city's own marker
+            const std::optional<Hex> game = client->gameAt(client->camera.toWorld(client->mouse));
+            if (client->hoveredCity || !game || client->gameMap().at(*game).terrain != Terrain::City) {
+                continue;  // the city's own marker, or a field that the game map does not show as urban
             }
             ++fields;
             named += client->hoveredUrbanCity == city;

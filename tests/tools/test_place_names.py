@@ -6,6 +6,7 @@ import pathlib
 
 import pytest
 
+import grid
 import lake_names
 
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
@@ -48,6 +49,71 @@ def _named_near(cities, name, lon, lat, km=30.0):
 def test_cities_are_places(cities, wrong, right, lon, lat):
     assert not _named_near(cities, wrong, lon, lat)
     assert _named_near(cities, right, lon, lat)
+
+
+def _place(name, population, lon, lat, muni, feature="PPL", sub=None):
+    place = {"cityId": len(name), "name": name, "country": "ES", "featureCode": feature, "adminCode": "60",
+             "population": population, "loc": {"coordinates": [lon, lat]}, "muni": muni}
+    return dict(place, muniSub=sub) if sub else place
+
+
+# GeoNames places with the municipality codes it gives them: a town that got its
+# neighbour's code lies among other municipalities; a district lies within its city's.
+NEIGHBOURS = [
+    _place("Barcelona", 1621537, 2.15899, 41.38879, "08019", "PPLA"),
+    _place("L'Hospitalet de Llobregat", 257038, 2.10028, 41.35967, "08101"),
+    _place("Orihuela", 86164, -0.94401, 38.08483, "03099", "PPLA3"),
+    _place("Algorfa", 2111, -0.79, 38.09, "03009", "PPLA3"),
+    _place("Las Rozas de Madrid", 86340, -3.87371, 40.49292, "28127"),
+    _place("Torrelodones", 21781, -3.92654, 40.57654, "28152", "PPLA3"),
+    _place("Roma", 2318895, 12.51133, 41.89193, "058091", "PPLC"),
+    _place("Fiumicino", 34556, 12.23, 41.77, "058120", "PPLA3"),
+]
+
+
+@pytest.mark.parametrize("place, part_of", [
+    (_place("Cornella de Llobregat", 86519, 2.08333, 41.35, "08019"), None),   # a town of its own
+    (_place("Almoradi", 19147, -0.79197, 38.10879, "03099"), None),
+    (_place("Las Matas", 14213, -3.89173, 40.55779, "28127"), "Las Rozas de Madrid"),   # districts
+    (_place("Lido di Ostia", 79400, 12.28, 41.73, "058091", sub="05809110"), "Roma"),
+])
+def test_parts_of_a_municipality(place, part_of):
+    import stage_cities
+    districts = stage_cities.Districts(NEIGHBOURS + [place])
+    for other in NEIGHBOURS:
+        districts.add(other, grid.field_at(*other["loc"]["coordinates"]))
+    found = districts.part_of(place)
+    assert (found["name"] if found else None) == part_of
+
+
+def test_town_with_its_neighbours_code_is_on_the_map(cities):
+    assert _named_near(cities, "Cornella de Llobregat", 2.08, 41.35, km=3.0)
+
+
+@pytest.fixture(scope="module")
+def urban_field_names():
+    document = json.loads((DATA / "urban.json").read_text())
+    names = [centre["name"] for centre in document["cities"]]
+    return {(column, row): names[owner] if owner >= 0 else None for row, column, owner in document["fields"]}
+
+
+@pytest.mark.parametrize("place, lon, lat, name", [
+    ("Wien Donaustadt", 16.48, 48.23, "Wien"),       # east of the Danube, not Schwechat
+    ("Wien Floridsdorf", 16.40, 48.27, "Wien"),
+    ("Wien Liesing", 16.29, 48.14, "Wien"),
+    ("Paris 20e", 2.40, 48.865, "Paris"),             # beside Montreuil and Bagnolet
+    ("Paris 15e", 2.29, 48.84, "Paris"),
+    ("Berlin Spandau", 13.20, 52.535, "Berlin"),      # not Hennigsdorf
+    ("Berlin Koepenick", 13.58, 52.445, "Berlin"),    # not Schoenefeld
+    ("Budapest Ujpest", 19.09, 47.56, "Budapest"),    # not Pomaz
+    ("Madrid Vallecas", -3.62, 40.38, "Madrid"),      # not Coslada
+    ("Schwechat", 16.4667, 48.1333, "Schwechat"),     # the towns' own centres keep their names
+    ("Klosterneuburg", 16.3252, 48.3052, "Klosterneuburg"),
+    ("Montreuil", 2.4414, 48.8642, "Montreuil"),
+    ("Potsdam", 13.06, 52.40, "Potsdam"),
+])
+def test_urban_fields_name_their_city(urban_field_names, place, lon, lat, name):
+    assert urban_field_names.get(grid.field_at(lon, lat)) == name
 
 
 @pytest.mark.parametrize("wrong, right", [

@@ -14,9 +14,13 @@ beside their city and the parts of a larger place's municipality; a name loses
 a description after a dash and a section number. A position that the country polygons put outside the
 place's own country moves to the nearest point inside it. Capitals and cities
 of MAJOR_POPULATION inhabitants get a city field of their own first, the
-largest first; every other mapped urban field belongs to the nearest centre,
-and a centre without an urban field close by gets the land field at its
-position as its own city field.
+largest first; a centre without an urban field close by gets the land field at
+its position as its own city field. Every centre keeps the urban field at its
+position as its own ground; every other mapped urban field belongs to the
+centre in reach with the smallest distance divided by the root of its
+inhabitants, so the fields of a shared urban area go to the large city (Wien
+east of the Danube, not Schwechat). Centres the program could not anchor are
+left out and the fields assigned again among the others.
 """
 import json
 import math
@@ -39,7 +43,7 @@ EUROPE = (-25.0, 34.0, 45.0, 72.0)  # west, south, east, north
 # Feature codes of GeoNames places that are no towns of their own: sections of
 # cities, historical, abandoned and destroyed places.
 SKIPPED_CODES = {"PPLX", "PPLH", "PPLQ", "PPLW", "PPLCH"}
-# An urban field belongs to the nearest centre within this many world units.
+# An urban field belongs to one of the centres within this many world units.
 URBAN_REACH = 12.0
 # A centre owns its own field when no urban field lies within this hex
 # distance of its position (the program anchors a city within 2 fields).
@@ -60,6 +64,13 @@ DISTRICT_FACTOR = 4
 MUNICIPALITY_REACH = 30.0
 MUNICIPALITY_DIGITS = 5
 TOWNSHIP_CODES = {"US"}
+# GeoNames gives some towns the very codes of a neighbouring city (Cornella de
+# Llobregat those of Barcelona). A place with exactly the codes of the larger
+# place is a town of its own when a place of another municipality lies within
+# NEIGHBOUR_SHARE of its distance from the larger place: it lies among other
+# municipalities, not within the larger one.
+NEIGHBOUR_SHARE = 1.0 / 3.0
+EARTH_KM = 6371.0
 # A name ending in a number is a numbered section: without the number it is the
 # place's name (Delmas 73), or a district when a larger place of its region
 # within MUNICIPALITY_REACH km has that name (Marseille 01 to 16).
@@ -158,9 +169,11 @@ class Districts:
     """Remembers the selected places by field, to recognise the districts
     that GeoNames lists beside their city."""
 
-    def __init__(self):
+    def __init__(self, places=()):
         self.by_field = {}
         self.by_region = {}
+        self.coded = [p for p in places if municipality(p) and p["featureCode"] not in SKIPPED_CODES]
+        self.tree = spatial.cKDTree([unit_vector(p) for p in self.coded] or np.zeros((1, 3)))
 
     def is_district(self, place, home):
         if place["featureCode"] != "PPL":
@@ -189,9 +202,23 @@ class Districts:
             if numbered and numbered.group(1) == other["name"]:
                 return other
             own = municipality(other)
-            if own and codes[:len(own)] == own and place["country"] not in TOWNSHIP_CODES:
+            if own and codes[:len(own)] == own and place["country"] not in TOWNSHIP_CODES \
+                    and not (codes == own and self.among_other_municipalities(place, other)):
                 return other
         return None
+
+    def among_other_municipalities(self, place, larger):
+        """Whether a place of another municipality than `place`'s lies within
+        NEIGHBOUR_SHARE of its distance from `larger`."""
+        reach = NEIGHBOUR_SHARE * km_between(place, larger)
+        own = municipality(place)[0]
+        return any(municipality(self.coded[i])[0] != own and self.coded[i]["country"] == place["country"]
+                   for i in self.tree.query_ball_point(unit_vector(place), reach / EARTH_KM))
+
+
+def unit_vector(place):
+    lon, lat = (math.radians(v) for v in place["loc"]["coordinates"])
+    return math.cos(lat) * math.cos(lon), math.cos(lat) * math.sin(lon), math.sin(lat)
 
 
 def municipality(place):
@@ -207,7 +234,7 @@ def select(places, countries, others=lambda place, name: []):
     namer = Namer()
     codes = country_codes()
     land = territory.Territory(countries["countries"], countries["disputed_areas"])
-    districts = Districts()
+    districts = Districts(places)
     cities, centres, ids, moves, parts = [], [], set(), [], []
     for place in sorted(places, key=lambda p: (-p["population"], p["cityId"])):
         if place["featureCode"] in SKIPPED_CODES:
@@ -329,17 +356,8 @@ def assign_fields(terrain, centres):
         urban.add(field)
         terrain[field[1], field[0]] = CITY
 
-    # Nearest centre for every urban field (with copies across the date line).
-    points = np.array(positions + [(x + hexlines.PERIOD, y) for x, y in positions]
-                      + [(x - hexlines.PERIOD, y) for x, y in positions])
-    tree = spatial.cKDTree(points)
-    fields = sorted(urban, key=lambda f: (f[1], f[0]))
-    world = np.array([field_world(*f) for f in fields])
-    distance, nearest = tree.query(world, distance_upper_bound=URBAN_REACH)
-    owners = {}
-    for field, d, n in zip(fields, distance, nearest):
-        owners[field] = int(n % len(centres)) if math.isfinite(d) else -1
-    owners.update(own_fields)
+    owners = weighted_owners(urban, centres, positions)
+    owners.update(own_ground(urban, centres, positions, own_fields))
     # A major centre is anchored to its reserved field: fields of its own that
     # the program would prefer belong to no centre.
     for field, owner in owners.items():
@@ -347,6 +365,56 @@ def assign_fields(terrain, centres):
                 anchor_score(field, positions[owner]) < anchor_score(reserved[owner], positions[owner]):
             owners[field] = -1
     return owners, reserved
+
+
+def field_km(field, centre):
+    """Distance in km between the centre of a field and a centre's position."""
+    lon, lat = grid.geography(*field)
+    east = math.remainder(lon - centre["longitude"], 360.0) * math.cos(math.radians((lat + centre["latitude"]) / 2))
+    return math.hypot(east, lat - centre["latitude"]) * 111.32
+
+
+def weighted_owners(urban, centres, positions):
+    """Owner of every urban field: of the centres within URBAN_REACH world
+    units, the one with the smallest distance in km divided by the square
+    root of its inhabitants (a city's extent grows with the root of its size),
+    or -1 where no centre is in reach. Copies of the positions across the date
+    line keep the reach whole there."""
+    points = np.array(positions + [(x + hexlines.PERIOD, y) for x, y in positions]
+                      + [(x - hexlines.PERIOD, y) for x, y in positions])
+    tree = spatial.cKDTree(points)
+    fields = sorted(urban, key=lambda f: (f[1], f[0]))
+    reach = tree.query_ball_point(np.array([field_world(*f) for f in fields]), URBAN_REACH)
+    weights = [math.sqrt(max(c["population"], 1)) for c in centres]
+    owners = {}
+    for field, near in zip(fields, reach):
+        candidates = sorted({n % len(centres) for n in near})
+        owners[field] = min(candidates, key=lambda i: (field_km(field, centres[i]) / weights[i], i),
+                            default=-1)
+    return owners
+
+
+def own_ground(urban, centres, positions, own_fields):
+    """Field -> centre for the ground a town keeps whatever larger city is
+    near, beside the fields in `own_fields`: the urban field at its position,
+    unless a larger (earlier) centre keeps that field or one beside it in its
+    row (the game grid could round the two to one); a centre left without one
+    keeps the free urban field nearest its position within OWN_FIELD_DISTANCE,
+    preferring one that no kept field touches in its row."""
+    own = dict(own_fields)
+    having = set(own.values())
+    homes = [grid.field_at(c["longitude"], c["latitude"]) for c in centres]
+    for index, home in enumerate(homes):
+        if index not in having and home in urban and home not in own and not next_in_row(home, own):
+            own[home] = index
+            having.add(index)
+    for index, home in enumerate(homes):
+        if index in having:
+            continue
+        free = [f for f in _within(home, OWN_FIELD_DISTANCE) if f in urban and f not in own]
+        if free:
+            own[min(free, key=lambda f: (next_in_row(f, own), anchor_score(f, positions[index])))] = index
+    return own
 
 
 def _within(home, distance):
@@ -376,17 +444,8 @@ def anchors(centres, owners, terrain):
     return result
 
 
-def run(context):
-    terrain = np.load(context.work("terrain.npy"))
-    places = json.loads(context.work("places.json").read_text())
-    countries = json.loads((context.data / "countries.json").read_text())
-    cities, centres = select(places, countries, other_names.CityNames(context))
-    owners, reserved = assign_fields(terrain, centres)
-    anchored = anchors(centres, owners, terrain)
-    # Centres the program cannot anchor stay plain cities, and so do centres
-    # anchored next to the anchor of a major or larger centre in the same row:
-    # on the game grid two such fields can round to one field. Their fields
-    # remain urban without a centre.
+def kept_centres(centres, reserved, anchored):
+    """Indices of the centres that keep their place as urban centres, in order."""
     keep, taken = [], set()
     for index in sorted(range(len(centres)), key=lambda i: (i not in reserved, i)):
         anchor = anchored[index]
@@ -396,10 +455,26 @@ def run(context):
             continue
         taken.add(anchor)
         keep.append(index)
-    keep.sort()
-    renumber = {old: new for new, old in enumerate(keep)}
-    owners = {f: renumber.get(o, -1) for f, o in owners.items()}
-    centres = [centres[i] for i in keep]
+    return sorted(keep)
+
+
+def run(context):
+    terrain = np.load(context.work("terrain.npy"))
+    places = json.loads(context.work("places.json").read_text())
+    countries = json.loads((context.data / "countries.json").read_text())
+    cities, centres = select(places, countries, other_names.CityNames(context))
+    # Centres the program cannot anchor stay plain cities, and so do centres
+    # anchored next to the anchor of a major or larger centre in the same row:
+    # on the game grid two such fields can round to one field. The fields are
+    # then assigned again among the centres that stay, until all of them stay.
+    while True:
+        chosen = terrain.copy()
+        owners, reserved = assign_fields(chosen, centres)
+        keep = kept_centres(centres, reserved, anchors(centres, owners, chosen))
+        if len(keep) == len(centres):
+            break
+        centres = [centres[i] for i in keep]
+    terrain = chosen
     print(f"  {len(cities)} cities, {len(centres)} urban centres, {len(owners)} urban fields",
           flush=True)
     np.save(context.work("terrain-cities.npy"), terrain)
