@@ -3,6 +3,9 @@
 #include "Client.hpp"
 #include "ClientReplay.hpp"
 #include "panel/BattleLogInput.hpp"
+#include "startup/WindowSize.hpp"
+
+#include <algorithm>
 
 namespace zalvek {
 
@@ -24,6 +27,17 @@ void Client::resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     chooseUiScale();
+}
+
+void Client::holdSize() {
+    const int heldWidth = std::max(width, minimumWindowSize.width);
+    const int heldHeight = std::max(height, minimumWindowSize.height);
+    if (heldWidth != width || heldHeight != height) {
+        const SDL_Point window{width, height};
+        resize(heldWidth, heldHeight);
+        heldSize = window;
+    }
+    sizeHeld = true;
 }
 
 void Client::releaseSize() {
