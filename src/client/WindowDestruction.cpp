@@ -40,16 +40,25 @@ void markDestroyed() {
     SDL_PushEvent(&quit);
 }
 
+// Takes what the own connection has received. Only the destruction counts; the window's other
+// structure events (moves, resizes) are dropped, so that they do not pile up.
+void readOwnEvents() {
+    while (XPending(watch.own) > 0) {
+        XEvent event;
+        XNextEvent(watch.own, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == watch.window) {
+            markDestroyed();
+        }
+    }
+}
+
 // Whether the window is gone. The server queued the DestroyNotify for the own connection when
 // it destroyed the window, before it handled the request that failed because of it; the
 // round trip's reply comes after that event.
 bool windowGone() {
     if (!watch.destroyed) {
         XSync(watch.own, False);
-        XEvent event;
-        if (XCheckTypedWindowEvent(watch.own, watch.window, DestroyNotify, &event) != 0) {
-            markDestroyed();
-        }
+        readOwnEvents();
     }
     return watch.destroyed;
 }
@@ -70,15 +79,22 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 
 // SDL's connection selects the window's structure events too; its DestroyNotify arrives here as
-// a system event. System events go no further: nothing else reads them.
+// a system event, and each of its other structure events means the own connection has one to
+// drop. System events go no further: nothing else reads them.
 int onSdlEvent(void*, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) {
         return 1;
     }
     const SDL_SysWMmsg* message = event->syswm.msg;
-    if (message != nullptr && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
-        message->msg.x11.event.xdestroywindow.window == watch.window) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    const XEvent& x = message->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == watch.window) {
         markDestroyed();
+    } else if (x.type == ConfigureNotify || x.type == MapNotify || x.type == UnmapNotify ||
+               x.type == ReparentNotify) {
+        readOwnEvents();
     }
     return 0;
 }
