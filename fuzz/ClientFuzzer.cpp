@@ -228,7 +228,7 @@ void checkInvariants(const Client& client) {
                 "nothing hovered outside the map area");
     }
     if (client.world.battle) {
-        require(client.world.battle->log().size() <= Battle::maxLogLines, "battle log within its bound");
+        require(client.world.battle->log().size() <= zalvek::Battle::maxLogLines, "battle log within its bound");
     }
 }
 
