@@ -370,8 +370,9 @@ public:
     // The window's new size; the view keeps its centre. While the size is held (the built-in
     // checks run at one fixed size whatever the desktop does), the last new size waits for
     // releaseSize. The held size is the current one, raised to the smallest size the layout is
-    // made for where a desktop has forced the window below it; the window then shows the top
-    // left part of the view until releaseSize gives the view the window's size again.
+    // made for at the interface scale where a desktop has forced the window below it; the
+    // window then shows the top left part of the view until releaseSize gives the view the
+    // window's size again.
     void resize(int newWidth, int newHeight);
     void holdSize();
     void releaseSize();

@@ -3,7 +3,7 @@
 #include "Client.hpp"
 #include "ClientReplay.hpp"
 #include "panel/BattleLogInput.hpp"
-#include "startup/WindowSize.hpp"
+#include "panel/UiScale.hpp"
 
 #include <algorithm>
 
@@ -30,8 +30,9 @@ void Client::resize(int newWidth, int newHeight) {
 }
 
 void Client::holdSize() {
-    const int heldWidth = std::max(width, minimumWindowSize.width);
-    const int heldHeight = std::max(height, minimumWindowSize.height);
+    const WindowSize least = minimumDrawableSize(uiScale);
+    const int heldWidth = std::max(width, least.width);
+    const int heldHeight = std::max(height, least.height);
     if (heldWidth != width || heldHeight != height) {
         const SDL_Point window{width, height};
         resize(heldWidth, heldHeight);
