@@ -369,10 +369,7 @@ public:
     void updateHover();
     // The window's new size; the view keeps its centre. While the size is held (the built-in
     // checks run at one fixed size whatever the desktop does), the last new size waits for
-    // releaseSize. The held size is the current one, raised to the smallest size the layout is
-    // made for at the interface scale where a desktop has forced the window below it; the
-    // window then shows the top left part of the view until releaseSize gives the view the
-    // window's size again.
+    // releaseSize; a window the desktop forced below the least size of the scale is held at it.
     void resize(int newWidth, int newHeight);
     void holdSize();
     void releaseSize();

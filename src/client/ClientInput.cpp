@@ -29,6 +29,8 @@ void Client::resize(int newWidth, int newHeight) {
     chooseUiScale();
 }
 
+// A window below the layout's least size shows the top left part of the held view until
+// releaseSize gives the view the window's own size again.
 void Client::holdSize() {
     const WindowSize least = minimumDrawableSize(uiScale);
     const int heldWidth = std::max(width, least.width);
