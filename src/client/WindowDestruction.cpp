@@ -7,16 +7,11 @@
 #include "WindowDestruction.hpp"
 
 #include <SDL_syswm.h>
-
-#ifdef ZALVEK_X11
 #include <X11/Xlib.h>
 
 #include <atomic>
-#endif
 
 namespace zalvek {
-
-#ifdef ZALVEK_X11
 
 namespace {
 
@@ -125,12 +120,5 @@ void watchWindowDestruction(SDL_Window* window) {
     SDL_SetEventFilter(onSdlEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
-
-#else
-
-void prepareWindowWatch() {}
-void watchWindowDestruction(SDL_Window*) {}
-
-#endif
 
 }  // namespace zalvek

@@ -7,7 +7,7 @@ namespace zalvek {
 // A window that another program destroys (XDestroyWindow, as `xdotool windowclose` does) ends
 // the run like the window manager's close: SDL_QUIT is queued once, and from then on the X
 // errors of every request on the gone window and its drawables are ignored instead of ending
-// the process. Without X11 there is nothing to watch.
+// the process. With another video driver than X11 there is nothing to watch.
 
 // Before SDL starts: the X error handler goes in first, because SDL puts back the handler it
 // found when it closes its connections, and the errors of the teardown's requests on the gone
