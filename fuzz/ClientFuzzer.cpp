@@ -1,5 +1,8 @@
 // Drives a real Client on a small wrapping world with the desktop input that the bytes decode
-// to, renders after every event and checks the client's invariants after every step.
+// to, renders after every event and checks the client's invariants after every step. A frame
+// of the instrumented build takes a third of a second at the default size and about a second
+// at the largest, so an input of a hundred events may run for half a minute: client.options
+// allows two minutes and reports an input as slow from one minute on.
 
 #include "Client.hpp"
 #include "EventPump.hpp"
@@ -228,7 +231,7 @@ void checkInvariants(const Client& client) {
                 "nothing hovered outside the map area");
     }
     if (client.world.battle) {
-        require(client.world.battle->log().size() <= Battle::maxLogLines, "battle log within its bound");
+        require(client.world.battle->log().size() <= zalvek::Battle::maxLogLines, "battle log within its bound");
     }
 }
 

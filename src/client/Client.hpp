@@ -369,9 +369,9 @@ public:
     void updateHover();
     // The window's new size; the view keeps its centre. While the size is held (the built-in
     // checks run at one fixed size whatever the desktop does), the last new size waits for
-    // releaseSize.
+    // releaseSize; a window the desktop forced below the least size of the scale is held at it.
     void resize(int newWidth, int newHeight);
-    void holdSize() { sizeHeld = true; }
+    void holdSize();
     void releaseSize();
 
     // --- frame ---------------------------------------------------------------------------

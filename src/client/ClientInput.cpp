@@ -3,6 +3,9 @@
 #include "Client.hpp"
 #include "ClientReplay.hpp"
 #include "panel/BattleLogInput.hpp"
+#include "panel/UiScale.hpp"
+
+#include <algorithm>
 
 namespace zalvek {
 
@@ -24,6 +27,20 @@ void Client::resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     chooseUiScale();
+}
+
+// A window below the layout's least size shows the top left part of the held view until
+// releaseSize gives the view the window's own size again.
+void Client::holdSize() {
+    const WindowSize least = minimumDrawableSize(uiScale);
+    const int heldWidth = std::max(width, least.width);
+    const int heldHeight = std::max(height, least.height);
+    if (heldWidth != width || heldHeight != height) {
+        const SDL_Point window{width, height};
+        resize(heldWidth, heldHeight);
+        heldSize = window;
+    }
+    sizeHeld = true;
 }
 
 void Client::releaseSize() {

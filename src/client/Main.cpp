@@ -15,6 +15,7 @@
 #include "startup/WindowIcon.hpp"
 #include "startup/WindowSettings.hpp"
 #include "startup/WorldStartup.hpp"
+#include "WindowDestruction.hpp"
 #include "WorkerThreads.hpp"
 
 #include <SDL.h>
@@ -358,6 +359,7 @@ int run(const Options& options) {
     // The window's class, which the menu entry names; an explicit choice in the environment stays.
     setenv("SDL_VIDEO_X11_WMCLASS", "zalvek", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zalvek", 0);
+    zalvek::prepareWindowWatch();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
@@ -405,6 +407,7 @@ int run(const Options& options) {
     const zalvek::ChosenRenderer chosen = zalvek::createRenderer(window.get(), options.renderer);
     const std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(chosen.renderer,
                                                                                 SDL_DestroyRenderer);
+    zalvek::watchWindowDestruction(window.get());
     SDL_Log("%s", chosen.description.c_str());
     // Only an asked-for scale holds the window at its size; the automatic one shrinks with it.
     zalvek::setMinimumSize(window.get(), renderer.get(), options.uiScale.value_or(1));

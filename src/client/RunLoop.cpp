@@ -136,12 +136,16 @@ void RunLoop::tourStep() {
 }
 
 void RunLoop::startScriptedInput() {
+    // The scripted input's positions and the checks' expectations hold for this size only.
+    client.holdSize();
+    if (client.heldSize) {
+        SDL_Log("Pruefungen bei %d x %d, das Fenster ist nur %d x %d", client.width, client.height,
+                client.heldSize->x, client.heldSize->y);
+    }
     if (client.worldMap() != nullptr) {
         client.focusGeography({0, 0}, 4);
     }
     initialScale = client.camera.scale;
-    // The scripted input's positions and the checks' expectations hold for this size only.
-    client.holdSize();
     smokeEvents(client);
 }
 

@@ -148,4 +148,9 @@ void Desktop::press(const std::string& key) {
     }
 }
 
+void Desktop::destroy() {
+    Connection& c = *connection_;
+    c.send([&] { XDestroyWindow(c.display, c.window); });
+}
+
 }  // namespace zalvek::testing

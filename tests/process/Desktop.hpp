@@ -2,7 +2,8 @@
 
 // A virtual X display and the window operations a desktop performs on the program's window,
 // sent the way a window manager would: resizes, minimising (unmap) and restoring (map), focus
-// changes, the pointer entering and leaving, and the close request.
+// changes, the pointer entering and leaving, and the close request; and the window's
+// destruction by another program.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -92,6 +93,8 @@ public:
     void close();
     // A key pressed and released in the window, by its X key name ("Return", "F5").
     void press(const std::string& key);
+    // Another program destroying the window (as xdotool windowclose does).
+    void destroy();
 
 private:
     struct Connection;

@@ -29,12 +29,16 @@ constexpr const char* title = "Quessel: Kardenfall | M3";
 constexpr const char* rendererChosen = "INFO: Renderer: ";
 constexpr const char* startDone = "INFO: Start abgeschlossen";
 constexpr const char* closedEarly = "ERROR: zalvek: Fenster vor dem Ende des Laufs geschlossen\n";
+const std::string smokePassed = "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte ";
 // Generous, since the sanitizer build starts several times slower.
 constexpr auto startTimeout = 180s;
 constexpr auto endTimeout = 60s;
 // Desktop steps come a few frames apart, or closer while the world loads.
 constexpr auto framesApart = 60ms;
 constexpr auto whileLoadingApart = 8ms;
+
+// How the window goes: closed through the window manager, or destroyed by another program.
+enum class Ending { close, destroy };
 
 // One run of the program on a display of its own, its window driven by the desktop.
 class DesktopRun {
@@ -83,8 +87,12 @@ public:
         return program_.err().find(startDone) == std::string::npos;
     }
 
-    ProcessResult closeAndFinish() {
-        desktop_.close();
+    ProcessResult closeAndFinish(Ending ending = Ending::close) {
+        if (ending == Ending::close) {
+            desktop_.close();
+        } else {
+            desktop_.destroy();
+        }
         return program_.finish(endTimeout);
     }
 
@@ -101,14 +109,15 @@ const std::vector<std::chrono::milliseconds> closeDelays = {-1ms, 0ms, 15ms, 60m
 
 // Starts a run and closes its window after `delay` past the end of the start-up (a negative
 // delay: as soon as the window exists, during the loading).
-ProcessResult closedAfter(const std::vector<std::string>& arguments, std::chrono::milliseconds delay) {
+ProcessResult closedAfter(const std::vector<std::string>& arguments, std::chrono::milliseconds delay,
+                          Ending ending = Ending::close) {
     DesktopRun run(arguments);
     EXPECT_TRUE(run.hasWindow()) << run.program().err();
     if (delay >= 0ms) {
         EXPECT_TRUE(run.started()) << run.program().err();
         std::this_thread::sleep_for(delay);
     }
-    return run.closeAndFinish();
+    return run.closeAndFinish(ending);
 }
 
 std::filesystem::path temporary(const std::string& name) {
@@ -138,6 +147,65 @@ TEST(DesktopEvents, InteractiveRunEndsNormallyWheneverItIsClosed) {
         const ProcessResult result = closedAfter({}, delay);
         EXPECT_EQ(result.exitCode, 0) << delay.count() << " ms\n" << result.err;
         EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << result.err;
+    }
+}
+
+constexpr const char* xError = "X Error of failed request";
+
+// A destroyed window ends the run as a close does: an interactive run normally, the checks as
+// passed or as closed early; never through the X library's error exit. The requests on the
+// gone window fail on its X window and on the drawables of both renderers.
+void expectEndedAsClosed(const ProcessResult& result, bool interactive, const std::string& what) {
+    EXPECT_EQ(result.err.find(xError), std::string::npos) << what << "\n" << result.err;
+    if (interactive) {
+        EXPECT_EQ(result.exitCode, 0) << what << "\n" << result.err;
+        EXPECT_EQ(result.err.find(" ERROR: "), std::string::npos) << what << "\n" << result.err;
+    } else if (result.out.find(smokePassed) == std::string::npos) {
+        EXPECT_EQ(result.exitCode, 1) << what << "\n" << result.err;
+        EXPECT_NE(result.err.find(closedEarly), std::string::npos) << what << "\n" << result.err;
+    } else {
+        EXPECT_EQ(result.exitCode, 0) << what << "\n" << result.err;
+    }
+}
+
+TEST(DesktopEvents, WindowDestroyedByAnotherProgramEndsTheRunLikeAClose) {
+    for (const char* renderer : {"software", "opengl"}) {
+        for (const bool interactive : {true, false}) {
+            for (const auto delay : closeDelays) {
+                std::vector<std::string> arguments{"--renderer", renderer};
+                if (!interactive) {
+                    arguments.push_back("--smoke-test");
+                }
+                const ProcessResult result = closedAfter(arguments, delay, Ending::destroy);
+                expectEndedAsClosed(result, interactive,
+                                    std::string(renderer) + (interactive ? "" : " --smoke-test") + " " +
+                                        std::to_string(delay.count()) + " ms");
+            }
+        }
+    }
+}
+
+// The same for several runs at once, each on its own display, so the destruction meets the
+// program while the machine is busy, at staggered moments.
+TEST(DesktopEvents, WindowsDestroyedWhileSeveralRunsShareTheMachine) {
+    constexpr int rounds = 3;
+    constexpr int runsAtOnce = 4;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<ProcessResult> results(runsAtOnce);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < runsAtOnce; ++i) {
+            runs.emplace_back([&results, i, round] {
+                const std::vector<std::string> arguments{"--renderer", i % 2 == 0 ? "software" : "opengl"};
+                const auto delay = std::chrono::milliseconds(40 * ((i + round) % runsAtOnce));
+                results[i] = closedAfter(arguments, delay, Ending::destroy);
+            });
+        }
+        for (std::thread& run : runs) {
+            run.join();
+        }
+        for (int i = 0; i < runsAtOnce; ++i) {
+            expectEndedAsClosed(results[i], true, "round " + std::to_string(round) + " run " + std::to_string(i));
+        }
     }
 }
 
@@ -176,16 +244,28 @@ TEST(DesktopEvents, ScreenshotIsSavedWholeOrTheRunFails) {
     std::filesystem::remove(image);
 }
 
-const std::string smokePassed = "PASS SDL: Hover, Auswahl, Zoomanker, Drag; Karte ";
-
-TEST(DesktopEvents, ChecksPassAtTheMinimumSizeAndIn4K) {
-    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 800}, {3840, 2160}}) {
-        DesktopRun run({"--smoke-test"});
+// The checks at the size the desktop left the window at; below the minimum size, where a
+// tiling window manager may force it, they run at the minimum size, which the window then
+// shows only part of, with both renderers.
+TEST(DesktopEvents, ChecksPassAtTheMinimumSizeIn4KAndBelowTheMinimum) {
+    struct Case {
+        int width;
+        int height;
+        const char* renderer;
+    };
+    const std::vector<Case> cases{
+        {1000, 800, "auto"}, {3840, 2160, "auto"}, {910, 705, "software"}, {910, 705, "opengl"}, {640, 480, "software"}};
+    for (const Case& c : cases) {
+        DesktopRun run({"--smoke-test", "--renderer", c.renderer});
         ASSERT_TRUE(run.hasWindow()) << run.program().err();
-        ASSERT_TRUE(run.shakeWhileLoading(width, height)) << "the world loaded before the desktop was done";
+        ASSERT_TRUE(run.shakeWhileLoading(c.width, c.height)) << "the world loaded before the desktop was done";
         const ProcessResult result = run.program().finish(endTimeout + startTimeout);
-        EXPECT_EQ(result.exitCode, 0) << width << " x " << height << "\n" << result.err;
-        EXPECT_NE(result.out.find(smokePassed), std::string::npos) << result.out;
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " " + c.renderer;
+        EXPECT_EQ(result.exitCode, 0) << what << "\n" << result.err;
+        EXPECT_NE(result.out.find(smokePassed), std::string::npos) << what << "\n" << result.out;
+        const bool below = c.width < 1000 || c.height < 800;
+        EXPECT_EQ(result.err.find("INFO: Pruefungen bei 1000 x 800, das Fenster ist nur") != std::string::npos, below)
+            << what << "\n" << result.err;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -66,7 +67,8 @@ public:
 
     explicit RunningProgram(const std::vector<std::string>& arguments, const std::string& binary = ZALVEK_BIN,
                             const Environment& environment = {}) {
-        static int started = 0;
+        // Runs may start from several threads at once.
+        static std::atomic<int> started = 0;
         const auto directory = std::filesystem::temp_directory_path();
         const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++started);
         outPath_ = directory / ("zalvek-out-" + suffix);

@@ -79,9 +79,10 @@ void TerrainLayer::draw(const Client& client, const LayerCanvas& canvas) {
 }
 
 void TerrainLayer::redrawTerrain(const Client& client, const LayerCanvas& canvas) {
-    startLayerTarget(canvas.renderer, texture.get(), client.viewport(), frame::background);
+    SDL_Texture* const previous =
+        startLayerTarget(canvas.renderer, texture.get(), client.viewport(), frame::background);
     drawTerrain(client, canvas);
-    sdlCheck(SDL_SetRenderTarget(canvas.renderer, nullptr));
+    sdlCheck(SDL_SetRenderTarget(canvas.renderer, previous));
 }
 
 // Only the world's detail terrain is worth it, and only the software renderer, whose rounding

@@ -19,7 +19,9 @@ inline std::string terrainEffects(const std::vector<UnitType>& types, Terrain te
         {{UnitClass::Tank, "PZ"}, {UnitClass::Infantry, "INF"}, {UnitClass::Recon, "AUF"}}};
     std::string line;
     for (const auto& [kind, name] : classes) {
-        const auto type = std::find_if(types.begin(), types.end(), [&](const UnitType& t) { return t.kind == kind; });
+        // Captured by copy: clang before 16 cannot capture a structured binding by reference.
+        const auto type =
+            std::find_if(types.begin(), types.end(), [kind = kind](const UnitType& t) { return t.kind == kind; });
         if (type != types.end()) {
             const int cost = type->costs[static_cast<std::size_t>(terrain)];
             line += std::string(name) + " " + (cost < 0 ? std::string("-") : std::to_string(cost)) + "  ";

@@ -132,15 +132,19 @@ inline std::vector<SDL_Rect> uncoveredStrips(const SDL_Rect& area, PixelPan pan)
     return strips;
 }
 
-// Makes the texture the render target, cleared to `clear` and clipped to the area. Dropping the
-// caller's clip before the switch matters: the GL renderers otherwise keep the window's scissor
-// for an equal clip rectangle set on the texture.
-inline void startLayerTarget(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area, SDL_Color clear) {
+// Makes the texture the render target, cleared to `clear` and clipped to the area, and returns
+// the target it replaces (null for the window): the layer is copied there afterwards, which may
+// be a check's off-screen picture. Dropping the caller's clip before the switch matters: the GL
+// renderers otherwise keep the window's scissor for an equal clip rectangle set on the texture.
+[[nodiscard]] inline SDL_Texture* startLayerTarget(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& area,
+                                                   SDL_Color clear) {
+    SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
     sdlCheck(SDL_SetRenderTarget(renderer, texture));
     sdlCheck(SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a));
     sdlCheck(SDL_RenderClear(renderer));
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
+    return previous;
 }
 
 // Moves a layer texture's picture of `area` by the pan: it goes into `spare` (made like the
@@ -171,6 +175,7 @@ bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare,
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     sdlCheck(SDL_GetTextureBlendMode(texture.get(), &blend));
     sdlCheck(SDL_SetTextureBlendMode(spare.get(), blend));
+    SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
     sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
     sdlCheck(SDL_SetRenderTarget(renderer, spare.get()));
     sdlCheck(SDL_RenderSetClipRect(renderer, &area));
@@ -190,7 +195,7 @@ bool shiftLayerTexture(SDL_Renderer* renderer, Texture& texture, Texture& spare,
         sdlCheck(SDL_SetRenderDrawBlendMode(renderer, drawBlend));
         drawStrip(strip);
     }
-    sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+    sdlCheck(SDL_SetRenderTarget(renderer, previous));
     std::swap(texture, spare);
     return true;
 }
@@ -216,9 +221,9 @@ void renderLayer(SDL_Renderer* renderer, Texture& texture, CacheKey& drawnFor, P
     }
     if (state == LayerTexture::Made || !(drawnFor == current)) {
         if (state == LayerTexture::Made || !shift()) {
-            startLayerTarget(renderer, texture.get(), area, transparent);
+            SDL_Texture* const previous = startLayerTarget(renderer, texture.get(), area, transparent);
             drawn = redraw();
-            sdlCheck(SDL_SetRenderTarget(renderer, nullptr));
+            sdlCheck(SDL_SetRenderTarget(renderer, previous));
         }
         drawnFor = current;
     }
