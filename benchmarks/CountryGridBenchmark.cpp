@@ -131,7 +131,8 @@ private:
         std::uniform_real_distribution<double> jitterY(-2.0, 2.0);
         for (int j = 0; j <= cellRows; ++j) {
             for (int i = 0; i <= cellColumns; ++i) {
-                vertices_.push_back({west + i * cellWidth + jitterX(random_), south + j * cellHeight + jitterY(random_)});
+                vertices_.push_back(
+                    {west + i * cellWidth + jitterX(random_), south + j * cellHeight + jitterY(random_)});
             }
         }
     }
@@ -212,7 +213,8 @@ private:
         const std::size_t mainland = countries.entries.size();
         std::uniform_int_distribution<std::size_t> owner(0, mainland - 1);
         for (int k = 0; k < 60; ++k) {
-            addCountry({polygon({blob({longitude(random_), latitude(random_)}, radius(random_), pointsPerIsland(random_))})});
+            addCountry(
+                {polygon({blob({longitude(random_), latitude(random_)}, radius(random_), pointsPerIsland(random_))})});
         }
         for (int k = 0; k < 2400; ++k) {
             Country& country = countries.entries[owner(random_)];

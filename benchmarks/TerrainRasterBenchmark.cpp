@@ -110,9 +110,15 @@ void zoomLayer(benchmark::State& state) {
 
 // Scales in tenths; threads 0 for the client's own choice.
 BENCHMARK(pieces)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(composedPieces)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
+BENCHMARK(composedPieces)
+    ->ArgsProduct({{180, 400}, {1, 0}})
+    ->ArgNames({"scale", "threads"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(sdlTriangles)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(cpuTriangles)->ArgsProduct({{180, 400}, {1, 0}})->ArgNames({"scale", "threads"})->Unit(benchmark::kMillisecond);
+BENCHMARK(cpuTriangles)
+    ->ArgsProduct({{180, 400}, {1, 0}})
+    ->ArgNames({"scale", "threads"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomLayer)->Arg(180)->Arg(400)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -264,8 +264,9 @@ void checkOrders(const Client& client) {
     if (const std::optional<int> defender = client.unitAt(client.mouse)) {
         const zalvek::AttackPreview preview = client.world.battle->preview(map, client.world.army, id, *defender);
         require(preview.legal || !preview.message.empty(), "illegal attack preview has a message");
-        const zalvek::CombatResult result = onCopies(
-            client, [&](zalvek::Battle& battle, zalvek::Army& army) { return battle.attack(map, army, id, *defender); });
+        const zalvek::CombatResult result = onCopies(client, [&](zalvek::Battle& battle, zalvek::Army& army) {
+            return battle.attack(map, army, id, *defender);
+        });
         require(result.success || !result.message.empty(), "refused attack has a message");
     }
 }

@@ -13,6 +13,7 @@
 #include "panel/PlaceSearch.hpp"
 #include "panel/ScaleBar.hpp"
 #include "raster/LayerCache.hpp"
+#include "startup/StartOptions.hpp"
 #include "Sdl.hpp"
 #include "World.hpp"
 #include "WorkerThreads.hpp"
@@ -40,14 +41,12 @@ class TurnReplay;
 struct CityPlacement;
 struct LoadedWorld;
 
-// The one client: owns the loaded world, the view, what is hovered and selected, the
-// interaction modes and the map layers with their caches; answers events and draws frames.
-// Member definitions are split by concern: ClientView (camera and maps), ClientInput (events),
-// ClientHover, ClientOrders (orders), ClientUnits and ClientCities (their queries),
-// ClientCountries (active country, captions, waters), ClientBridges (bridge building and river
-// hover), ClientFrame (the frame), panel/ (side panel, minimap, search, scale bar), startup/
-// (the hand-over of the loaded world); the terrain and tile cursor layers hold the Client
-// members that draw through them.
+// The one client: owns the loaded world, the view, what is hovered and selected, the interaction modes and the map
+// layers with their caches; answers events and draws frames. Member definitions are split by concern: ClientView
+// (camera and maps), ClientInput (events), ClientHover, ClientOrders (orders), ClientUnits and ClientCities (their
+// queries), ClientCountries (active country, captions, waters), ClientBridges (bridge building and river hover),
+// ClientFrame (the frame), panel/ (side panel, minimap, search, scale bar), startup/ (the hand-over of the loaded
+// world); the terrain and tile cursor layers hold the Client members that draw through them.
 class Client {
 public:
     // The window's frame at interface scale 1 (see PanelLayout): a header above the map area,
@@ -252,13 +251,7 @@ public:
     int objectivesTop() const;
 
     // --- place search (ClientSearch) --------------------------------------------------------
-    // The one-line search field: while open, every key goes to it and not to the map.
-    struct PlaceSearchField {
-        bool open = false;
-        std::string query;
-        std::vector<PlaceMatch> matches;
-        std::size_t chosen = 0;
-    };
+    using PlaceSearchField = zalvek::PlaceSearchField;
     void openPlaceSearch();
     void placeSearchKey(const SDL_KeyboardEvent& key);
     std::string placeMatchText(const PlaceMatch& match) const;
@@ -311,17 +304,7 @@ public:
     CityGraphics cityGraphics;
 
     // --- start-up (ClientStartup) -----------------------------------------------------------
-    // What the command line decided about the world data and the start focus.
-    struct StartOptions {
-        std::filesystem::path dataDirectory;
-        std::filesystem::path mapPath;
-        bool customMap = false;  // --map given: only the map's own data beside it
-        bool smoke = false;      // the start focus waits for the built-in checks
-        std::string city;
-        int unit = 0;  // 0: none
-        std::string country;
-        std::string battleAt;  // --battle-at: the city a generated battle starts around
-    };
+    using StartOptions = zalvek::StartOptions;
     // What follows the hand-over of the world: the hover state, the start-view checks of smoke
     // mode, the unit check and the start focus of the command line.
     void applyStart(const StartOptions& options);

@@ -210,9 +210,10 @@ std::vector<std::vector<Point>> CountryGrid::outlineLines(const Map& map, std::s
         }
         const auto first = edges.begin() + static_cast<std::ptrdiff_t>(rowStarts[row]);
         const auto last = edges.begin() + static_cast<std::ptrdiff_t>(rowStarts[row + 1]);
-        const auto found = std::lower_bound(first, last, BorderEdge{cell, side}, [](const BorderEdge& a, const BorderEdge& b) {
-            return a.cell != b.cell ? a.cell < b.cell : a.side < b.side;
-        });
+        const auto found =
+            std::lower_bound(first, last, BorderEdge{cell, side}, [](const BorderEdge& a, const BorderEdge& b) {
+                return a.cell != b.cell ? a.cell < b.cell : a.side < b.side;
+            });
         return found != last && found->cell == cell && found->side == side
                    ? static_cast<std::size_t>(found - edges.begin())
                    : noEdge;
@@ -220,8 +221,8 @@ std::vector<std::vector<Point>> CountryGrid::outlineLines(const Map& map, std::s
     const auto value = static_cast<std::uint16_t>(country);
     // The country's neighbour of an edge's field, unless it lies beyond the rows or is another's.
     const auto sameCountry = [&](const BorderEdge& edge, int side) -> std::optional<Neighbour> {
-        const std::optional<Neighbour> n =
-            neighbourOf(width_, height_, static_cast<int>(edge.cell % stride), static_cast<int>(edge.cell / stride), side);
+        const std::optional<Neighbour> n = neighbourOf(width_, height_, static_cast<int>(edge.cell % stride),
+                                                       static_cast<int>(edge.cell / stride), side);
         if (!n || cells_[n->cell] != value) {
             return std::nullopt;
         }

@@ -97,7 +97,8 @@ TEST(BorderStroke, CapsRoundTheEndsThatAskForThem) {
 }
 
 // The pixels the software renderer fills for a mesh drawn with blending off.
-std::vector<std::uint32_t> drawn(Canvas& canvas, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+std::vector<std::uint32_t> drawn(Canvas& canvas, const std::vector<SDL_Vertex>& vertices,
+                                 const std::vector<int>& indices) {
     canvas.clear();
     SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_NONE);
     EXPECT_TRUE(vertices.empty() ||

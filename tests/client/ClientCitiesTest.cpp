@@ -429,7 +429,8 @@ TEST_F(ClientCities, UrbanCentresReplaceCitiesOfTheirIdButKeepTheTierAndAppendNe
     old.id = "b";
     old.population = 7;
     make({namedCity("Erste", {0, 0}, 2), old}, plainWorld(36, 18));
-    json centres = json::array({testing::centreAt("b", "Neustadt", {11, 11}), testing::centreAt("c", "Dritte", {5, 5})});
+    json centres =
+        json::array({testing::centreAt("b", "Neustadt", {11, 11}), testing::centreAt("c", "Dritte", {5, 5})});
     centres[0]["population"] = 5000;
     world->world.urbanAreas = testing::urbanAreasOf(36, 18, centres, json::array());
     world->mergeUrbanCentres();

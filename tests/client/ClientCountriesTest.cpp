@@ -385,7 +385,8 @@ TEST_F(CountryBorder, AfterAHoverChangeOrAPanTheLayerEqualsAFreshDrawing) {
     const struct {
         std::optional<std::size_t> selected;
         std::optional<std::size_t> hovered;
-    } states[] = {{std::nullopt, 0}, {std::nullopt, 2}, {std::nullopt, std::nullopt}, {1, 0}, {1, 2}, {std::nullopt, 2}, {std::nullopt, 0}};
+    } states[] = {{std::nullopt, 0}, {std::nullopt, 2}, {std::nullopt, std::nullopt}, {1, 0}, {1, 2},
+                  {std::nullopt, 2}, {std::nullopt, 0}};
     for (int view = 0; view < 3; ++view) {
         showView(client, view);
         for (const auto& state : states) {

@@ -335,10 +335,11 @@ TEST_F(BattleInput, RestartReloadsTheBattleFromTheDataDirectory) {
     const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "zalvek-restart";
     std::filesystem::create_directories(data);
     const auto write = [&](const char* name, const std::string& content) { std::ofstream(data / name) << content; };
-    write("world.json", R"({"schema_version":1,"width":3,"height":2,"name":"Neu","tiles":[)"
-                        R"({"q":0,"r":0,"terrain":"plain"},{"q":1,"r":0,"terrain":"plain"},{"q":2,"r":0,"terrain":"plain"},)"
-                        R"({"q":0,"r":1,"terrain":"plain"},{"q":1,"r":1,"terrain":"plain"},{"q":2,"r":1,"terrain":"plain"}],)"
-                        R"("river_edges":[]})");
+    write("world.json",
+          R"({"schema_version":1,"width":3,"height":2,"name":"Neu","tiles":[)"
+          R"({"q":0,"r":0,"terrain":"plain"},{"q":1,"r":0,"terrain":"plain"},{"q":2,"r":0,"terrain":"plain"},)"
+          R"({"q":0,"r":1,"terrain":"plain"},{"q":1,"r":1,"terrain":"plain"},{"q":2,"r":1,"terrain":"plain"}],)"
+          R"("river_edges":[]})");
     write("units.json", R"({"schema_version":1,"types":[{"id":"pz","name":"Panzer","class":"tank","movement":6,)"
                         R"("road_cost":1,"attack_soft":7,"attack_hard":6,"defense":6,"range":1,"ammo":8,"costs":)"
                         R"({"plain":1,"forest":2,"hills":2,"mountain":null,"city":1,"water":null,"farmland":1,)"

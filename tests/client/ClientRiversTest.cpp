@@ -457,7 +457,8 @@ protected:
         for (int r = 0; r < 24; ++r) {
             document["terrain_rows"].push_back("p48");
         }
-        json names{{"schema_version", 1}, {"width", 48}, {"height", 24}, {"names", {"Donau"}}, {"edges", json::array()}};
+        json names{
+            {"schema_version", 1}, {"width", 48}, {"height", 24}, {"names", {"Donau"}}, {"edges", json::array()}};
         for (const auto& edge : riverChain(15, 4, 14)) {
             document["river_edges"].push_back(edgeObject(edge, edge == bridged));
             names["edges"].push_back({edge.first.q, edge.first.r, edge.second.q, edge.second.r, 0});

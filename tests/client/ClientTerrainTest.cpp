@@ -143,7 +143,8 @@ TEST_F(ClientTerrain, WorldFieldsShowTheirLandTerrainWithDetailedWaterCut) {
         return c.gameCamera().toScreen(hexToWorld(c.gameMap().hexAt(column, row)));
     };
     const auto cell = [&](int column, int row, Terrain terrain) {
-        return rgb(testing::diagnosticCellColor(terrainCell(terrain, terrainVariation(c.gameMap().hexAt(column, row)))));
+        return rgb(
+            testing::diagnosticCellColor(terrainCell(terrain, terrainVariation(c.gameMap().hexAt(column, row)))));
     };
     // Below the detail zoom only the overview raster shows.
     c.centerOn(hexToWorld({4, 2}), 10);
@@ -221,7 +222,8 @@ TEST_F(ClientTerrain, DetailTerrainShiftedByPansEqualsAFullRedraw) {
         panned.camera.x += 6;
         panned.renderTerrain(frame.renderer());
         EXPECT_EQ(frame.pixel(area.w / 2 + 6, area.y + area.h / 2), before) << "scale " << c.scale;
-        EXPECT_EQ(frame.pixel(2, area.y + area.h / 2), rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water))))
+        EXPECT_EQ(frame.pixel(2, area.y + area.h / 2),
+                  rgb(testing::diagnosticCellColor(static_cast<int>(Terrain::Water))))
             << "scale " << c.scale;
     }
 }
@@ -277,7 +279,8 @@ TEST_F(ClientTerrain, PiecesComposedInBandsOnThreadsEqualOneThread) {
                     std::vector<std::uint32_t> several(one.size(), 7);
                     const std::optional<SDL_Rect> holes =
                         c.layers->terrain.composeFieldPieces(c, several, region, threads);
-                    ASSERT_EQ(holes.has_value(), oneHoles.has_value()) << "scale " << scale << ", " << threads << " threads";
+                    ASSERT_EQ(holes.has_value(), oneHoles.has_value())
+                        << "scale " << scale << ", " << threads << " threads";
                     if (holes) {
                         EXPECT_TRUE(same(*holes, *oneHoles)) << "scale " << scale << ", " << threads << " threads";
                         EXPECT_EQ(several, one) << "scale " << scale << ", " << threads << " threads";
@@ -328,7 +331,8 @@ TEST_F(ClientTerrain, HighlightMarksEveryVisibleCopyOfTheWorld) {
     for (int k = -20; k <= 20; ++k) {
         const Point s = c.gameCamera().toScreen(hexToWorld({field.q + grid.width() * k, field.r}));
         if (s.x >= 3 && s.x < c.viewport().w - 3) {
-            EXPECT_EQ(frame.pixel(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y))), rgb(gold))
+            EXPECT_EQ(frame.pixel(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y))),
+                      rgb(gold))
                 << "copy " << k;
             ++copies;
         }

@@ -78,7 +78,8 @@ TEST(ClientView, FitShowsTheWholeMapWithMargins) {
         const char* name;
         Map map;
     };
-    Case cases[] = {{"world", plainWorld(48, 24)}, {"wide", plainField(60, 4, true)}, {"tall", plainField(4, 50, false)}};
+    Case cases[] = {
+        {"world", plainWorld(48, 24)}, {"wide", plainField(60, 4, true)}, {"tall", plainField(4, 50, false)}};
     for (Case& c : cases) {
         Client client(std::move(c.map), {});
         client.width = 1400;

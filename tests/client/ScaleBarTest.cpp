@@ -37,7 +37,8 @@ TEST(ScaleBar, RoundLengthsSpanTheirGreatCircleDistance) {
             const double held = std::min(std::abs(latitude), 85.0);
             const Point a{0, held};
             const Point b{bar->pixels / pixelsPerDegree, held};
-            EXPECT_NEAR(greatCircleKm(a, b), bar->kilometres, bar->kilometres * 1e-6) << pixelsPerDegree << " " << latitude;
+            EXPECT_NEAR(greatCircleKm(a, b), bar->kilometres, bar->kilometres * 1e-6)
+                << pixelsPerDegree << " " << latitude;
         }
     }
     EXPECT_FALSE(scaleBar(0, 10, 160));

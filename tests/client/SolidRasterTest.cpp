@@ -142,7 +142,8 @@ TEST(SolidRaster, DrawsWhatTheSoftwareRendererDraws) {
         const Batch batch = mixedBatch(c.alpha, withRectangles);
         EXPECT_EQ(rectangles(batch) > 3, withRectangles) << c.name << ": the batch fills rectangles";
         const std::vector<std::uint32_t> truth = rendererPicture(batch, c.blend, c.clip);
-        ASSERT_GT(differingPixels(truth, noiseBackground()), c.clip.w == 1 ? 20u : 2000u) << c.name << ": the batch draws";
+        ASSERT_GT(differingPixels(truth, noiseBackground()), c.clip.w == 1 ? 20u : 2000u)
+            << c.name << ": the batch draws";
         EXPECT_EQ(differingPixels(rasterPicture(batch, c.blend, c.clip, 1), truth), 0u) << c.name;
     }
 }
@@ -302,8 +303,8 @@ TEST(SolidRaster, ThreadsDrawWhatOneThreadDraws) {
     }
     shaded.vertices[static_cast<std::size_t>(shaded.indices[corner])].color.g ^= 1;
     std::vector<std::uint32_t> stopped = noiseBackground();
-    EXPECT_FALSE(rasterSolidParts({{&shaded.vertices, &shaded.indices}}, SDL_BLENDMODE_NONE, stopped.data(), canvasWidth,
-                                  {0, 0}, wholeCanvas, std::nullopt, 1, nullptr));
+    EXPECT_FALSE(rasterSolidParts({{&shaded.vertices, &shaded.indices}}, SDL_BLENDMODE_NONE, stopped.data(),
+                                  canvasWidth, {0, 0}, wholeCanvas, std::nullopt, 1, nullptr));
     EXPECT_NE(stopped, one);
     for (const unsigned parts : {3u, 8u}) {
         std::vector<std::uint32_t> pixels = noiseBackground();

@@ -201,7 +201,8 @@ TEST(TerrainIcons, DrawsTheAtlasCellOfEachTerrain) {
 
 TEST(TerrainArt, LoadsOnlyAFullSizeAtlasWithAlpha) {
     Canvas canvas(8, 8);
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("zalvek-terrain-art-" + std::to_string(getpid()));
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("zalvek-terrain-art-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     const std::filesystem::path file = directory / "atlas.bmp";
     const auto save = [&](const testing::SurfacePtr& surface) {

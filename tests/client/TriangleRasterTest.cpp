@@ -144,8 +144,9 @@ TEST(TriangleRaster, QuotientsWithoutDivisionEqualFloorDivision) {
     for (const std::int64_t divisor : {std::int64_t{1}, std::int64_t{3}, std::int64_t{49}, std::int64_t{40961},
                                        std::int64_t{6700417}, std::int64_t{1} << 40}) {
         const double reciprocal = 1.0 / static_cast<double>(divisor);
-        for (const std::int64_t multiple : {std::int64_t{0}, std::int64_t{1}, std::int64_t{99991}, std::int64_t{1} << 30,
-                                            (std::int64_t{1} << 52) / divisor, (std::int64_t{1} << 58) / divisor}) {
+        for (const std::int64_t multiple :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{99991}, std::int64_t{1} << 30,
+              (std::int64_t{1} << 52) / divisor, (std::int64_t{1} << 58) / divisor}) {
             for (const std::int64_t offset : {-1, 0, 1}) {
                 if (multiple > (std::int64_t{1} << 60) / divisor) {
                     continue;  // beyond any sum of the raster

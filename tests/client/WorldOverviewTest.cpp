@@ -176,7 +176,8 @@ TEST_F(OverviewRasterTest, SpansEqualPerPixelLookups) {
     // Also a map that is no world: it neither wraps nor has a grid, so beside it lies background.
     const Map flat = letterMap(mixedRows(24, 16, 7), false);
     for (const OverviewCase& c : cameras()) {
-        for (const OverviewSource& s : {source(c.camera), OverviewSource{flat, flat, c.camera, c.camera, {0, 82, 210, 150}}}) {
+        for (const OverviewSource& s :
+             {source(c.camera), OverviewSource{flat, flat, c.camera, c.camera, {0, 82, 210, 150}}}) {
             const std::vector<std::uint32_t> spans = overviewRaster(s);
             const std::vector<std::uint32_t> pixels = overviewRaster(s, std::nullopt, false);
             ASSERT_EQ(spans.size(), pixels.size());
@@ -301,7 +302,8 @@ TEST_F(OverviewRasterTest, HolesAreFilledWithTheRasterAndNothingElse) {
         for (int y = 0; y < s.area.h; ++y) {
             for (int x = 0; x < s.area.w; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * s.area.w + x;
-                const bool inside = x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h;
+                const bool inside =
+                    x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h;
                 wrong += pixels[i] != (inside && holes[i] == overviewHole ? truth[i] : holes[i]);
             }
         }

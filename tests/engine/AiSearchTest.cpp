@@ -123,7 +123,8 @@ TEST(AiSearch, EveryUnitSeesItsOwnBoundedSearch) {
                             continue;
                         }
                         const auto expected = own.find(*field);
-                        EXPECT_EQ(shared.cost(*field, moment), expected == own.end() ? CostSearch::unreached : expected->second)
+                        EXPECT_EQ(shared.cost(*field, moment),
+                                  expected == own.end() ? CostSearch::unreached : expected->second)
                             << "type " << type << " start " << start.q << "," << start.r << " field " << field->q << ","
                             << field->r;
                     }

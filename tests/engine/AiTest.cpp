@@ -76,7 +76,8 @@ TEST(Ai, GuardsObjectivesWhenHoldingThemAll) {
     };
     for (const Case& c : cases) {
         const Map map = operationMap({"...................."});
-        Army army = armyOn(map, {unitAt(1, 0, "inf", c.blue), unitAt(8, 1, "inf", {2, 0}), unitAt(9, 1, "pz", {10, 0})});
+        Army army =
+            armyOn(map, {unitAt(1, 0, "inf", c.blue), unitAt(8, 1, "inf", {2, 0}), unitAt(9, 1, "pz", {10, 0})});
         Battle battle(map, army, {objective("Kirche", {2, 0})}, 12, 1);
         redTurn(map, army, battle);
         EXPECT_EQ(army.find(8)->position, (Hex{2, 0})) << c.name;

@@ -42,7 +42,8 @@ TEST_P(ArmyFileFailure, ReportsItsMessage) {
     const LoaderFailure& failure = GetParam();
     json document = failure.onWorld ? worldValid() : valid();
     failure.change(document);
-    EXPECT_EQ(loadError(failure.onWorld ? world() : field(), document), "Ungueltige Einheitendaten: " + failure.message);
+    EXPECT_EQ(loadError(failure.onWorld ? world() : field(), document),
+              "Ungueltige Einheitendaten: " + failure.message);
 }
 
 const std::string numberMessage = "Ungueltiger Einheiten-Zahlenwert";

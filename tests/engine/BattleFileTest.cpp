@@ -69,36 +69,47 @@ const std::string goalMessage = "Ungueltiges Szenarioziel";
 json& op(json& d) { return d["operation"]; }
 json& firstGoal(json& d) { return d["operation"]["objectives"][0]; }
 
-INSTANTIATE_TEST_SUITE_P(Messages, BattleFileFailure, ::testing::Values(
-    LoaderFailure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Szenarioschema"},
-    LoaderFailure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, "Unbekanntes Szenarioschema"},
-    LoaderFailure{"RoundLimitZero", [](json& d) { op(d)["round_limit"] = 0; }, valuesMessage},
-    LoaderFailure{"RoundLimitAboveRange", [](json& d) { op(d)["round_limit"] = 1001; }, valuesMessage},
-    LoaderFailure{"RoundLimitFraction", [](json& d) { op(d)["round_limit"] = 12.0; }, valuesMessage},
-    LoaderFailure{"SeedNegative", [](json& d) { op(d)["seed"] = -1; }, valuesMessage},
-    LoaderFailure{"SeedBeyond32Bits", [](json& d) { op(d)["seed"] = 4294967296ll; }, valuesMessage},
-    LoaderFailure{"ObjectivesNotArray", [](json& d) { op(d)["objectives"] = json::object(); }, valuesMessage},
-    LoaderFailure{"NineObjectives", [](json& d) {
-                op(d)["objectives"] = json::array();
-                for (int q = 0; q < 5; ++q) {
-                    for (int r = 0; r < 2; ++r) {
-                        if (op(d)["objectives"].size() < 9) {
-                            op(d)["objectives"].push_back({{"name", "Ziel"}, {"q", q}, {"r", r}});
-                        }
-                    }
-                }
-            }, valuesMessage},
-    LoaderFailure{"NoObjectives", [](json& d) { op(d)["objectives"] = json::array(); }, "Ungueltiges Szenario"},
-    LoaderFailure{"FractionalCoordinate", [](json& d) { firstGoal(d)["q"] = 1.5; }, "Ungueltige Zielkoordinaten"},
-    LoaderFailure{"OnWater", [](json& d) { firstGoal(d)["q"] = 1; firstGoal(d)["r"] = 1; }, goalMessage},
-    LoaderFailure{"OffMap", [](json& d) { firstGoal(d)["q"] = 5; }, goalMessage},
-    LoaderFailure{"SameFieldTwice", [](json& d) { op(d)["objectives"][1] = firstGoal(d); }, goalMessage},
-    LoaderFailure{"NameTooLong", [](json& d) { firstGoal(d)["name"] = std::string(29, 'a'); }, goalMessage},
-    LoaderFailure{"NameEmpty", [](json& d) { firstGoal(d)["name"] = ""; }, goalMessage},
-    LoaderFailure{"BlueOnObjective", [](json& d) { firstGoal(d)["q"] = 0; }, "Startbelegung widerspricht Zielbesitzer"},
-    LoaderFailure{"LatitudeBeyond", [](json& d) { d["world"]["objectives"][0]["latitude"] = 95; },
-            "Ungueltige Geokoordinaten", true},
-    LoaderFailure{"WorldObjectiveAtSea", [](json& d) { d["world"]["objectives"][0]["latitude"] = 80; }, goalMessage, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BattleFileFailure,
+    ::testing::Values(
+        LoaderFailure{"SchemaTwo", [](json& d) { d["schema_version"] = 2; }, "Unbekanntes Szenarioschema"},
+        LoaderFailure{"SchemaFraction", [](json& d) { d["schema_version"] = 1.0; }, "Unbekanntes Szenarioschema"},
+        LoaderFailure{"RoundLimitZero", [](json& d) { op(d)["round_limit"] = 0; }, valuesMessage},
+        LoaderFailure{"RoundLimitAboveRange", [](json& d) { op(d)["round_limit"] = 1001; }, valuesMessage},
+        LoaderFailure{"RoundLimitFraction", [](json& d) { op(d)["round_limit"] = 12.0; }, valuesMessage},
+        LoaderFailure{"SeedNegative", [](json& d) { op(d)["seed"] = -1; }, valuesMessage},
+        LoaderFailure{"SeedBeyond32Bits", [](json& d) { op(d)["seed"] = 4294967296ll; }, valuesMessage},
+        LoaderFailure{"ObjectivesNotArray", [](json& d) { op(d)["objectives"] = json::object(); }, valuesMessage},
+        LoaderFailure{"NineObjectives",
+                      [](json& d) {
+                          op(d)["objectives"] = json::array();
+                          for (int q = 0; q < 5; ++q) {
+                              for (int r = 0; r < 2; ++r) {
+                                  if (op(d)["objectives"].size() < 9) {
+                                      op(d)["objectives"].push_back({{"name", "Ziel"}, {"q", q}, {"r", r}});
+                                  }
+                              }
+                          }
+                      },
+                      valuesMessage},
+        LoaderFailure{"NoObjectives", [](json& d) { op(d)["objectives"] = json::array(); }, "Ungueltiges Szenario"},
+        LoaderFailure{"FractionalCoordinate", [](json& d) { firstGoal(d)["q"] = 1.5; }, "Ungueltige Zielkoordinaten"},
+        LoaderFailure{"OnWater",
+                      [](json& d) {
+                          firstGoal(d)["q"] = 1;
+                          firstGoal(d)["r"] = 1;
+                      },
+                      goalMessage},
+        LoaderFailure{"OffMap", [](json& d) { firstGoal(d)["q"] = 5; }, goalMessage},
+        LoaderFailure{"SameFieldTwice", [](json& d) { op(d)["objectives"][1] = firstGoal(d); }, goalMessage},
+        LoaderFailure{"NameTooLong", [](json& d) { firstGoal(d)["name"] = std::string(29, 'a'); }, goalMessage},
+        LoaderFailure{"NameEmpty", [](json& d) { firstGoal(d)["name"] = ""; }, goalMessage},
+        LoaderFailure{"BlueOnObjective", [](json& d) { firstGoal(d)["q"] = 0; },
+                      "Startbelegung widerspricht Zielbesitzer"},
+        LoaderFailure{"LatitudeBeyond", [](json& d) { d["world"]["objectives"][0]["latitude"] = 95; },
+                      "Ungueltige Geokoordinaten", true},
+        LoaderFailure{"WorldObjectiveAtSea", [](json& d) { d["world"]["objectives"][0]["latitude"] = 80; }, goalMessage,
+                      true}),
     [](const ::testing::TestParamInfo<LoaderFailure>& info) { return std::string(info.param.name); });
 
 TEST(BattleFile, ReaderErrorsPassThroughUnprefixed) {
@@ -108,7 +119,8 @@ TEST(BattleFile, ReaderErrorsPassThroughUnprefixed) {
     noScenario.erase("operation");
     json noVersion = valid();
     noVersion.erase("schema_version");
-    for (const std::string& text : {noScenario.dump(), noVersion.dump(), std::string(R"({"schema_version":1 /* nein */})")}) {
+    for (const std::string& text :
+         {noScenario.dump(), noVersion.dump(), std::string(R"({"schema_version":1 /* nein */})")}) {
         const std::string message = loadError(map, army, text);
         EXPECT_NE(message, "geladen") << text;
         EXPECT_EQ(message.find("Ungueltige"), std::string::npos) << message;

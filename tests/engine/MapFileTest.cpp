@@ -265,7 +265,8 @@ TEST(MapFile, LimitsThatStillLoad) {
 }
 
 TEST(MapFile, PathLoaderNamesThePath) {
-    const std::filesystem::path missing = std::filesystem::temp_directory_path() / ("zalvek-fehlt-" + std::to_string(getpid()) + ".json");
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / ("zalvek-fehlt-" + std::to_string(getpid()) + ".json");
     std::filesystem::remove(missing);
     try {
         Map::load(missing);
@@ -281,7 +282,8 @@ TEST(MapFile, PathLoaderNamesThePath) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Karte kann nicht geoeffnet werden: " + directory.string());
     }
-    const std::filesystem::path broken = std::filesystem::temp_directory_path() / ("zalvek-kaputt-" + std::to_string(getpid()) + ".json");
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / ("zalvek-kaputt-" + std::to_string(getpid()) + ".json");
     std::ofstream(broken) << R"({"schema_version":9})";
     try {
         Map::load(broken);

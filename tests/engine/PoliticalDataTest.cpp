@@ -266,7 +266,8 @@ std::vector<Point> innerPoints(const CountryPolygon& polygon) {
         for (const auto& ring : polygon.rings) {
             for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
                 if ((y < ring[j].y) != (y < ring[i].y)) {
-                    crossings.push_back(ring[j].x + (ring[i].x - ring[j].x) * (y - ring[j].y) / (ring[i].y - ring[j].y));
+                    crossings.push_back(ring[j].x +
+                                        (ring[i].x - ring[j].x) * (y - ring[j].y) / (ring[i].y - ring[j].y));
                 }
             }
         }

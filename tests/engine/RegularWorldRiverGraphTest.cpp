@@ -30,7 +30,10 @@ TEST(RiverGraph, ToothOnlyUnlessAJunctionArmLeavesTheWedge) {
     for (const Case& c : {Case{"bend", {}, false, true}, Case{"junction", down, false, false},
                           Case{"short dry arm", {apex, {0.8, 1.3}}, false, true},
                           Case{"short arm into water", {apex, {0.8, 1.3}}, true, false},
-                          Case{"arm inside the wedge", {apex, {0.8, -0.7}, {0.8, -1.7}, {0.8, -2.7}, {0.8, -3.7}, {0.8, -4.7}}, false, true}}) {
+                          Case{"arm inside the wedge",
+                               {apex, {0.8, -0.7}, {0.8, -1.7}, {0.8, -2.7}, {0.8, -3.7}, {0.8, -4.7}},
+                               false,
+                               true}}) {
         std::vector<Segment> segments{one, two};
         for (std::size_t i = 1; i < c.arm.size(); ++i) {
             segments.push_back({c.arm[i - 1], c.arm[i]});

@@ -133,7 +133,11 @@ TEST(RegularWorld, TerrainIsSampledAndCitiesArePlacedOnce) {
     for (int r = 0; r < 16; ++r) {
         for (int c = 0; c < 24; ++c) {
             const bool city = c == 5 && r >= 4 && r <= 7;
-            document["tiles"].push_back({{"q", c - r / 2}, {"r", r}, {"terrain", city ? "city" : c < 12 ? "forest" : "water"},
+            document["tiles"].push_back({{"q", c - r / 2},
+                                         {"r", r},
+                                         {"terrain", city     ? "city"
+                                                     : c < 12 ? "forest"
+                                                              : "water"},
                                          {"road", city}});
         }
     }
@@ -292,8 +296,9 @@ TEST(RegularWorld, RiverMouthReachesTheCoastWithoutTouchingWater) {
         for (const Point corner : {start, end}) {
             for (const Hex h : {edge.a, edge.b}) {
                 for (const Hex n : grid.adjacent(h)) {
-                    coastReached = coastReached || (grid.at(n).terrain == Terrain::Water &&
-                                                    std::abs(foldedDistance(hexToWorld(n), corner, grid.period()) - 1) < 1e-6);
+                    coastReached =
+                        coastReached || (grid.at(n).terrain == Terrain::Water &&
+                                         std::abs(foldedDistance(hexToWorld(n), corner, grid.period()) - 1) < 1e-6);
                 }
             }
         }

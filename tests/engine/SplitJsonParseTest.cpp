@@ -28,7 +28,8 @@ TEST(SplitJsonParse, GivesWhatTheWholeParseGives) {
     };
     for (const char* text : documents) {
         for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-            EXPECT_EQ(parseSplittingArrays(text, threads, 1), json::parse(text)) << text << ", " << threads << " threads";
+            EXPECT_EQ(parseSplittingArrays(text, threads, 1), json::parse(text))
+                << text << ", " << threads << " threads";
         }
     }
 }

@@ -48,17 +48,25 @@ TEST(TakeBack, DiceTurnEndsBridgesAndTheEndOfTheGameMakeMovesFinal) {
         const char* message;
     };
     const Case cases[] = {
-        {"attack", [](Skirmish& s) {
+        {"attack",
+         [](Skirmish& s) {
              ASSERT_TRUE(s.battle.move(s.map, s.army, 2, {3, 1}).success);
              ASSERT_TRUE(s.battle.attack(s.map, s.army, 2, 3).success);
-         }, "Kein Zug zum Zuruecknehmen"},
-        {"turn end", [](Skirmish& s) { ASSERT_TRUE(s.battle.endTurn(s.army, 0)); ASSERT_TRUE(s.battle.endTurn(s.army, 1)); },
+         },
+         "Kein Zug zum Zuruecknehmen"},
+        {"turn end",
+         [](Skirmish& s) {
+             ASSERT_TRUE(s.battle.endTurn(s.army, 0));
+             ASSERT_TRUE(s.battle.endTurn(s.army, 1));
+         },
          "Kein Zug zum Zuruecknehmen"},
         {"bridge", [](Skirmish& s) { s.battle.forgetMoves(); }, "Kein Zug zum Zuruecknehmen"},
-        {"game over", [](Skirmish& s) {
+        {"game over",
+         [](Skirmish& s) {
              ASSERT_TRUE(s.battle.move(s.map, s.army, 2, {6, 0}).success);  // the last objective
              ASSERT_TRUE(s.battle.finished());
-         }, "Partie beendet"},
+         },
+         "Partie beendet"},
     };
     for (const Case& c : cases) {
         Skirmish s;

@@ -35,7 +35,8 @@ const std::filesystem::path dataDir = ZALVEK_DATA_DIR;
 std::string countryCode(std::string id) {
     const auto last = id.rfind('-');
     if (last != std::string::npos && last + 1 < id.size() &&
-        std::all_of(id.begin() + static_cast<std::ptrdiff_t>(last) + 1, id.end(), [](char c) { return std::isdigit(c); })) {
+        std::all_of(id.begin() + static_cast<std::ptrdiff_t>(last) + 1, id.end(),
+                    [](char c) { return std::isdigit(c); })) {
         id.resize(last);
     }
     const auto dash = id.rfind('-');
@@ -208,7 +209,9 @@ TEST_F(WorldData, CaspianDepressionIsNoWetland) {
     const Point lo{45.0, 45.0};
     const Point hi{53.0, 49.0};
     EXPECT_LT(landShare(lo, hi, Terrain::Wetland), 0.2);
-    EXPECT_GT(landShare(lo, hi, Terrain::Plain) + landShare(lo, hi, Terrain::Scrub) + landShare(lo, hi, Terrain::Desert), 0.5);
+    EXPECT_GT(
+        landShare(lo, hi, Terrain::Plain) + landShare(lo, hi, Terrain::Scrub) + landShare(lo, hi, Terrain::Desert),
+        0.5);
 }
 
 // Climate isolines used as hard class boundaries drew straight east-west edges (the Sahel at
@@ -461,7 +464,8 @@ TEST_F(WorldData, CapitalsAndLargeCitiesHaveACityFieldOfTheirOwn) {
     }
     // GeoNames entries that are no cities of the size they are listed with.
     for (const char* bogus : {"Camayenne", "Budta", "Malingao", "Yono"}) {
-        EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const City& c) { return c.name == bogus; })) << bogus;
+        EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const City& c) { return c.name == bogus; }))
+            << bogus;
     }
 }
 
@@ -596,7 +600,8 @@ TEST_F(WorldData, PlaceNamesUseOnlyCharactersTheMapFontDraws) {
         for (const Country& area : areas.areas()) names.push_back(area.name);
     }
     const auto drawable = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(" -.,'()").find(c) != std::string_view::npos;
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view(" -.,'()").find(c) != std::string_view::npos;
     };
     std::set<std::string> wrong;
     for (const std::string& name : names) {
@@ -693,7 +698,8 @@ TEST_F(WorldData, WaterNamesAreWholeWordsInPlainAscii) {
         const Seas seas = Seas::load(dataDir / file);
         for (const Country& area : seas.areas()) {
             names.insert(area.name);
-            EXPECT_TRUE(std::all_of(area.name.begin(), area.name.end(), [](char c) { return c >= ' ' && c <= '~' && c != '?'; }))
+            EXPECT_TRUE(std::all_of(area.name.begin(), area.name.end(),
+                                    [](char c) { return c >= ' ' && c <= '~' && c != '?'; }))
                 << file << ": " << area.name;
         }
     }

@@ -195,7 +195,8 @@ TEST_P(BrokenData, EndsTheStartWithAGermanMessageNamingTheFile) {
             EXPECT_TRUE(ownMessage(message)) << message;
         } else {
             EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
-            EXPECT_TRUE(ownMessage(std::string_view(message).substr(std::min(message.size(), path.string().size() + 2))))
+            EXPECT_TRUE(
+                ownMessage(std::string_view(message).substr(std::min(message.size(), path.string().size() + 2))))
                 << message;
         }
         if (damage == Damage::Nested || damage == Damage::NestedTop) {

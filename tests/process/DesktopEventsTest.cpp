@@ -253,8 +253,11 @@ TEST(DesktopEvents, ChecksPassAtTheMinimumSizeIn4KAndBelowTheMinimum) {
         int height;
         const char* renderer;
     };
-    const std::vector<Case> cases{
-        {1000, 800, "auto"}, {3840, 2160, "auto"}, {910, 705, "software"}, {910, 705, "opengl"}, {640, 480, "software"}};
+    const std::vector<Case> cases{{1000, 800, "auto"},
+                                  {3840, 2160, "auto"},
+                                  {910, 705, "software"},
+                                  {910, 705, "opengl"},
+                                  {640, 480, "software"}};
     for (const Case& c : cases) {
         DesktopRun run({"--smoke-test", "--renderer", c.renderer});
         ASSERT_TRUE(run.hasWindow()) << run.program().err();

@@ -22,11 +22,13 @@ struct TourLine {
 };
 
 std::vector<TourLine> tourLines(const std::string& log) {
-    static const std::regex line(R"(\d{4}-\d{2}-\d{2} (\d{2}):(\d{2}):(\d{2})\.(\d{3}) INFO: Test mode: Tour (\d)/6: (.*))");
+    static const std::regex line(
+        R"(\d{4}-\d{2}-\d{2} (\d{2}):(\d{2}):(\d{2})\.(\d{3}) INFO: Test mode: Tour (\d)/6: (.*))");
     std::vector<TourLine> lines;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        const long long ms = ((std::stoll(m[1]) * 60 + std::stoll(m[2])) * 60 + std::stoll(m[3])) * 1000 + std::stoll(m[4]);
+        const long long ms =
+            ((std::stoll(m[1]) * 60 + std::stoll(m[2])) * 60 + std::stoll(m[3])) * 1000 + std::stoll(m[4]);
         lines.push_back({std::stoi(m[5]), m[6], ms});
     }
     return lines;

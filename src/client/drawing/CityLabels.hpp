@@ -72,7 +72,9 @@ inline std::optional<LabelRect> placeCityLabel(int x, int y, int w, int h, Label
 class LabelSpace {
 public:
     explicit LabelSpace(LabelRect area)
-        : area_(area), columns_(std::max(1, (area.w + cell - 1) / cell)), rows_(std::max(1, (area.h + cell - 1) / cell)),
+        : area_(area),
+          columns_(std::max(1, (area.w + cell - 1) / cell)),
+          rows_(std::max(1, (area.h + cell - 1) / cell)),
           cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
     void add(const LabelRect& r) {

@@ -143,7 +143,8 @@ public:
             const bool world = s.map.isWorld();
             for (int x = from; x < to; ++x) {
                 std::uint32_t value = backgroundPixel;
-                if (const std::optional<FieldTerrain> src = fieldTerrain(s.map, sourceRow.at(painter->sourceColumns[x]))) {
+                if (const std::optional<FieldTerrain> src =
+                        fieldTerrain(s.map, sourceRow.at(painter->sourceColumns[x]))) {
                     Terrain terrain = src->terrain;
                     if (world && terrain != Terrain::Water) {
                         if (const std::optional<FieldTerrain> field =
@@ -259,7 +260,8 @@ inline void fillOverviewHoles(const OverviewSource& source, std::vector<std::uin
                               unsigned threads = workerCount()) {
     const int w = source.area.w;
     const OverviewPainter painter(source, true);
-    const std::size_t area = static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
+    const std::size_t area =
+        static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
     runParts(threadsFor(area, pixelsPerThread, threads), [&](unsigned part, unsigned parts) {
         LandTerrainCache land(source.grid);
         for (int y = region.y + static_cast<int>(part); y < region.y + region.h; y += static_cast<int>(parts)) {

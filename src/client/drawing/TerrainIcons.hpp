@@ -51,7 +51,9 @@ public:
 
     SDL_Texture* get() const { return texture.get(); }
     // The atlas's pixels as ARGB words, for drawing on the CPU; empty without an atlas.
-    TexturePixels cpuPixels() const { return {pixels.data(), pixels.empty() ? 0 : atlasWidth, pixels.empty() ? 0 : atlasHeight}; }
+    TexturePixels cpuPixels() const {
+        return {pixels.data(), pixels.empty() ? 0 : atlasWidth, pixels.empty() ? 0 : atlasHeight};
+    }
     // Whether every pixel of the atlas is opaque, so that what is drawn with it hides what lies below.
     bool isOpaque() const { return opaque; }
 

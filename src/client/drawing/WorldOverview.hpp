@@ -55,7 +55,8 @@ struct WorldOverview {
         }
         const double start = wrap(lo.x);
         const double end = start + (hi.x - lo.x);
-        std::vector<MiniRect> result{{area.x + start / period * area.w, y, area.w * (std::min(end, period) - start) / period, h}};
+        std::vector<MiniRect> result{
+            {area.x + start / period * area.w, y, area.w * (std::min(end, period) - start) / period, h}};
         if (end > period) {
             result.push_back({area.x, y, (end - period) / period * area.w, h});
         }

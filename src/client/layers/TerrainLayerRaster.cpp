@@ -19,7 +19,8 @@ std::optional<SDL_Rect> TerrainLayer::composeFieldPieces(const Client& client, s
                                                          const PixelRows* copy) const {
     const SDL_Rect area = client.viewport();
     const TexturePixels atlas = client.terrainArt.cpuPixels();
-    const std::size_t count = static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(region.w, 0)) * static_cast<std::size_t>(std::max(region.h, 0));
     const unsigned parts = threadsFor(count, trianglePixelsPerThread, threads);
     std::vector<PixelBounds> holes(parts);
     std::vector<char> refused(parts, 0);

@@ -24,6 +24,14 @@ struct PlaceMatch {
     std::string alias;
 };
 
+// The one-line search field: while open, every key goes to it and not to the map.
+struct PlaceSearchField {
+    bool open = false;
+    std::string query;
+    std::vector<PlaceMatch> matches;
+    std::size_t chosen = 0;
+};
+
 // What the place search looks through; the waters are optional.
 struct PlaceLists {
     std::span<const City> cities;

@@ -119,7 +119,8 @@ inline void fillTriangle(Band& band, const RasterTriangle& t, std::uint32_t colo
 // centres lie in the rows and columns between the smallest and the largest whole corner.
 inline bool missesBand(const Band& band, const std::array<SDL_Point, 3>& d) {
     constexpr int bits = triangleRaster::fractionBits;
-    if (std::max({d[0].y, d[1].y, d[2].y}) >> bits <= band.top || std::min({d[0].y, d[1].y, d[2].y}) >> bits >= band.bottom) {
+    if (std::max({d[0].y, d[1].y, d[2].y}) >> bits <= band.top ||
+        std::min({d[0].y, d[1].y, d[2].y}) >> bits >= band.bottom) {
         return true;
     }
     return std::max({d[0].x, d[1].x, d[2].x}) >> bits <= band.left ||
@@ -208,8 +209,9 @@ inline void drawPiece(const std::vector<SDL_Vertex>& vertices, const std::vector
         }
         return;
     }
-    const std::array<SDL_Point, 3> corners = rasterCorners(v0, vertices[static_cast<std::size_t>(indices[piece.triangle + 1])],
-                                                           vertices[static_cast<std::size_t>(indices[piece.triangle + 2])]);
+    const std::array<SDL_Point, 3> corners =
+        rasterCorners(v0, vertices[static_cast<std::size_t>(indices[piece.triangle + 1])],
+                      vertices[static_cast<std::size_t>(indices[piece.triangle + 2])]);
     if (missesBand(band, corners)) {
         return;
     }
@@ -370,8 +372,8 @@ inline bool rasterSolidParts(const std::vector<SolidBatch>& batches, SDL_BlendMo
         if (fill) {
             const int x0 = std::max(band.left, fill->rect.x);
             const int x1 = std::min(band.right, fill->rect.x + fill->rect.w);
-            for (int y = std::max(band.top, fill->rect.y); y < std::min(band.bottom, fill->rect.y + fill->rect.h) && x0 < x1;
-                 ++y) {
+            for (int y = std::max(band.top, fill->rect.y);
+                 y < std::min(band.bottom, fill->rect.y + fill->rect.h) && x0 < x1; ++y) {
                 band.clear(y, x0, x1, fill->colour);
             }
         }
