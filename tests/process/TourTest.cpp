@@ -57,11 +57,13 @@ TEST(Tour, DemoSpeedTwoHoldsEachStopForHalfTheTime) {
     const std::vector<TourLine> lines = tourLines(result.err);
     ASSERT_EQ(lines.size(), 6u) << result.err;
     // A stop ends on the first frame after its hold, so a hold can only run over by a frame:
-    // the shortest one lies well below the default 2500 ms.
+    // the shortest one lies well below the default 2500 ms. The log's times are cut to whole
+    // milliseconds, so two of them may tell a hold one millisecond short.
+    constexpr long long logResolution = 1;
     long long shortest = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const long long held = lines[i].milliseconds - lines[i - 1].milliseconds;
-        EXPECT_GE(held, 1250) << "stop " << i;
+        EXPECT_GE(held, 1250 - logResolution) << "stop " << i;
         shortest = i == 1 ? held : std::min(shortest, held);
     }
     EXPECT_LT(shortest, 2500) << "every stop held as long as without --demo-speed";
