@@ -484,7 +484,11 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& error) {
         const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", memory ? "Nicht genug Arbeitsspeicher" : error.what());
+        // A check that failed after another program destroyed the window failed because of that.
+        const char* message = memory                                ? "Nicht genug Arbeitsspeicher"
+                              : zalvek::windowDestroyedFromOutside() ? zalvek::windowClosedEarly
+                                                                     : error.what();
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "zalvek: %s", message);
         if (testMode) {
             SDL_Log("Test mode: failed");
         }

@@ -121,4 +121,6 @@ void watchWindowDestruction(SDL_Window* window) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+bool windowDestroyedFromOutside() { return watch.own != nullptr && windowGone(); }
+
 }  // namespace zalvek

@@ -17,4 +17,8 @@ void prepareWindowWatch();
 // Once the renderer has made the window it keeps; the watch stays for the rest of the process.
 void watchWindowDestruction(SDL_Window* window);
 
+// Whether another program destroyed the watched window; a run that fails afterwards failed
+// because of that, whatever its own message says.
+bool windowDestroyedFromOutside();
+
 }  // namespace zalvek
