@@ -28,14 +28,15 @@ public:
         if (pipe(pipeEnds) != 0) {
             throw std::runtime_error("pipe");
         }
+        // Made before the fork: the child of a process with other threads may not allocate.
+        const std::string fd = std::to_string(pipeEnds[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         server_ = fork();
         if (server_ == 0) {
             close(pipeEnds[0]);
             // Xvfb reports every display number it finds taken on its way to a free one.
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
             _exit(127);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -74,29 +76,57 @@ public:
         outPath_ = directory / ("zalvek-out-" + suffix);
         errPath_ = directory / ("zalvek-err-" + suffix);
         configPath_ = directory / ("zalvek-config-" + suffix);
+        // The settings, the log and the saves an interactive run keeps stay with this run,
+        // unless the test names a place.
+        Environment variables = {{"XDG_CONFIG_HOME", configPath_.string()},
+                                 {"XDG_STATE_HOME", configPath_.string()},
+                                 {"XDG_DATA_HOME", configPath_.string()}};
+        for (const auto& [name, value] : environment) {
+            const auto named = std::find_if(variables.begin(), variables.end(),
+                                            [&](const auto& variable) { return variable.first == name; });
+            if (named == variables.end()) {
+                variables.emplace_back(name, value);
+            } else {
+                named->second = value;
+            }
+        }
+        // Everything the child needs is made before the fork: a child of a process with other
+        // threads may only make async-signal-safe calls until it execs, as another thread may
+        // hold the allocator's lock at the fork.
+        std::vector<std::string> entries;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            const std::string_view name = text.substr(0, text.find('='));
+            const bool replaced = std::any_of(variables.begin(), variables.end(),
+                                              [&](const auto& variable) { return variable.first == name; });
+            if (!replaced) {
+                entries.emplace_back(text);
+            }
+        }
+        for (const auto& [name, value] : variables) {
+            entries.push_back(name + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : entries) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = binary;
+        std::vector<std::string> copies = arguments;
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : copies) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const std::string outFile = outPath_.string();
+        const std::string errFile = errPath_.string();
         child_ = fork();
         if (child_ == 0) {
-            const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
-            // The settings, the log and the saves an interactive run keeps stay with this run,
-            // unless the test names a place.
-            setenv("XDG_CONFIG_HOME", configPath_.c_str(), 1);
-            setenv("XDG_STATE_HOME", configPath_.c_str(), 1);
-            setenv("XDG_DATA_HOME", configPath_.c_str(), 1);
-            for (const auto& [name, value] : environment) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            std::vector<char*> argv;
-            std::string program = binary;
-            argv.push_back(program.data());
-            std::vector<std::string> copies = arguments;
-            for (std::string& argument : copies) {
-                argv.push_back(argument.data());
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
     }
