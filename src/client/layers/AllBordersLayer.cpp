@@ -5,6 +5,7 @@
 
 #include "Client.hpp"
 #include "drawing/BorderStroke.hpp"
+#include "raster/LayerTextureRedraw.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -98,28 +99,12 @@ void AllBordersLayer::draw(const Client& client, const LayerCanvas& canvas) {
         tiles_.move(*pan);
         tiles_.add(strips);
     } else {
-        // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
-        // for an equal clip rectangle set on the texture.
-        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        if (SDL_SetRenderTarget(renderer, texture_.get()) != 0) {
+        if (!redrawLayerTexture(renderer, texture_.get(), state, tiles_, area, prepare,
+                                [&] { drawLines(client, canvas, nullptr); })) {
             saved.restore();
             drawLines(client, canvas, nullptr);
             return;
         }
-        prepare();
-        sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
-        // A kept texture is transparent but where it was drawn on, so only that is cleared.
-        if (state == LayerTexture::Made) {
-            sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-            sdlCheck(SDL_RenderClear(renderer));
-        } else {
-            sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-            for (const SDL_Rect& r : tiles_.rects(area)) {
-                sdlCheck(SDL_RenderFillRect(renderer, &r));
-            }
-        }
-        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-        drawLines(client, canvas, nullptr);
         tiles_.reset(client.width, client.height);
         markQuads(tiles_);
     }

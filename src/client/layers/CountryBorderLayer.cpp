@@ -5,6 +5,7 @@
 
 #include "Client.hpp"
 #include "raster/LayerCache.hpp"
+#include "raster/LayerTextureRedraw.hpp"
 #include "raster/SolidRaster.hpp"
 #include "WorkerThreads.hpp"
 
@@ -195,29 +196,12 @@ void CountryBorderLayer::render(const Client& client, const LayerCanvas& canvas)
             textureTiles_.mark(b.left, b.top, b.right, b.bottom);
         }
     } else if (!canvas.software || !raster(client, texture_.get())) {
-        // The clip goes before the switch: the GL renderers otherwise keep the window's scissor
-        // for an equal clip rectangle set on the texture.
-        sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-        if (SDL_SetRenderTarget(renderer, texture_.get()) != 0) {
+        if (!redrawLayerTexture(renderer, texture_.get(), state, textureTiles_, area, prepare,
+                                [&] { renderGeometry(client, canvas); })) {
             saved.restore();
             renderGeometry(client, canvas);
             return;
         }
-        prepare();
-        sdlCheck(SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0));
-        // A kept texture is transparent but where it was drawn on, so only that is cleared;
-        // a new one is cleared whole.
-        if (state == LayerTexture::Made) {
-            sdlCheck(SDL_RenderSetClipRect(renderer, nullptr));
-            sdlCheck(SDL_RenderClear(renderer));
-        } else {
-            sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-            for (const SDL_Rect& r : textureTiles_.rects(area)) {
-                sdlCheck(SDL_RenderFillRect(renderer, &r));
-            }
-        }
-        sdlCheck(SDL_RenderSetClipRect(renderer, &area));
-        renderGeometry(client, canvas);
         // Nothing is drawn outside the map area, so nothing outside it is copied.
         textureTiles_.reset(client.width, client.height);
         markMesh(textureTiles_, vertices_, indices_);
