@@ -40,11 +40,25 @@ constexpr auto whileLoadingApart = 8ms;
 // How the window goes: closed through the window manager, or destroyed by another program.
 enum class Ending { close, destroy };
 
+// The environment of a run on the display. A run whose window another program destroys skips
+// the sanitizer build's leak check at its exit: the GL driver's threads are still winding down
+// then, and the leak checker's stop of every thread can crash on them. The runs that end
+// normally keep the check.
+testing::RunningProgram::Environment runEnvironment(const std::string& display, Ending ending) {
+    testing::RunningProgram::Environment environment = testing::displayEnvironment(display);
+    if (ending == Ending::destroy) {
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS",
+                                 sanitizer == nullptr ? "detect_leaks=0" : std::string(sanitizer) + ":detect_leaks=0");
+    }
+    return environment;
+}
+
 // One run of the program on a display of its own, its window driven by the desktop.
 class DesktopRun {
 public:
-    explicit DesktopRun(const std::vector<std::string>& arguments)
-        : program_(arguments, ZALVEK_BIN, testing::displayEnvironment(display_.name())), desktop_(display_.name()) {
+    explicit DesktopRun(const std::vector<std::string>& arguments, Ending ending = Ending::close)
+        : program_(arguments, ZALVEK_BIN, runEnvironment(display_.name(), ending)), desktop_(display_.name()) {
         // The renderer may replace the first window with one of its own kind.
         window_ = program_.waitForLog(rendererChosen, startTimeout) && desktop_.findWindow(title, startTimeout);
     }
@@ -111,7 +125,7 @@ const std::vector<std::chrono::milliseconds> closeDelays = {-1ms, 0ms, 15ms, 60m
 // delay: as soon as the window exists, during the loading).
 ProcessResult closedAfter(const std::vector<std::string>& arguments, std::chrono::milliseconds delay,
                           Ending ending = Ending::close) {
-    DesktopRun run(arguments);
+    DesktopRun run(arguments, ending);
     EXPECT_TRUE(run.hasWindow()) << run.program().err();
     if (delay >= 0ms) {
         EXPECT_TRUE(run.started()) << run.program().err();
