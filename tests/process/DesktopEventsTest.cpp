@@ -47,9 +47,11 @@ enum class Ending { close, destroy };
 testing::RunningProgram::Environment runEnvironment(const std::string& display, Ending ending) {
     testing::RunningProgram::Environment environment = testing::displayEnvironment(display);
     if (ending == Ending::destroy) {
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        environment.emplace_back("ASAN_OPTIONS",
-                                 sanitizer == nullptr ? "detect_leaks=0" : std::string(sanitizer) + ":detect_leaks=0");
+        for (auto& [name, value] : environment) {
+            if (name == "ASAN_OPTIONS") {
+                value += ":detect_leaks=0";
+            }
+        }
     }
     return environment;
 }
