@@ -125,7 +125,7 @@ TEST(UiScale, LayoutCoversTheDrawableAreaInLayoutPixels) {
 }
 
 // The 16:9 windows of a scale above 1 give a layout 720 high, too short for the terrain legend's
-// rows at their smallest pitch: the minimap gives up height, keeping its aspect, and the parts
+// rows at their smallest pitch: the minimap gives up height, keeping its proportions, and the parts
 // below it move up with it. From the height where the legend fits the minimap keeps its size.
 TEST(UiScale, ShortLayoutShrinksTheMinimapForTheLegend) {
     const PanelLayout tall(1280, 800);

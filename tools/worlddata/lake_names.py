@@ -27,7 +27,7 @@ LOWER_WORDS = {"à", "ad", "al", "am", "an", "and", "area", "ath", "au", "aux", 
                "degli", "dei", "del", "della", "delle", "dello", "den", "der", "des", "di", "do", "dos", "du", "e",
                "el", "en", "i", "im", "in", "l", "la", "le", "les", "lo", "marios", "na", "nad", "near", "och",
                "of", "og", "ozero", "pod", "sur", "swamp", "the", "van", "von", "y"}
-# Water words of the source languages without their special letters, and
+# Water words of the source languages without their diacritics, and
 # their spelling (Turkish gölü, Kazakh köli, Swedish sjön, Norwegian sjøen).
 WATER_WORDS = [(re.compile(r"^Gl$"), "Gölü"), (re.compile(r"^Kli$"), "Köli"),
                (re.compile(r"(?<=\w)sjn$"), "sjön"), (re.compile(r"(?<=\w)sjen$"), "sjøen")]

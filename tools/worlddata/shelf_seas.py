@@ -78,7 +78,7 @@ def shelf_seas(marble, ocean):
         sea = shelf_outline(marble, limits).intersection(water).simplify(SIMPLIFY_DEGREES)
         parts = [sea] if sea.geom_type == "Polygon" else [g for g in getattr(sea, "geoms", ())
                                                           if g.geom_type == "Polygon"]
-        # The sea is its largest piece of shelf; specks beside the limits are none.
+        # The sea is its largest piece of shelf; scraps beside the limits are none.
         parts = [p for p in parts if p.area >= 0.05 * max(q.area for q in parts)]
         areas.append((name, kind, [geodata.polygon_rings(p) for p in parts]))
     return areas

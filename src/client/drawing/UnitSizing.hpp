@@ -36,7 +36,7 @@ inline constexpr double counterField = 4;
 inline constexpr int gap = 1;
 // A counter is never wider than this, and at most this share of its width high.
 inline constexpr int maxCounter = 30;
-inline constexpr double counterAspect = 0.7;
+inline constexpr double counterHeightRatio = 0.7;
 
 // The bar carries the strength in the font's double size from this symbol size on; below it
 // the single size keeps "10" clear of the state squares.
@@ -63,7 +63,8 @@ inline UnitSizing unitSizing(double fieldWidth, double rowStep) {
         }
     }
     const int counter = std::min(width, maxCounter);
-    const int counterHeight = std::max(1, std::min(height, static_cast<int>(std::lround(counter * counterAspect))));
+    const int counterHeight =
+        std::max(1, std::min(height, static_cast<int>(std::lround(counter * counterHeightRatio))));
     return {UnitForm::Counter, counter, counterHeight, 0, 0};
 }
 

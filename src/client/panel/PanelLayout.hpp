@@ -148,7 +148,7 @@ struct PanelLayout {
 
         // The minimap and below it the list title and the first unit row or legend row. A layout
         // too short for the legend's rows at their smallest pitch (only a scale above 1 gives one)
-        // shrinks the minimap, keeping its aspect, and moves what stands below it up.
+        // shrinks the minimap, keeping its proportions, and moves what stands below it up.
         const int squeeze =
             std::clamp(legendRowText * terrainCount - (legendRivers.y - legendTop), 0, maxMinimapSqueeze);
         overviewTitle = {column, 103};
